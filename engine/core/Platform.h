@@ -1,0 +1,35 @@
+// Platform: what the runtime asks of a backend (headless or SDL) once per frame.
+//
+//   runtime.SetPlatform(std::make_unique<HeadlessPlatform>(1920, 1080));
+//   while (!runtime.QuitRequested()) runtime.Frame(platform.FrameDelta());
+//
+// Frame() calls Poll() first (input snapshot), then runs the frame, then Present().
+#pragma once
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class Runtime;
+
+// The raw input of one frame as the backend saw it. Positions are screen pixels, origin bottom left.
+struct InputSnapshot {
+    bool pointerHeld = false;        // mouse button 0 or the first touch is down now
+    glm::vec2 pointerPosition{0.0f};
+    int backPresses = 0;             // Escape / Android back key presses since the last poll
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    bool quitRequested = false;      // the window was closed
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Fills the snapshot for the coming frame. Backends that lose a press and release inside
+    // one poll report the press this frame and the release the next.
+    virtual void Poll(InputSnapshot& input) = 0;
+    // Draws the frame that just ran (may do nothing).
+    virtual void Present(Runtime& runtime) = 0;
+};
+
+}  // namespace engine

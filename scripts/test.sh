@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds everything (engine, game, tools, content) with one preset and runs its tests.
+#   bash scripts/test.sh            the default preset
+#   bash scripts/test.sh asan       the sanitizer preset
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
+bash scripts/install-deps.sh
+werror=OFF
+if [ "${CI:-}" = "true" ]; then werror=ON; fi
+cmake --preset "$preset" -DKIDS_WERROR="$werror"
+cmake --build --preset "$preset" -j "$(nproc)"
+ctest --preset "$preset"
