@@ -29,6 +29,10 @@ public:
     // Creates an object under `parent` (a scene root when null) in the current runtime's scene.
     // `ui` gives it a RectTransform instead of a plain Transform.
     static GameObject* Create(std::string name, GameObject* parent = nullptr, bool ui = false);
+    // An object outside any scene (templates keep their trees this way): nothing on it ticks
+    // until a clone of it is placed in the scene.
+    static std::unique_ptr<GameObject> CreateDetached(std::string name, bool ui = false);
+    // Children may be added under a detached object with Create(name, detachedParent, ui).
     // A deep copy of `original` with all its components and children, placed under `parent`
     // (scene root when null) with the same local values. Refs inside the copy that pointed into
     // `original` point into the copy.
