@@ -1,0 +1,266 @@
+// Checks on the content the build made (<build>/app, <build>/server): every reference resolves,
+// the version files agree with the files, and building again gives the same bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include "ZipReader.h"
+#include "tools/content_lib/ContentBuild.h"
+#include "tools/content_lib/ContentScan.h"
+#include "tools/content_lib/Digest.h"
+#include "tools/content_lib/FileIO.h"
+#include "tools/content_lib/SpriteRefs.h"
+#include "tools/content_lib/VersionFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBuild = KIDS_BUILD_DIR;
+const fs::path kServer = kBuild / "server" / "android";
+const fs::path kPackaged = kBuild / "app" / "StreamingAssets" / "android";
+const fs::path kResources = kBuild / "app" / "Resources";
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& p) { return content::ReadFileBytes(p).value_or(std::vector<std::uint8_t>{}); }
+std::string ReadText(const fs::path& p) {
+    auto b = ReadBytes(p);
+    return {b.begin(), b.end()};
+}
+
+content::VersionDoc ServerVersion() {
+    std::string error;
+    auto doc = content::ParseVersionJson(ReadText(kServer / "Version.1.txt"), error);
+    EXPECT_TRUE(doc) << error;
+    return doc.value_or(content::VersionDoc{});
+}
+
+// Asset name -> type of one bundle of the server folder.
+std::map<std::string, std::string> AssetsOf(const std::string& bundle) {
+    std::map<std::string, std::string> out;
+    auto manifest = ReadZipMember(ReadBytes(kServer / "v1_0_0" / bundle), "bundle.json");
+    if (!manifest) return out;
+    auto doc = nlohmann::json::parse(*manifest);
+    for (auto& [name, asset] : doc["assets"].items()) out[name] = asset["type"];
+    return out;
+}
+
+bool HasAsset(const std::string& resourcePath, const std::string& type) {
+    const std::string key = content::ToLower(resourcePath);
+    const auto slash = key.rfind('/');
+    auto assets = AssetsOf(key.substr(0, slash) + ".ab");
+    auto it = assets.find(key.substr(slash + 1));
+    return it != assets.end() && it->second == type;
+}
+
+std::vector<std::map<std::string, std::string>> TableRows(const std::string& table) {
+    std::vector<std::map<std::string, std::string>> rows;
+    auto text = ReadZipMember(ReadBytes(kServer / "v1_0_0" / "config.ab"), table + ".xml");
+    EXPECT_TRUE(text) << table;
+    if (!text) return rows;
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(text->c_str())) << table;
+    for (pugi::xml_node row : doc.child("root").children()) {
+        std::map<std::string, std::string> attrs;
+        for (pugi::xml_attribute a : row.attributes()) attrs[a.name()] = a.value();
+        rows.push_back(attrs);
+    }
+    return rows;
+}
+
+TEST(BuiltContent, VersionFileListsEveryServerBundleWithItsDigests) {
+    auto doc = ServerVersion();
+    EXPECT_EQ(doc.version, "v1_0_0");
+    std::set<std::string> listed;
+    for (const auto& group : doc.groups)
+        for (const auto& b : group.bundles) {
+            EXPECT_TRUE(listed.insert(b.name).second) << b.name << " listed twice";
+            const auto bytes = ReadBytes(kServer / "v1_0_0" / b.name);
+            ASSERT_FALSE(bytes.empty()) << b.name;
+            EXPECT_EQ(b.hash, content::Md5Hex(bytes)) << b.name;
+            EXPECT_EQ(b.crc, content::Crc32(bytes)) << b.name;
+            auto manifest = nlohmann::json::parse(ReadZipMember(bytes, "bundle.json").value_or("{}"));
+            EXPECT_EQ(manifest.value("name", ""), b.name);
+        }
+    std::set<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(kServer / "v1_0_0"))
+        if (e.is_regular_file()) files.insert(fs::relative(e.path(), kServer / "v1_0_0").generic_string());
+    EXPECT_EQ(files, listed);
+    EXPECT_EQ(content::WriteVersionJson(doc), ReadText(kServer / "Version.1.txt"));
+}
+
+TEST(BuiltContent, PackagedFolderHoldsTheInitialPacketOfTheSettings) {
+    std::string error;
+    auto packaged = content::ParseVersionJson(ReadText(kResources / "versionfile" / "Version.txt"), error);
+    ASSERT_TRUE(packaged) << error;
+    auto settings = nlohmann::json::parse(ReadText(kResources / "Settings" / "AssetConfigController.json"));
+    std::set<std::string> initial, shipped;
+    for (const auto& group : settings["Groups"])
+        for (const auto& state : group["Paths"])
+            if (state["InInitialPacket"]) initial.insert(content::ToLower(state["Path"].get<std::string>()) + ".ab");
+    for (const auto& group : packaged->groups)
+        for (const auto& b : group.bundles) {
+            shipped.insert(b.name);
+            EXPECT_EQ(b.hash, content::Md5Hex(ReadBytes(kPackaged / b.name))) << b.name;
+        }
+    EXPECT_EQ(initial, shipped);
+    for (const char* needed : {"config.ab", "audio.ab", "ui/common.ab", "ui/pic/uiselectshap.ab", "ui/pic/uiflyballoon.ab",
+                               "ui/pic/animal/giraffa.ab"})
+        EXPECT_TRUE(shipped.count(needed)) << needed;
+    EXPECT_TRUE(fs::exists(kPackaged / content::kDummyMaterialFile));
+    EXPECT_TRUE(fs::exists(kPackaged / "pathfileother.json"));
+}
+
+TEST(BuiltContent, DependenciesAreTheBundlesTheTemplatesTakeSpritesFrom) {
+    for (const auto& group : ServerVersion().groups)
+        for (const auto& b : group.bundles) {
+            const auto bytes = ReadBytes(kServer / "v1_0_0" / b.name);
+            std::set<std::string> expected;
+            for (const auto& [name, type] : AssetsOf(b.name)) {
+                if (type != "template") continue;
+                auto manifest = nlohmann::json::parse(ReadZipMember(bytes, "bundle.json").value());
+                auto tmpl = nlohmann::ordered_json::parse(ReadZipMember(bytes, manifest["assets"][name]["file"]).value());
+                for (const auto& ref : content::SpriteRefs(tmpl)) {
+                    EXPECT_TRUE(HasAsset(ref, "sprite")) << b.name << " names " << ref;
+                    std::string bundle = content::ToLower(ref.substr(0, ref.rfind('/'))) + ".ab";
+                    if (bundle != b.name) expected.insert(bundle);
+                }
+            }
+            EXPECT_EQ(std::set<std::string>(b.dependencies.begin(), b.dependencies.end()), expected) << b.name;
+        }
+}
+
+struct TableCheck {
+    const char* table;
+    std::size_t minRows;
+    std::vector<std::string> attributes;
+};
+
+TEST(BuiltContent, TablesHaveTheirRowsAndAttributes) {
+    const std::vector<TableCheck> checks{
+        {"TableStudy", 20, {"id", "Name", "Sound"}},           {"TableAnimal", 24, {"id", "AnimalType", "Res2D"}},
+        {"TableShap", 8, {"id", "Element", "Shap"}},           {"TableShapSea", 10, {"id", "Element", "Shap", "Movedir"}},
+        {"TableFarmOrWild", 12, {"id", "Res2D", "Kind"}},      {"TableAnimalShap", 12, {"id", "Element", "Shap", "FinishedScale"}},
+        {"TableMatchColor", 6, {"id", "Boy", "Basket", "FinishedScale"}}, {"TableDuck", 6, {"id", "Element", "Shap"}}};
+    for (const auto& check : checks) {
+        auto rows = TableRows(check.table);
+        EXPECT_GE(rows.size(), check.minRows) << check.table;
+        std::set<std::string> ids;
+        for (const auto& row : rows) {
+            for (const auto& a : check.attributes) EXPECT_TRUE(row.count(a)) << check.table << " lacks " << a;
+            EXPECT_TRUE(ids.insert(row.at("id")).second) << check.table << " repeats id " << row.at("id");
+        }
+    }
+}
+
+TEST(BuiltContent, EveryTablePictureAndSoundExists) {
+    auto pairs = [](const std::string& table, const std::string& folder) {
+        for (const auto& row : TableRows(table)) {
+            EXPECT_TRUE(HasAsset(folder + row.at("Element"), "sprite")) << table << " " << row.at("Element");
+            EXPECT_TRUE(HasAsset(folder + row.at("Shap"), "sprite")) << table << " " << row.at("Shap");
+        }
+    };
+    pairs("TableShap", "UI/Pic/UISelectShap/");
+    pairs("TableShapSea", "UI/Pic/UISelectShapSea/");
+    pairs("TableAnimalShap", "UI/Pic/UIAnimalShap/");
+    pairs("TableDuck", "UI/Pic/UIDuck/");
+    for (const auto& row : TableRows("TableShapSea")) EXPECT_TRUE(row.at("Movedir") == "-1" || row.at("Movedir") == "1");
+    for (const auto& row : TableRows("TableMatchColor")) {
+        EXPECT_TRUE(HasAsset("UI/Pic/UIMatchColor/" + row.at("Boy") + "_Child", "sprite")) << row.at("Boy");
+        EXPECT_TRUE(HasAsset("UI/Pic/UIMatchColor/" + row.at("Basket") + "_up", "sprite")) << row.at("Basket");
+        EXPECT_TRUE(HasAsset("UI/Pic/UIMatchColor/" + row.at("Basket"), "sprite")) << row.at("Basket");
+    }
+    std::map<std::string, int> kinds;
+    for (const auto& row : TableRows("TableFarmOrWild")) {
+        EXPECT_TRUE(HasAsset("UI/Pic/UIFarmOrWild/" + row.at("Res2D"), "sprite")) << row.at("Res2D");
+        kinds[row.at("Kind")]++;
+    }
+    EXPECT_EQ(kinds.size(), 2u);
+    EXPECT_GE(kinds["Farm"], 5);
+    EXPECT_GE(kinds["Wild"], 5);
+    const std::vector<std::string> animals{"Dog", "Cat", "Bird", "Donkey", "Duck", "Elephant",
+                                           "Fish", "Giraffa", "Lion", "Monkey", "Panda", "Rabbit"};
+    std::map<int, int> perKind;
+    for (const auto& row : TableRows("TableAnimal")) {
+        const int kind = std::stoi(row.at("AnimalType"));
+        ASSERT_TRUE(kind >= 0 && kind < 12) << row.at("AnimalType");
+        perKind[kind]++;
+        EXPECT_TRUE(HasAsset("UI/Pic/Animal/" + animals[kind] + "/" + row.at("Res2D"), "sprite")) << row.at("Res2D");
+    }
+    for (int k = 0; k < 12; ++k) EXPECT_GE(perKind[k], 2) << animals[k];
+    for (const auto& row : TableRows("TableStudy")) {
+        EXPECT_TRUE(HasAsset("UI/Pic/UIStudy/" + row.at("Name"), "sprite")) << row.at("Name");
+        EXPECT_TRUE(HasAsset("Audio/" + row.at("Sound"), "audio")) << row.at("Sound");
+    }
+    for (const char* sound : {"MainBgm", "Start", "Bubble", "Button", "Music_chapter_open", "Music_shuffle",
+                              "Music_spider_hint", "Music_used_hint", "Music_ui_fly_zimu", "BalloonBomb"})
+        EXPECT_TRUE(HasAsset(std::string("Audio/") + sound, "audio")) << sound;
+}
+
+TEST(BuiltContent, BuiltInResourcesExist) {
+    for (const char* file : {"Settings/ConfigurationController.json", "Settings/AssetConfigController.json",
+                             "versionfile/Version.txt", "Audio/AddDimond.wav", "Fonts/wqy-microhei.ttc", "ui_bg_black.png",
+                             "UI/Loading/progress_frame.png", "UI/Loading/progress_fill.png", "AppIcon.png"})
+        EXPECT_TRUE(fs::exists(kResources / file)) << file;
+    auto config = nlohmann::json::parse(ReadText(kResources / "Settings" / "ConfigurationController.json"));
+    for (const char* url : {"Res_Server_URL_Release", "Res_Server_URL_Debug"})
+        EXPECT_TRUE(config[url].get<std::string>().ends_with("/")) << url;
+}
+
+TEST(BuiltContent, SoundsArePcm16WithQuietEnds) {
+    for (const auto& [bundleFile, file, minSeconds, maxSeconds] :
+         std::vector<std::tuple<fs::path, std::string, double, double>>{
+             {kServer / "v1_0_0" / "audio.ab", "MainBgm.wav", 20, 40},
+             {kServer / "v1_0_0" / "audio.ab", "Button.wav", 0.05, 3},
+             {kServer / "v1_0_0" / "audio.ab", "BalloonBomb.wav", 0.05, 3}}) {
+        auto wav = ReadZipMember(ReadBytes(bundleFile), file).value_or("");
+        ASSERT_GT(wav.size(), 44u) << file;
+        auto u16 = [&](std::size_t at) { return static_cast<std::uint8_t>(wav[at]) | (static_cast<std::uint8_t>(wav[at + 1]) << 8); };
+        EXPECT_EQ(wav.substr(0, 4), "RIFF");
+        EXPECT_EQ(u16(20), 1) << "PCM";
+        EXPECT_EQ(u16(34), 16) << "bits";
+        const double seconds = static_cast<double>(wav.size() - 44) / 2 / 44100;
+        EXPECT_GE(seconds, minSeconds) << file;
+        EXPECT_LE(seconds, maxSeconds) << file;
+        auto sample = [&](std::size_t i) { return static_cast<std::int16_t>(u16(44 + 2 * i)); };
+        EXPECT_LT(std::abs(sample(0)), 64) << file << " starts with a click";
+        EXPECT_LT(std::abs(sample((wav.size() - 44) / 2 - 1)), 64) << file << " ends with a click";
+    }
+}
+
+TEST(BuiltContent, BuildingAgainGivesIdenticalBytes) {
+    const fs::path source = KIDS_SOURCE_DIR;
+    const fs::path out = fs::temp_directory_path() / ("kids_rebuild_" + std::to_string(std::random_device{}()));
+    content::ContentOptions o;
+    o.bundleRoots = {{source / "content/tables", "Config", {}},
+                     {kBuild / "gen/art", "", {}},
+                     {kBuild / "gen/sound", "", {}},
+                     {source / "content/templates", "", {"Prefabs", "Resources"}}};
+    o.builtinRoots = {{source / "content/templates/Prefabs", "Prefabs"},
+                      {source / "content/templates/Resources", ""},
+                      {kBuild / "gen/art_builtin", ""},
+                      {kBuild / "gen/sound_builtin", ""}};
+    o.builtinFiles = {{"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "Fonts/wqy-microhei.ttc"}};
+    o.settingsDir = source / "content/settings";
+    o.outDir = out;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(content::BuildContent(o, errors)) << errors.front();
+    std::size_t compared = 0;
+    for (const char* dir : {"app/Resources", "app/StreamingAssets", "server"}) {
+        for (const auto& e : fs::recursive_directory_iterator(kBuild / dir)) {
+            if (!e.is_regular_file()) continue;
+            const fs::path rel = fs::relative(e.path(), kBuild);
+            EXPECT_EQ(ReadBytes(e.path()), ReadBytes(out / rel)) << rel;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 30u);
+    fs::remove_all(out);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "ZipReader.h"
+#include "tools/content_lib/ContentBuild.h"
+#include "tools/content_lib/FileIO.h"
+#include "tools/content_lib/VersionFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tiny content tree: one picture folder, one template folder, settings with two groups.
+class BuilderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("kids_builder_" + std::to_string(std::random_device{}()));
+        Write("res/UI/Pic/Shap/circle.png", "png-circle");
+        Write("res/UI/Pic/Shap/square.png", "png-square");
+        Write("templates/UI/Remote/Prefabs/UIMain/UIMain.json",
+              R"({"name": "UIMain", "components": [{"type": "Image", "sprite": "UI/Pic/Shap/circle"}],
+                  "children": [{"name": "A", "components": [{"type": "Image", "sprites": ["ui/pic/shap/SQUARE"]}]}]})");
+        Write("templates/Prefabs/UI/UIMsgBox.json", R"({"name": "UIMsgBox"})");
+        Write("settings/ConfigurationController.json", R"({"ProjectModule": 0})");
+        Write("settings/AssetConfigController.json", R"({"RootVersion": "v3_1", "VersionCode": "7", "Groups": [
+            {"GroupName": "Main", "Version": "1", "UpdateWholeAB": false,
+             "Paths": [{"Path": "UI/Remote/Prefabs/*", "InInitialPacket": true}]},
+            {"GroupName": "Pics", "Version": "2", "UpdateWholeAB": true,
+             "Paths": [{"Path": "UI/Pic/Shap", "InInitialPacket": false}]}]})");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void Write(const std::string& rel, const std::string& text) {
+        std::string error;
+        ASSERT_TRUE(content::WriteFileText(root_ / rel, text, error)) << error;
+    }
+    content::ContentOptions Options() const {
+        content::ContentOptions o;
+        o.bundleRoots = {{root_ / "res", "", {}}, {root_ / "templates", "", {"Prefabs", "Resources"}}};
+        o.builtinRoots = {{root_ / "templates" / "Prefabs", "Prefabs"}};
+        o.settingsDir = root_ / "settings";
+        o.outDir = root_ / "out";
+        return o;
+    }
+    std::vector<std::uint8_t> Read(const std::string& rel) const {
+        return content::ReadFileBytes(root_ / "out" / rel).value_or(std::vector<std::uint8_t>{});
+    }
+
+    fs::path root_;
+};
+
+TEST_F(BuilderFixture, TemplateSpritesBecomeDependencies) {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(content::BuildContent(Options(), errors)) << errors.front();
+    const auto text = Read("server/android/Version.7.txt");
+    std::string error;
+    auto doc = content::ParseVersionJson(std::string(text.begin(), text.end()), error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->version, "v3_1");
+    ASSERT_EQ(doc->groups.size(), 2u);
+    ASSERT_EQ(doc->groups[0].bundles.size(), 1u);
+    EXPECT_EQ(doc->groups[0].bundles[0].name, "ui/remote/prefabs/uimain.ab");
+    EXPECT_EQ(doc->groups[0].bundles[0].dependencies, std::vector<std::string>{"ui/pic/shap.ab"});
+    EXPECT_TRUE(doc->groups[1].updateWholeGroup);
+
+    const auto bundle = Read("server/android/v3_1/ui/remote/prefabs/uimain.ab");
+    auto manifest = nlohmann::json::parse(ReadZipMember(bundle, "bundle.json").value());
+    EXPECT_EQ(manifest["name"], "ui/remote/prefabs/uimain.ab");
+    EXPECT_EQ(manifest["assets"]["uimain"]["type"], "template");
+}
+
+TEST_F(BuilderFixture, OnlyInitialPacketBundlesArePackaged) {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(content::BuildContent(Options(), errors)) << errors.front();
+    EXPECT_TRUE(fs::exists(root_ / "out/app/StreamingAssets/android/ui/remote/prefabs/uimain.ab"));
+    EXPECT_FALSE(fs::exists(root_ / "out/app/StreamingAssets/android/ui/pic/shap.ab"));
+    EXPECT_TRUE(fs::exists(root_ / "out/app/StreamingAssets/android/DynRes/dummyMaterial.ab"));
+    EXPECT_TRUE(fs::exists(root_ / "out/app/Resources/Prefabs/UI/UIMsgBox.json"));
+    const auto text = Read("app/Resources/versionfile/Version.txt");
+    std::string error;
+    auto packaged = content::ParseVersionJson(std::string(text.begin(), text.end()), error);
+    ASSERT_TRUE(packaged) << error;
+    EXPECT_EQ(packaged->groups[0].bundles.size(), 1u);
+    EXPECT_TRUE(packaged->groups[1].bundles.empty());
+    // The settings the game reads name the real folders, not the patterns.
+    const auto settings = Read("app/Resources/Settings/AssetConfigController.json");
+    EXPECT_NE(std::string(settings.begin(), settings.end()).find("\"UI/Remote/Prefabs/UIMain\""), std::string::npos);
+}
+
+struct BadContent {
+    const char* what;
+    const char* file;
+    const char* text;
+    const char* expected;  // part of the error message
+};
+
+class BadContentTest : public BuilderFixture, public ::testing::WithParamInterface<BadContent> {};
+
+TEST_P(BadContentTest, FailsNamingTheFileAndWritesNothing) {
+    Write(GetParam().file, GetParam().text);
+    std::vector<std::string> errors;
+    EXPECT_FALSE(content::BuildContent(Options(), errors));
+    ASSERT_FALSE(errors.empty());
+    std::string all;
+    for (const auto& e : errors) all += e + "\n";
+    EXPECT_NE(all.find(fs::path(GetParam().file).filename().string()), std::string::npos) << all;
+    EXPECT_NE(all.find(GetParam().expected), std::string::npos) << all;
+    EXPECT_FALSE(fs::exists(root_ / "out" / "server"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builder, BadContentTest,
+    ::testing::Values(
+        BadContent{"MissingSprite", "templates/UI/Remote/Prefabs/UIBad/UIBad.json",
+                   R"({"name": "UIBad", "components": [{"type": "Image", "sprite": "UI/Pic/Shap/triangle"}]})",
+                   "UI/Pic/Shap/triangle"},
+        BadContent{"SpriteInMissingBundle", "templates/UI/Remote/Prefabs/UIBad/UIBad.json",
+                   R"({"name": "UIBad", "children": [{"name": "x", "components": [{"sprites": ["Nowhere/x"]}]}]})",
+                   "nowhere.ab"},
+        BadContent{"MalformedTemplate", "templates/UI/Remote/Prefabs/UIBad/UIBad.json", R"({"name": )",
+                   "not a well-formed template"},
+        BadContent{"DuplicateAsset", "res/UI/Pic/Shap/Circle.wav", "wav", "two assets named \"circle\""},
+        BadContent{"DuplicateBundle", "res/ui/pic/shap/star.png", "png", "both make the bundle ui/pic/shap.ab"},
+        BadContent{"BuiltinTemplateSpriteMissing", "templates/Prefabs/UI/UITip.json",
+                   R"({"name": "UITip", "components": [{"sprite": "ui_bg_black"}]})", "not a built-in resource"},
+        BadContent{"GroupNamesMissingFolder", "settings/AssetConfigController.json",
+                   R"({"Groups": [{"GroupName": "G", "Paths": [{"Path": "UI/Pic/Shap"}, {"Path": "UI/Remote/Prefabs/UIMain"},
+                       {"Path": "UI/Nothing"}]}]})",
+                   "UI/Nothing"},
+        BadContent{"BundleInNoGroup", "settings/AssetConfigController.json",
+                   R"({"Groups": [{"GroupName": "G", "Paths": [{"Path": "UI/Pic/Shap"}]}]})", "is in no group"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The whole content build: bundles from the content roots, their dependencies from the templates'
+// sprite references, the version files, the packaged folder, the built-in resources and the
+// server folder. Checks everything first and writes nothing when the content is bad.
+//
+//   content::ContentOptions options;
+//   options.bundleRoots = {{"content/tables", "Config"}, {"build/gen/art", ""}};
+//   options.builtinRoots = {{"build/gen/art_builtin", ""}};
+//   options.settingsDir = "content/settings";
+//   options.outDir = "build";
+//   std::vector<std::string> errors;
+//   bool ok = content::BuildContent(options, errors);
+//
+// Outputs (under outDir): app/Resources/ (built-ins, Settings/, versionfile/Version.txt),
+// app/StreamingAssets/android/ (initial-packet bundles, DynRes/dummyMaterial.ab, pathfileother.json),
+// server/android/ (Version.<VersionCode>.txt, <RootVersion>/<bundle>.ab).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/content_lib/ContentScan.h"
+
+namespace content {
+
+struct ContentOptions {
+    std::vector<SourceRoot> bundleRoots;
+    // Folders copied into app/Resources/<second> (second "" for the top).
+    std::vector<std::pair<std::filesystem::path, std::string>> builtinRoots;
+    // Single files copied to app/Resources/<second> (a relative file path).
+    std::vector<std::pair<std::filesystem::path, std::string>> builtinFiles;
+    std::filesystem::path settingsDir;  // ConfigurationController.json, AssetConfigController.json
+    std::filesystem::path outDir;
+};
+
+inline constexpr const char* kPlatform = "android";
+inline constexpr const char* kDummyMaterialFile = "DynRes/dummyMaterial.ab";
+
+bool BuildContent(const ContentOptions& options, std::vector<std::string>& errors);
+
+}  // namespace content
