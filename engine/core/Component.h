@@ -38,7 +38,7 @@ public:
     Transform& transform() const;
 
     // The registered class name ("Image", "UIMainController"); empty for unregistered types.
-    virtual std::string_view TypeName() const { return {}; }
+    virtual std::string_view TypeName() const;
 
     // Instantiate: a copy of this component for another object, or null if it cannot be copied
     // (it is then left out of the clone with a warning).
@@ -80,11 +80,13 @@ public:
 private:
     friend class Runtime;
     friend class GameObject;
+    friend class Lifecycle;
     bool enabled_ = true;
     // lifecycle bookkeeping, owned by the runtime
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;
+    bool hostsRoutines_ = false;
 };
 
 // Helper for copyable components: `class Image : public ClonableComponent<Image, Component>`.

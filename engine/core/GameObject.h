@@ -37,6 +37,8 @@ public:
     // (scene root when null) with the same local values. Refs inside the copy that pointed into
     // `original` point into the copy.
     static GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // An object by path from the current scene's roots ("Canvas/UIClone"), inactive ones too.
+    static GameObject* FindInScene(std::string_view path);
     // Marks for destruction at the end of the frame (children go with it).
     static void Destroy(GameObject* obj);
     static void Destroy(Component* component);
@@ -113,7 +115,13 @@ public:
 private:
     friend class Runtime;
     friend class Scene;
+    friend class Lifecycle;
     explicit GameObject(std::string name);
+    struct CloneState;
+    static std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneState& state);
+    // Out of its parent's children (or the scene's roots); null for a detached root.
+    std::unique_ptr<GameObject> TakeFromOwner();
+    void AdoptChild(std::unique_ptr<GameObject> child);
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -126,6 +134,8 @@ private:
     std::string name_;
     bool activeSelf_ = true;
     bool destroying_ = false;
+    bool detachedRoot_ = false;  // made by CreateDetached: owned outside the scene
+    bool tearingDown_ = false;   // inside DestroyImmediate
     GameObject* parent_ = nullptr;
     std::unique_ptr<Transform> transform_;
     std::vector<std::unique_ptr<GameObject>> children_;

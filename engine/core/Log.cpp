@@ -45,7 +45,9 @@ void Log::Write(LogLevel level, std::string text) {
     LogState& s = State();
     LogMessage message{level, std::move(text)};
     if (s.stderrEnabled.load()) {
-        std::string line = "[" + std::string(LogLevelName(level)) + "] " + message.text + "\n";
+        std::string line;
+        line.reserve(message.text.size() + 16);
+        line.append("[").append(LogLevelName(level)).append("] ").append(message.text).append("\n");
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
     std::vector<Listener> mainListeners;

@@ -1,0 +1,18 @@
+// AppOptions: what the command line of `kidsgame` asks for (CommandLine.h fills it, RunApp reads it).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct AppOptions {
+    bool headless = false;
+    int width = 0;  // 0: the backend's default (a 1280x720 window, a 1920x1080 virtual screen)
+    int height = 0;
+    bool fullscreen = false;
+    std::string dataDir;  // empty: the usual persistent folder
+    bool fresh = false;   // empty the data folder before starting
+    std::optional<std::uint32_t> seed;
+    int frames = 0;          // quit after this many frames; 0 runs until quit
+    std::string screenshot;  // PNG of the last frame
+};

@@ -1,0 +1,314 @@
+#include "engine/assets/AssetBundle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetBundleRequest.h"
+#include "engine/assets/BundleContents.h"
+#include "engine/assets/LoadedBundles.h"
+#include "engine/assets/ZipArchive.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+std::map<std::string, std::weak_ptr<AssetBundle>, std::less<>>& Loaded() {
+    static std::map<std::string, std::weak_ptr<AssetBundle>, std::less<>> loaded;
+    return loaded;
+}
+
+std::shared_ptr<AssetResolver>& DefaultResolver() {
+    static std::shared_ptr<AssetResolver> resolver;
+    return resolver;
+}
+
+bool Fits(std::string_view declared, AssetType type) {
+    switch (type) {
+        case AssetType::Sprite:
+        case AssetType::Texture:
+            return declared == "sprite";
+        case AssetType::Audio:
+            return declared == "audio";
+        case AssetType::Text:
+            return declared == "text" || declared == "template";
+        case AssetType::Template:
+            return declared == "template";
+        case AssetType::Font:
+            return declared == "font";
+    }
+    return false;
+}
+
+bool KnownType(std::string_view type) {
+    return type == "sprite" || type == "audio" || type == "text" || type == "template" || type == "font";
+}
+
+void EmptyData(Asset& asset) {
+    if (auto* texture = dynamic_cast<Texture2D*>(&asset)) {
+        texture->pixels.clear();
+        texture->width = texture->height = 0;
+    } else if (auto* clip = dynamic_cast<AudioClip*>(&asset)) {
+        clip->samples.clear();
+        clip->encoded.clear();
+    } else if (auto* text = dynamic_cast<TextAsset*>(&asset)) {
+        text->text.clear();
+    } else if (auto* font = dynamic_cast<Font*>(&asset)) {
+        font->bytes.clear();
+    }
+}
+
+}  // namespace
+
+std::string_view AssetTypeName(AssetType type) {
+    switch (type) {
+        case AssetType::Sprite:
+            return "sprite";
+        case AssetType::Texture:
+            return "texture";
+        case AssetType::Audio:
+            return "audio";
+        case AssetType::Text:
+            return "text";
+        case AssetType::Template:
+            return "template";
+        case AssetType::Font:
+            return "font";
+    }
+    return "?";
+}
+
+std::unique_ptr<BundleContents> AssetBundle::Open(std::vector<std::uint8_t> bytes, std::string origin) {
+    auto archive = ZipArchive::Open(std::move(bytes), origin);
+    if (!archive) return nullptr;
+    if (!archive->Has("bundle.json")) {
+        Log::Error("Bundle '", origin, "': no bundle.json");
+        return nullptr;
+    }
+    const auto manifestBytes = archive->Read("bundle.json");
+    if (!manifestBytes) return nullptr;
+    const auto manifest = nlohmann::json::parse(manifestBytes->begin(), manifestBytes->end(), nullptr, false);
+    if (manifest.is_discarded() || !manifest.is_object()) {
+        Log::Error("Bundle '", origin, "': bundle.json is not a JSON object");
+        return nullptr;
+    }
+    const auto name = manifest.find("name");
+    const auto assets = manifest.find("assets");
+    if (name == manifest.end() || !name->is_string() || name->get<std::string>().empty() ||
+        assets == manifest.end() || !assets->is_object()) {
+        Log::Error("Bundle '", origin, "': bundle.json needs a \"name\" string and an \"assets\" object");
+        return nullptr;
+    }
+    auto contents = std::make_unique<BundleContents>();
+    contents->name = Lower(name->get<std::string>());
+    for (const auto& [assetName, spec] : assets->items()) {
+        const auto type = spec.is_object() ? spec.find("type") : spec.end();
+        const auto file = spec.is_object() ? spec.find("file") : spec.end();
+        if (!spec.is_object() || type == spec.end() || !type->is_string() || file == spec.end() ||
+            !file->is_string()) {
+            Log::Error("Bundle '", origin, "': asset '", assetName, "' needs a \"type\" and a \"file\"");
+            return nullptr;
+        }
+        if (!KnownType(type->get<std::string>())) {
+            Log::Error("Bundle '", origin, "': asset '", assetName, "' has the unknown type '",
+                       type->get<std::string>(), "'");
+            return nullptr;
+        }
+        if (!archive->Has(file->get<std::string>())) {
+            Log::Error("Bundle '", origin, "': asset '", assetName, "' names the missing file '",
+                       file->get<std::string>(), "'");
+            return nullptr;
+        }
+        contents->entries[Lower(assetName)] = BundleEntry{type->get<std::string>(), file->get<std::string>()};
+    }
+    contents->archive = std::move(archive);
+    return contents;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::Register(std::unique_ptr<BundleContents> contents) {
+    if (!contents) return nullptr;
+    auto& loaded = Loaded();
+    const auto it = loaded.find(contents->name);
+    if (it != loaded.end() && !it->second.expired()) {
+        Log::Error("Bundle '", contents->archive->origin(), "': a bundle named '", contents->name,
+                   "' is already loaded");
+        return nullptr;
+    }
+    std::shared_ptr<AssetBundle> bundle(new AssetBundle(*contents));
+    loaded[bundle->name_] = bundle;
+    return bundle;
+}
+
+AssetBundle::AssetBundle(BundleContents& contents)
+    : name_(std::move(contents.name)),
+      archive_(std::move(contents.archive)),
+      entries_(std::move(contents.entries)) {}
+
+AssetBundle::~AssetBundle() {
+    if (archive_) {
+        auto& loaded = Loaded();
+        const auto it = loaded.find(name_);
+        if (it != loaded.end() && it->second.expired()) loaded.erase(it);
+    }
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes,
+                                                         std::string origin) {
+    return Register(Open(std::move(bytes), std::move(origin)));
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Bundle '", path, "': cannot open the file");
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        Log::Error("Bundle '", path, "': read error");
+        return nullptr;
+    }
+    return LoadFromMemory(std::move(bytes), path);
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
+    return std::shared_ptr<AssetBundleRequest>(new AssetBundleRequest(path));
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::GetLoaded(std::string_view bundleName) {
+    auto& loaded = Loaded();
+    const auto it = loaded.find(Lower(bundleName));
+    return it == loaded.end() ? nullptr : it->second.lock();
+}
+
+std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoaded() {
+    std::vector<std::shared_ptr<AssetBundle>> out;
+    for (const auto& [name, weak] : Loaded())
+        if (auto bundle = weak.lock()) out.push_back(std::move(bundle));
+    return out;
+}
+
+void AssetBundle::UnloadAll() {
+    for (const auto& bundle : GetAllLoaded()) bundle->Unload(false);
+    Loaded().clear();
+}
+
+void AssetBundle::SetDefaultResolver(std::shared_ptr<AssetResolver> resolver) {
+    DefaultResolver() = std::move(resolver);
+}
+
+bool AssetBundle::Contains(std::string_view assetName) const {
+    return entries_.count(Lower(assetName)) > 0;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+    std::vector<std::string> names;
+    names.reserve(entries_.size());
+    for (const auto& [name, entry] : entries_) names.push_back(name);
+    return names;
+}
+
+std::string_view AssetBundle::DeclaredType(std::string_view assetName) const {
+    const auto it = entries_.find(Lower(assetName));
+    return it == entries_.end() ? std::string_view{} : std::string_view(it->second.type);
+}
+
+std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, AssetType type) {
+    const std::string key = Lower(assetName);
+    if (!archive_) {
+        Log::Error("Bundle '", name_, "' is unloaded: cannot load '", key, "'");
+        return nullptr;
+    }
+    const auto entry = entries_.find(key);
+    if (entry == entries_.end()) {
+        Log::Warning("Bundle '", name_, "' has no asset '", key, "'");
+        return nullptr;
+    }
+    if (!Fits(entry->second.type, type)) {
+        Log::Error("Bundle '", name_, "': asset '", key, "' is a ", entry->second.type, ", not a ",
+                   AssetTypeName(type));
+        return nullptr;
+    }
+    const auto cached = cache_.find({key, type});
+    if (cached != cache_.end()) return cached->second;
+    auto asset = Decode(key, entry->second, type);
+    if (asset) cache_[{key, type}] = asset;
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetBundle::Decode(const std::string& assetName, const BundleEntry& entry,
+                                           AssetType type) {
+    const std::string origin = name_ + ":" + assetName;
+    if (type == AssetType::Sprite) {
+        auto sprite = Sprite::FromTexture(Load<Texture2D>(assetName), assetName);
+        if (sprite) sprite->origin = origin;
+        return sprite;
+    }
+    const auto bytes = archive_->Read(entry.file);
+    if (!bytes) return nullptr;
+    std::shared_ptr<Asset> asset;
+    switch (type) {
+        case AssetType::Texture:
+            asset = Texture2D::Decode(bytes->data(), bytes->size(), assetName);
+            break;
+        case AssetType::Audio:
+            asset = AudioClip::Decode(bytes->data(), bytes->size(), assetName);
+            break;
+        case AssetType::Text: {
+            auto text = std::make_shared<TextAsset>();
+            text->text.assign(bytes->begin(), bytes->end());
+            asset = text;
+            break;
+        }
+        case AssetType::Template: {
+            const std::string_view json(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+            asset = Template::Parse(json, ResolverFor(), origin);
+            break;
+        }
+        case AssetType::Font: {
+            auto font = std::make_shared<Font>();
+            font->bytes = *bytes;
+            asset = font;
+            break;
+        }
+        case AssetType::Sprite:
+            break;
+    }
+    if (asset) {
+        asset->name = assetName;
+        asset->origin = origin;
+    }
+    return asset;
+}
+
+AssetResolver& AssetBundle::ResolverFor() {
+    if (resolver_) return *resolver_;
+    if (DefaultResolver()) return *DefaultResolver();
+    static LoadedBundles loadedBundles;
+    return loadedBundles;
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    if (!archive_) return;
+    if (unloadAllLoadedObjects)
+        for (auto& [key, asset] : cache_) EmptyData(*asset);
+    cache_.clear();
+    archive_.reset();
+    auto& loaded = Loaded();
+    const auto it = loaded.find(name_);
+    if (it != loaded.end()) {
+        const auto current = it->second.lock();
+        if (!current || current.get() == this) loaded.erase(it);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/assets/AssetBundleRequest.h"
+
+#include <fstream>
+#include <vector>
+
+#include "engine/assets/BundleContents.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr std::size_t kChunk = 1 << 20;
+}
+
+AssetBundleRequest::AssetBundleRequest(std::string path) : path_(std::move(path)) {
+    worker_ = std::thread([this] { Work(); });
+}
+
+AssetBundleRequest::~AssetBundleRequest() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void AssetBundleRequest::Work() {
+    std::ifstream in(path_, std::ios::binary | std::ios::ate);
+    if (!in) {
+        Log::Error("Bundle '", path_, "': cannot open the file");
+    } else {
+        const std::streamoff size = in.tellg();
+        in.seekg(0);
+        std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+        std::size_t got = 0;
+        while (got < bytes.size() && in) {
+            const std::size_t n = std::min(kChunk, bytes.size() - got);
+            in.read(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(n));
+            got += static_cast<std::size_t>(in.gcount());
+            readShare_ = static_cast<float>(got) / static_cast<float>(bytes.size());
+        }
+        if (got != bytes.size()) {
+            Log::Error("Bundle '", path_, "': read error");
+        } else {
+            contents_ = AssetBundle::Open(std::move(bytes), path_);
+        }
+    }
+    workDone_.store(true, std::memory_order_release);
+}
+
+bool AssetBundleRequest::IsDone() const {
+    if (finished_) return true;
+    if (!workDone_.load(std::memory_order_acquire)) return false;
+    if (worker_.joinable()) worker_.join();
+    bundle_ = AssetBundle::Register(std::move(contents_));
+    finished_ = true;
+    return true;
+}
+
+float AssetBundleRequest::progress() const {
+    if (IsDone()) return 1.0f;
+    // The last tenth is the archive check after the read.
+    return 0.9f * readShare_.load();
+}
+
+std::shared_ptr<AssetBundle> AssetBundleRequest::bundle() const {
+    return IsDone() ? bundle_ : nullptr;
+}
+
+}  // namespace engine

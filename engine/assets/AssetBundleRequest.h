@@ -1,0 +1,50 @@
+// AssetBundleRequest: a bundle file being loaded in the background, awaitable in routines.
+//
+//   auto request = engine::AssetBundle::LoadFromFileAsync(path);
+//   while (!request->IsDone()) co_await engine::NextFrame{};   // or: co_await *request;
+//   if (auto bundle = request->bundle()) ...                     // null when the file was bad
+//
+// A worker thread reads and checks the file; the bundle joins the loaded bundles on the main
+// thread, in the first IsDone() call that sees the work finished. Destroying the request waits
+// for the worker and drops its result.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/assets/AssetBundle.h"
+
+namespace engine {
+
+class AssetBundleRequest {
+public:
+    ~AssetBundleRequest();
+    AssetBundleRequest(const AssetBundleRequest&) = delete;
+    AssetBundleRequest& operator=(const AssetBundleRequest&) = delete;
+
+    bool IsDone() const;
+    bool isDone() const { return IsDone(); }
+    // 0..1: the share of the file read, 1 once done.
+    float progress() const;
+    // The loaded bundle once done; null before, and when the file was not a bundle.
+    std::shared_ptr<AssetBundle> bundle() const;
+    const std::string& path() const { return path_; }
+
+private:
+    friend class AssetBundle;
+    explicit AssetBundleRequest(std::string path);
+    void Work();
+
+    std::string path_;
+    std::atomic<float> readShare_{0.0f};
+    std::atomic<bool> workDone_{false};
+    mutable std::unique_ptr<BundleContents> contents_;  // written by the worker before workDone_
+    mutable std::thread worker_;
+    // Main-thread state, settled by IsDone().
+    mutable bool finished_ = false;
+    mutable std::shared_ptr<AssetBundle> bundle_;
+};
+
+}  // namespace engine

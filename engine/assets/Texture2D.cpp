@@ -1,0 +1,52 @@
+#include <atomic>
+
+#include <stb_image.h>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t NextTextureId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+// Far beyond any picture of the game; keeps a hostile header from asking for gigabytes.
+constexpr int kMaxTextureSide = 16384;
+}  // namespace
+
+Texture2D::Texture2D() : id(NextTextureId()) {}
+
+Texture2D::Texture2D(int w, int h, std::vector<std::uint8_t> rgba)
+    : width(w), height(h), pixels(std::move(rgba)), id(NextTextureId()) {}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* data, std::size_t size,
+                                             const std::string& name) {
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+        Log::Error("Texture '", name, "': no image data");
+        return nullptr;
+    }
+    const int len = static_cast<int>(size);
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(data, len, &w, &h, &comp)) {
+        Log::Error("Texture '", name, "': not an image (", stbi_failure_reason(), ")");
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) {
+        Log::Error("Texture '", name, "': unsupported size ", w, "x", h);
+        return nullptr;
+    }
+    stbi_uc* rgba = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
+    if (!rgba) {
+        Log::Error("Texture '", name, "': cannot decode (", stbi_failure_reason(), ")");
+        return nullptr;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    auto texture = std::make_shared<Texture2D>(w, h, std::vector<std::uint8_t>(rgba, rgba + bytes));
+    stbi_image_free(rgba);
+    texture->name = name;
+    return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// RecordingAudioBackend: plays nothing and remembers every sound, for headless runs and tests.
+// Its clock is the unscaled time handed to Update(dt); a one-shot voice ends once its clip's
+// length has passed on that clock, a looping one only when stopped.
+//
+//   auto& rec = engine::RecordingAudioBackend::Install();   // the current backend from now on
+//   ... run frames ...
+//   for (const auto& play : rec.plays()) EXPECT_EQ(play.clipName, "click");
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class RecordingAudioBackend : public AudioBackend {
+public:
+    struct PlayRecord {
+        VoiceId voice = 0;
+        std::string clipName;
+        float volume = 1.0f;  // the latest volume set on the voice
+        bool loop = false;
+        double startTime = 0.0;
+        float length = 0.0f;    // the clip's length in seconds
+        double endTime = -1.0;  // when it ended (stopped or ran out); -1 while playing
+        bool stopped = false;   // ended by Stop/StopAll rather than by running out
+    };
+
+    // Makes a fresh recording backend current and returns it.
+    static RecordingAudioBackend& Install();
+
+    VoiceId Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override;
+    void Stop(VoiceId voice) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    bool IsPlaying(VoiceId voice) const override;
+    float PlaybackTime(VoiceId voice) const override;
+    void StopAll() override;
+    void Update(float unscaledDeltaTime) override;
+
+    double now() const { return now_; }
+    // Every play since the start (or Clear), in order.
+    const std::vector<PlayRecord>& plays() const { return plays_; }
+    std::vector<PlayRecord> Playing() const;
+    const PlayRecord* Find(VoiceId voice) const;
+    void Clear() { plays_.clear(); }
+
+private:
+    PlayRecord* FindPlaying(VoiceId voice);
+    void End(PlayRecord& play, double at, bool stopped);
+
+    double now_ = 0.0;
+    VoiceId nextVoice_ = 1;
+    std::vector<PlayRecord> plays_;
+};
+
+}  // namespace engine

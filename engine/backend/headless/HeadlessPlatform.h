@@ -1,0 +1,62 @@
+// HeadlessPlatform: no window and no sound device: a virtual screen, a fixed time step and
+// input set by the caller. Any frame can be drawn into a picture or a PNG (the same SDL drawing
+// code as the window, on SDL's software renderer, so no display is needed).
+//
+//   auto platform = std::make_unique<engine::HeadlessPlatform>(1920, 1080);
+//   engine::HeadlessPlatform& screen = *platform;
+//   runtime.SetPlatform(std::move(platform));
+//   screen.SetPointer(true, {960, 540});   // held from the next frame on
+//   runtime.Frame(screen.FrameDelta());
+//   screen.SaveScreenshot("/tmp/frame.png");
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Platform.h"
+#include "engine/render/RgbaImage.h"
+
+namespace engine {
+
+class SdlSoftwareCanvas;
+
+class HeadlessPlatform : public Platform {
+public:
+    static constexpr float kFrameDelta = 1.0f / 60.0f;
+
+    explicit HeadlessPlatform(int width = 1920, int height = 1080);
+    ~HeadlessPlatform() override;
+
+    void Poll(InputSnapshot& input) override;
+    // Draws nothing unless a screenshot was requested (software drawing is slow).
+    void Present(Runtime& runtime) override;
+    float FrameDelta() const { return kFrameDelta; }
+
+    void SetPointer(bool held, glm::vec2 screenPosition);
+    void PressBack() { ++backPresses_; }
+    void Resize(int width, int height);
+    void RequestQuit() { quit_ = true; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // The current scene drawn now, at the virtual screen's size.
+    RgbaImage RenderFrame();
+    // RenderFrame() into a PNG file; false and an error log when it cannot be written.
+    bool SaveScreenshot(const std::string& path);
+    // The next Present writes its frame to this file.
+    void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+
+private:
+    int width_;
+    int height_;
+    bool held_ = false;
+    glm::vec2 pointer_{0.0f};
+    int backPresses_ = 0;
+    bool quit_ = false;
+    std::string screenshotPath_;
+    std::unique_ptr<SdlSoftwareCanvas> canvas_;  // made at the first screenshot
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include "engine/backend/sdl/SdlPlatform.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+
+#include "engine/backend/sdl/SdlDrawListRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/render/DrawListBuilder.h"
+#include "engine/render/PngFile.h"
+
+namespace engine {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("No display for the window (", SDL_GetError(), ")");
+        return nullptr;
+    }
+    // Touch is read from finger events; mouse events SDL makes from touches would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, options.width), std::max(1, options.height), flags);
+    if (!p->window_) {
+        Log::Error("The window cannot be opened (", SDL_GetError(), ")");
+        return nullptr;
+    }
+    p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!p->renderer_) {
+        Log::Warning("No GPU renderer (", SDL_GetError(), "): drawing in software");
+        p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+        p->software_ = true;
+    }
+    if (!p->renderer_) {
+        Log::Error("No renderer for the window (", SDL_GetError(), ")");
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(p->renderer_, &info) == 0) {
+        Log::Info("Renderer: ", info.name);
+        p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    p->drawer_ = std::make_unique<SdlDrawListRenderer>(p->renderer_);
+    SDL_GetRendererOutputSize(p->renderer_, &p->outputSize_.x, &p->outputSize_.y);
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::vec2 SdlPlatform::WindowToScreen(float x, float y) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    // High-DPI windows have more pixels than window units.
+    float sx = static_cast<float>(outputSize_.x) / static_cast<float>(std::max(w, 1));
+    float sy = static_cast<float>(outputSize_.y) / static_cast<float>(std::max(h, 1));
+    return {x * sx, static_cast<float>(outputSize_.y) - y * sy};
+}
+
+bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, bool& pointerChanged) {
+    auto setHeld = [&](bool held, glm::vec2 at) {
+        if (held != held_ && pointerChanged) return false;
+        if (held != held_) pointerChanged = true;
+        held_ = held;
+        pointer_ = at;
+        return true;
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+            input.quitRequested = true;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.quitRequested = true;
+            return true;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                ++input.backPresses;
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                pointer_ = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+            return setHeld(e.type == SDL_MOUSEBUTTONDOWN,
+                           WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            // Finger coordinates are 0..1 of the window, y down.
+            glm::vec2 at{e.tfinger.x * static_cast<float>(outputSize_.x),
+                         (1.0f - e.tfinger.y) * static_cast<float>(outputSize_.y)};
+            if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+                if (!setHeld(true, at)) return false;
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+            } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                if (e.type == SDL_FINGERUP) {
+                    if (!setHeld(false, at)) return false;
+                    fingerDown_ = false;
+                } else {
+                    pointer_ = at;
+                }
+            }
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+void SdlPlatform::Poll(InputSnapshot& input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) pending_.push_back(e);
+    SDL_GetRendererOutputSize(renderer_, &outputSize_.x, &outputSize_.y);
+    input.backPresses = 0;
+    input.quitRequested = false;
+    // A press and its release inside one poll: the release waits for the next frame.
+    bool pointerChanged = false;
+    while (!pending_.empty() && Apply(pending_.front(), input, pointerChanged)) pending_.pop_front();
+    input.pointerHeld = held_;
+    input.pointerPosition = pointer_;
+    input.screenWidth = outputSize_.x;
+    input.screenHeight = outputSize_.y;
+}
+
+void SdlPlatform::Draw() {
+    DrawList list = BuildDrawList();
+    list.width = outputSize_.x;
+    list.height = outputSize_.y;
+    drawer_->Render(list);
+}
+
+void SdlPlatform::Present(Runtime&) {
+    Draw();
+    if (!screenshotPath_.empty()) {
+        WritePng(ReadBackBuffer(), screenshotPath_);
+        screenshotPath_.clear();
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+RgbaImage SdlPlatform::RenderFrame() {
+    Draw();
+    return ReadBackBuffer();
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+    return WritePng(RenderFrame(), path);
+}
+
+RgbaImage SdlPlatform::ReadBackBuffer() const {
+    RgbaImage image{outputSize_.x, outputSize_.y, {}};
+    if (image.empty()) return {};
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                             image.width * 4) != 0) {
+        Log::Error("The frame cannot be read back (", SDL_GetError(), ")");
+        return {};
+    }
+    return image;
+}
+
+float SdlPlatform::FrameDelta() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (!vsync_ && lastCounter_ != 0) {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / frequency;
+        if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+    }
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t before = lastCounter_;
+    lastCounter_ = now;
+    if (before == 0) return 1.0f / 60.0f;
+    const double seconds = static_cast<double>(now - before) / frequency;
+    return std::min(static_cast<float>(seconds), kMaxFrameDelta);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// SdlPlatform: the desktop backend: a resizable window (or full screen) with a GPU renderer
+// (software when there is none), mouse and first touch as the primary pointer, Escape and the
+// Android back key as the back key, window close as quit.
+//
+//   auto platform = engine::SdlPlatform::Open({.width = 1280, .height = 720});
+//   if (!platform) return 1;                 // no display: logged
+//   SdlPlatform& window = *platform;
+//   runtime.SetPlatform(std::move(platform));
+//   while (!quit) runtime.Frame(window.FrameDelta());
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Platform.h"
+#include "engine/render/RgbaImage.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+
+class SdlDrawListRenderer;
+
+struct SdlWindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string title = "宝宝学形状";
+};
+
+class SdlPlatform : public Platform {
+public:
+    // A long frame (a breakpoint, a dragged window) counts as this much time, no more.
+    static constexpr float kMaxFrameDelta = 0.1f;
+
+    // Null and an error log when SDL has no display or cannot make a renderer.
+    static std::unique_ptr<SdlPlatform> Open(const SdlWindowOptions& options);
+    ~SdlPlatform() override;
+
+    void Poll(InputSnapshot& input) override;
+    void Present(Runtime& runtime) override;
+
+    // Seconds since the previous call (the first call gives 1/60), at most kMaxFrameDelta. Without
+    // vsync it first sleeps out the rest of a 60 fps frame, so a window never spins a core.
+    float FrameDelta();
+    // The next Present also writes the frame it draws to this PNG file.
+    void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+    // The current scene drawn now into the back buffer and read back (not presented).
+    RgbaImage RenderFrame();
+    // RenderFrame() into a PNG file; false and an error log when it cannot be written.
+    bool SaveScreenshot(const std::string& path);
+    bool softwareRenderer() const { return software_; }
+
+private:
+    SdlPlatform() = default;
+    // Applies one event; false when it would undo a pointer change made earlier in this poll.
+    bool Apply(const SDL_Event& e, InputSnapshot& input, bool& pointerChanged);
+    glm::vec2 WindowToScreen(float x, float y) const;
+    void Draw();
+    RgbaImage ReadBackBuffer() const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlDrawListRenderer> drawer_;
+    bool software_ = false;
+    bool vsync_ = false;  // presenting waits for the display; else FrameDelta paces to 60 fps
+    std::deque<SDL_Event> pending_;
+    bool held_ = false;
+    bool fingerDown_ = false;
+    std::int64_t finger_ = 0;
+    glm::vec2 pointer_{0.0f};
+    glm::ivec2 outputSize_{0};
+    std::uint64_t lastCounter_ = 0;
+    std::string screenshotPath_;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/backend/sdl/SdlSoftwareCanvas.h"
+
+#include <cstring>
+
+#include <SDL.h>
+
+#include "engine/backend/sdl/SdlDrawListRenderer.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct SdlSoftwareCanvas::Target {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlDrawListRenderer> drawer;
+
+    ~Target() {
+        drawer.reset();  // its textures belong to the renderer
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+SdlSoftwareCanvas::SdlSoftwareCanvas(int width, int height) {
+    Resize(width, height);
+}
+
+SdlSoftwareCanvas::~SdlSoftwareCanvas() = default;
+
+void SdlSoftwareCanvas::Resize(int width, int height) {
+    target_.reset();
+    auto t = std::make_unique<Target>();
+    t->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (t->surface) t->renderer = SDL_CreateSoftwareRenderer(t->surface);
+    if (!t->renderer) {
+        Log::Error("Offscreen canvas ", width, "x", height, " cannot be made (", SDL_GetError(), ")");
+        return;
+    }
+    t->drawer = std::make_unique<SdlDrawListRenderer>(t->renderer);
+    target_ = std::move(t);
+}
+
+RgbaImage SdlSoftwareCanvas::Render(const DrawList& list) {
+    if (list.width <= 0 || list.height <= 0) return {};
+    if (!target_ || target_->surface->w != list.width || target_->surface->h != list.height)
+        Resize(list.width, list.height);
+    if (!target_) return {};
+    target_->drawer->Render(list);
+    SDL_RenderFlush(target_->renderer);
+
+    SDL_Surface* s = target_->surface;
+    RgbaImage image{s->w, s->h, std::vector<std::uint8_t>(static_cast<std::size_t>(s->w) * s->h * 4)};
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&image.pixels[static_cast<std::size_t>(y) * s->w * 4],
+                    static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,
+                    static_cast<std::size_t>(s->w) * 4);
+    SDL_UnlockSurface(s);
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// SdlSoftwareCanvas: draws a DrawList with SDL's software renderer into a memory surface and
+// hands back the pixels; needs no display, so headless runs and tests can take screenshots.
+//
+//   SdlSoftwareCanvas canvas(1920, 1080);
+//   engine::RgbaImage frame = canvas.Render(list);   // the list's size wins if it differs
+#pragma once
+
+#include <memory>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/RgbaImage.h"
+
+namespace engine {
+
+class SdlSoftwareCanvas {
+public:
+    SdlSoftwareCanvas(int width, int height);
+    ~SdlSoftwareCanvas();
+    SdlSoftwareCanvas(const SdlSoftwareCanvas&) = delete;
+    SdlSoftwareCanvas& operator=(const SdlSoftwareCanvas&) = delete;
+
+    // An empty picture (and an error log) when SDL cannot make the surface.
+    RgbaImage Render(const DrawList& list);
+
+private:
+    struct Target;
+    void Resize(int width, int height);
+    std::unique_ptr<Target> target_;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// ComponentRegistry: class name -> factory, so that templates and AddComponent("Image") can make
+// components by name. One registration line per class:
+//
+//   KIDS_REGISTER_COMPONENT(UIMainController);                  // in UIMainController.cpp
+//   KIDS_REGISTER_COMPONENT_AS(engine::Image, "Image");         // a qualified class
+//   engine::ComponentRegistry::Register<engine::Image>("Image"); // inside a function
+//
+// A static library drops object files nothing refers to, and with them any registration line at
+// namespace scope. Libraries whose classes are only ever made by name therefore register from one
+// explicit function (engine::RegisterUiComponents(), a game's RegisterControllers()...) that the
+// executable calls at start-up; the macros are for classes linked in anyway. Registering a name
+// again with the same class is harmless; with another class the later one wins (warning).
+// Component::TypeName() returns the registered name unless a class overrides it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+
+    template <typename T>
+    static bool Register(std::string_view name) {
+        static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
+        return Register(name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
+    }
+    static bool Register(std::string_view name, std::type_index type, Factory factory);
+
+    // A new component of that class, or null for an unknown name.
+    static std::unique_ptr<Component> Create(std::string_view name);
+    static bool Contains(std::string_view name);
+    // The name a class was registered under; empty when it was not.
+    static std::string_view NameOf(std::type_index type);
+    static std::vector<std::string> Names();
+};
+
+}  // namespace engine
+
+#define KIDS_REGISTER_COMPONENT_CONCAT2(a, b) a##b
+#define KIDS_REGISTER_COMPONENT_CONCAT(a, b) KIDS_REGISTER_COMPONENT_CONCAT2(a, b)
+#define KIDS_REGISTER_COMPONENT_AS(Class, Name)                                                    \
+    [[maybe_unused]] static const bool KIDS_REGISTER_COMPONENT_CONCAT(kidsRegistered_, __LINE__) = \
+        ::engine::ComponentRegistry::Register<Class>(Name)
+#define KIDS_REGISTER_COMPONENT(Class) KIDS_REGISTER_COMPONENT_AS(Class, #Class)

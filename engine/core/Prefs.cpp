@@ -1,0 +1,175 @@
+#include "engine/core/Prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct PrefsState {
+    std::recursive_mutex mutex;
+    std::string path;
+    bool explicitPath = false;  // set by Open(); else it follows Application::persistentDataPath()
+    bool loaded = false;
+    nlohmann::json values = nlohmann::json::object();
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+std::string DefaultPath() {
+    return Application::persistentDataPath() + "/prefs.json";
+}
+
+void Load(PrefsState& s, const std::string& path) {
+    s.path = path;
+    s.loaded = true;
+    s.values = nlohmann::json::object();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (std::filesystem::exists(path)) Log::Warning("Prefs: cannot read ", path, "; starting empty");
+        return;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    nlohmann::json parsed = nlohmann::json::parse(buffer.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::Warning("Prefs: ", path, " is not a readable preferences file; starting empty");
+        return;
+    }
+    for (auto& [key, value] : parsed.items())
+        if (value.is_string() || value.is_number_integer()) s.values[key] = value;
+}
+
+PrefsState& Ready() {
+    PrefsState& s = State();
+    if (!s.loaded || (!s.explicitPath && s.path != DefaultPath())) Load(s, DefaultPath());
+    return s;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Temp file in the same folder, write, fsync, rename: the file is always the old or the new one.
+void Save(const PrefsState& s) {
+    std::filesystem::path target(s.path);
+    std::error_code ec;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    std::string temp = s.path + ".tmp." + std::to_string(::getpid());
+    std::string text = s.values.dump();
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("Prefs: cannot write ", temp, ": ", std::strerror(errno));
+        return;
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        Log::Error("Prefs: writing ", temp, " failed: ", std::strerror(savedErrno));
+        ::unlink(temp.c_str());
+        return;
+    }
+    if (std::rename(temp.c_str(), s.path.c_str()) != 0) {
+        Log::Error("Prefs: cannot replace ", s.path, ": ", std::strerror(errno));
+        ::unlink(temp.c_str());
+        return;
+    }
+    std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace
+
+void Prefs::Open(const std::string& filePath) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.explicitPath = !filePath.empty();
+    Load(s, filePath.empty() ? DefaultPath() : filePath);
+}
+
+bool Prefs::HasKey(std::string_view key) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    return Ready().values.contains(key);
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    const nlohmann::json& v = Ready().values;
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_string()) return std::string(defaultValue);
+    return it->get<std::string>();
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    const nlohmann::json& v = Ready().values;
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_number_integer()) return defaultValue;
+    return it->get<int>();
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    Ready().values[std::string(key)] = std::string(value);
+    Save(s);
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    Ready().values[std::string(key)] = value;
+    Save(s);
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (Ready().values.erase(std::string(key)) > 0) Save(s);
+}
+
+void Prefs::DeleteAll() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    Ready().values = nlohmann::json::object();
+    Save(s);
+}
+
+const std::string& Prefs::FilePath() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    return Ready().path;
+}
+
+}  // namespace engine

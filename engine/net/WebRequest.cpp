@@ -1,0 +1,256 @@
+#include "engine/net/WebRequest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+
+#include <strings.h>
+
+#include <curl/curl.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Far above any file the game fetches; a body past it is refused instead of eating memory.
+constexpr std::uint64_t kMaxBody = 1ull << 30;
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool IsHttp(std::string_view url) {
+    std::string scheme(url.substr(0, std::min<std::size_t>(url.size(), 8)));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return StartsWith(scheme, "http://") || StartsWith(scheme, "https://");
+}
+
+std::string PercentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+// "file:///a/b", "file://localhost/a/b" -> "/a/b"; anything else that is not http(s) is a path.
+std::string FilePathOf(std::string_view url) {
+    if (!StartsWith(url, "file://")) return std::string(url);
+    std::string_view rest = url.substr(7);
+    if (StartsWith(rest, "localhost/")) rest.remove_prefix(9);
+    return PercentDecode(rest);
+}
+
+}  // namespace
+
+// The curl multi handle and the requests it drives. Never destroyed: requests held by statics
+// may still unregister at exit.
+struct WebRequestDriver {
+    CURLM* multi = nullptr;
+    std::vector<WebRequest*> pendingFiles;
+    std::vector<WebRequest*> active;
+
+    static WebRequestDriver& Get() {
+        static WebRequestDriver* driver = new WebRequestDriver;
+        return *driver;
+    }
+    WebRequestDriver() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+    }
+    static void Remove(std::vector<WebRequest*>& list, WebRequest* request) {
+        list.erase(std::remove(list.begin(), list.end(), request), list.end());
+    }
+};
+
+struct WebRequest::Transfer {
+    CURL* easy = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string statusLine;
+
+    ~Transfer() {
+        if (!easy) return;
+        curl_multi_remove_handle(WebRequestDriver::Get().multi, easy);
+        curl_easy_cleanup(easy);
+    }
+
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* request = static_cast<WebRequest*>(user);
+        std::string_view line(data, size * count);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        if (StartsWith(line, "HTTP/")) {
+            // A new response (after a redirect or a 100 Continue) starts over.
+            request->transfer_->statusLine = std::string(line);
+            request->contentLength_ = 0;
+        } else if (line.size() > 15 && strncasecmp(line.data(), "content-length:", 15) == 0) {
+            const std::string value(line.substr(15));
+            request->contentLength_ = std::strtoull(value.c_str(), nullptr, 10);
+        }
+        return size * count;
+    }
+
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* request = static_cast<WebRequest*>(user);
+        const std::size_t n = size * count;
+        if (request->received_ + n > kMaxBody) return 0;  // curl then fails with a write error
+        if (request->body_.empty() && request->contentLength_ > 0 && request->contentLength_ <= kMaxBody)
+            request->body_.reserve(static_cast<std::size_t>(request->contentLength_));
+        request->body_.insert(request->body_.end(), data, data + n);
+        request->received_ += n;
+        return n;
+    }
+};
+
+std::unique_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSeconds) {
+    std::unique_ptr<WebRequest> request(new WebRequest(std::move(url), timeoutSeconds));
+    request->Start();
+    return request;
+}
+
+WebRequest::WebRequest(std::string url, float timeoutSeconds)
+    : url_(std::move(url)), timeoutSeconds_(timeoutSeconds) {}
+
+WebRequest::~WebRequest() {
+    auto& driver = WebRequestDriver::Get();
+    WebRequestDriver::Remove(driver.pendingFiles, this);
+    WebRequestDriver::Remove(driver.active, this);
+}
+
+void WebRequest::Start() {
+    auto& driver = WebRequestDriver::Get();
+    if (!IsHttp(url_)) {
+        filePath_ = FilePathOf(url_);
+        driver.pendingFiles.push_back(this);
+        return;
+    }
+    transfer_ = std::make_unique<Transfer>();
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        transfer_.reset();
+        Fail("Cannot start a request for " + url_);
+        return;
+    }
+    transfer_->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer_->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    if (timeoutSeconds_ > 0.0f) {
+        const long ms = std::max(1L, static_cast<long>(timeoutSeconds_ * 1000.0f));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    }
+    if (curl_multi_add_handle(driver.multi, easy) != CURLM_OK) {
+        transfer_.reset();
+        Fail("Cannot start a request for " + url_);
+        return;
+    }
+    driver.active.push_back(this);
+}
+
+void WebRequest::ReadFile() {
+    std::ifstream in(filePath_, std::ios::binary | std::ios::ate);
+    if (!in) {
+        Fail("Cannot read file " + filePath_);
+        return;
+    }
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxBody) {
+        Fail("Cannot read file " + filePath_);
+        return;
+    }
+    body_.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(body_.data()), size);
+    if (in.gcount() != size) {
+        body_.clear();
+        Fail("Cannot read file " + filePath_ + " (read error)");
+        return;
+    }
+    received_ = contentLength_ = static_cast<std::uint64_t>(size);
+    responseCode_ = 200;
+    done_ = true;
+}
+
+void WebRequest::Finish(int curlCode) {
+    const auto result = static_cast<CURLcode>(curlCode);
+    curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &responseCode_);
+    std::string failure;
+    if (result != CURLE_OK) {
+        failure = transfer_->errorBuffer[0] ? transfer_->errorBuffer : curl_easy_strerror(result);
+        if (result == CURLE_WRITE_ERROR && received_ >= kMaxBody) failure = "Response too large: " + url_;
+    } else if (responseCode_ >= 400) {
+        failure =
+            transfer_->statusLine.empty() ? "HTTP " + std::to_string(responseCode_) : transfer_->statusLine;
+    }
+    transfer_.reset();
+    WebRequestDriver::Remove(WebRequestDriver::Get().active, this);
+    done_ = true;
+    error_ = std::move(failure);
+}
+
+void WebRequest::Fail(std::string error) {
+    done_ = true;
+    error_ = std::move(error);
+}
+
+void WebRequest::Abort() {
+    if (done_) return;
+    auto& driver = WebRequestDriver::Get();
+    WebRequestDriver::Remove(driver.pendingFiles, this);
+    WebRequestDriver::Remove(driver.active, this);
+    transfer_.reset();
+    Fail("Request aborted");
+}
+
+float WebRequest::progress() const {
+    if (done_) return 1.0f;
+    if (contentLength_ == 0) return 0.0f;
+    return std::min(0.999f,
+                    static_cast<float>(static_cast<double>(received_) / static_cast<double>(contentLength_)));
+}
+
+int WebRequest::InFlight() {
+    const auto& driver = WebRequestDriver::Get();
+    return static_cast<int>(driver.pendingFiles.size() + driver.active.size());
+}
+
+void WebRequest::PollAll(int waitMilliseconds) {
+    auto& driver = WebRequestDriver::Get();
+    auto files = std::move(driver.pendingFiles);
+    driver.pendingFiles.clear();
+    for (WebRequest* request : files) request->ReadFile();
+    if (driver.active.empty()) return;
+    if (waitMilliseconds > 0) curl_multi_poll(driver.multi, nullptr, 0, waitMilliseconds, nullptr);
+    int running = 0;
+    curl_multi_perform(driver.multi, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(driver.multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        WebRequest* request = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+        if (request) request->Finish(message->data.result);
+    }
+}
+
+}  // namespace engine

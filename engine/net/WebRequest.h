@@ -1,0 +1,76 @@
+// WebRequest: a GET of an http(s):// URL, a file:// URL or a plain file path, advanced once per
+// frame on the main thread by WebRequest::PollAll() (the frame loop calls it; tests call it in a
+// loop). Awaitable in routines: `co_await *request` resumes once IsDone().
+//
+//   auto request = engine::WebRequest::Get("http://host/android/version.json", 10.0f);
+//   co_await *request;
+//   if (request->error().empty()) Parse(request->text());
+//   else engine::Log::Warning("download failed: ", request->error());
+//
+// error() is empty on success, else a text: "HTTP/1.1 404 Not Found" for an HTTP status of 400 or
+// more, curl's message for time-outs and refused connections, "Cannot read file ..." for a
+// missing file. Files are read without curl, at the next PollAll(). Progress is the share of
+// the announced Content-Length received (0 while unknown), 1 once done. The body is reserved
+// from Content-Length, so a large download needs about its own size in memory. Destroying a
+// request in flight cancels it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class WebRequest {
+public:
+    // A time-out of 0 waits as long as the server keeps the connection.
+    static std::unique_ptr<WebRequest> Get(std::string url, float timeoutSeconds = 0.0f);
+    // Advances every request. With `waitMilliseconds` > 0 it first waits that long at most for
+    // network activity (tools and tests; the frame loop passes 0).
+    static void PollAll(int waitMilliseconds = 0);
+    // Requests not yet done.
+    static int InFlight();
+
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    bool IsDone() const { return done_; }
+    bool isDone() const { return done_; }
+    float progress() const;
+    // The HTTP status (200, 404...); 200 for a file that was read, 0 when nothing answered.
+    long responseCode() const { return responseCode_; }
+    const std::string& error() const { return error_; }
+    const std::string& url() const { return url_; }
+    const std::vector<std::uint8_t>& bytes() const { return body_; }
+    std::string text() const { return std::string(body_.begin(), body_.end()); }
+    // Moves the body out (to hand a downloaded bundle to AssetBundle::LoadFromMemory without a copy).
+    std::vector<std::uint8_t> TakeBytes() { return std::move(body_); }
+    std::uint64_t downloadedBytes() const { return received_; }
+
+    // Stops the transfer; the request is done with the error "Request aborted".
+    void Abort();
+
+private:
+    struct Transfer;
+    friend struct WebRequestDriver;
+    WebRequest(std::string url, float timeoutSeconds);
+    void Start();
+    void ReadFile();
+    void Finish(int curlCode);
+    void Fail(std::string error);
+
+    std::string url_;
+    float timeoutSeconds_ = 0.0f;
+    bool done_ = false;
+    long responseCode_ = 0;
+    std::string error_;
+    std::vector<std::uint8_t> body_;
+    std::uint64_t received_ = 0;
+    std::uint64_t contentLength_ = 0;
+    std::string filePath_;                // set for file:// URLs and plain paths
+    std::unique_ptr<Transfer> transfer_;  // the curl side, while in flight
+};
+
+}  // namespace engine

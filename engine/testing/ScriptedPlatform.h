@@ -1,0 +1,27 @@
+// ScriptedPlatform: a Platform whose input a test sets directly; draws nothing.
+//
+//   auto platform = std::make_unique<engine::testing::ScriptedPlatform>(1920, 1080);
+//   platform->state.pointerHeld = true;  // the next Poll reports it
+#pragma once
+
+#include "engine/core/Platform.h"
+
+namespace engine::testing {
+
+class ScriptedPlatform : public Platform {
+public:
+    ScriptedPlatform(int width, int height) {
+        state.screenWidth = width;
+        state.screenHeight = height;
+    }
+    // What the next Poll reports; backPresses are counted once.
+    InputSnapshot state;
+
+    void Poll(InputSnapshot& input) override {
+        input = state;
+        state.backPresses = 0;
+    }
+    void Present(Runtime&) override {}
+};
+
+}  // namespace engine::testing

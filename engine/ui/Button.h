@@ -1,0 +1,22 @@
+// Button: a click (a release over the button that took the press) runs its listeners.
+//
+//   auto* btn = window->Find("BtnStart")->GetComponent<engine::Button>();
+//   btn->onClick.AddListener([self = engine::Ref(this)] { if (self) self->Start(); });
+//
+// A button that is not interactable takes presses (nothing under it is clicked) but runs nothing.
+#pragma once
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+class Button : public ClonableComponent<Button, Selectable>, public IPointerClickHandler {
+public:
+    UiEvent<> onClick;
+
+    std::string_view TypeName() const override { return "Button"; }
+    void OnPointerClick(PointerEventData& e) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "activities/UIFlyBalloonController.h"
+
+#include "audio/AudioManager.h"
+#include "core/GameDriver.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "ui/UIManager.h"
+#include "util/myHelp.h"
+
+KIDS_REGISTER_COMPONENT(UIFlyBalloonController);
+
+namespace {
+
+constexpr float kSendInterval = 3.0f;
+constexpr float kMaxAnimDelay = 1.5f;
+constexpr float kRiseSeconds = 80.0f;
+
+// A burst balloon: the picture goes, the burst shows, and the balloon itself goes a moment later.
+void Pop(const engine::Ref<engine::GameObject>& root) {
+    if (!root) return;
+    engine::GameObject* container = root->Find("BallonContainer");
+    // A second tap on a burst balloon changes nothing.
+    if (container && !container->activeSelf()) return;
+    if (container) container->SetActive(false);
+    if (engine::GameObject* bomb = root->Find("Bomb")) bomb->SetActive(true);
+    AudioManager::Instance().PlaySound("BalloonBomb");
+    if (GameDriver::Instance)
+        GameDriver::Instance->WaitForTime(
+            [root] {
+                if (root) engine::GameObject::Destroy(root.Get());
+            },
+            UIFlyBalloonController::kPopRemoveSeconds);
+}
+
+}  // namespace
+
+void UIFlyBalloonController::Open(std::function<void()> onClose) {
+    UIWindow* window = UIManager::Instance().OpenWindow("UIFlyBalloon", UIWindowType::Normal, UIWindowLayer::None);
+    if (auto* balloons = dynamic_cast<UIFlyBalloonController*>(window)) balloons->_onClose = std::move(onClose);
+}
+
+void UIFlyBalloonController::PrivateAwake() {
+    _Ballons = FindObj("Prefabs/Ballons");
+    _BallonsRoot = FindObj("Prefabs/BallonsRoot");
+    _BalloonEmitters = FindObj("BalloonEmitters");
+    _countBallons = _Ballons ? _Ballons->childCount() : 0;
+}
+
+void UIFlyBalloonController::OnOpenWindow(const UIWindowArgs&) {
+    if (_BalloonEmitters)
+        for (int i = 0; i < _BalloonEmitters->childCount(); ++i)
+            _listBalloonEmitter.push_back(std::make_unique<BalloonEmitter>(
+                _BalloonEmitters->GetChild(i), _Ballons.Get(), _BallonsRoot.Get(), _countBallons));
+    StartRoutine(Close());
+}
+
+void UIFlyBalloonController::OnDestroy() {
+    for (auto& emitter : _listBalloonEmitter) emitter->Destory();
+}
+
+engine::Routine UIFlyBalloonController::Close() {
+    co_await engine::WaitForSeconds{kShowSeconds};
+    CloseWindowWithinUIMgr(true);
+    if (_onClose) _onClose();
+}
+
+UIFlyBalloonController::BalloonEmitter::BalloonEmitter(engine::GameObject* emitterObj, engine::GameObject* ballons,
+                                                       engine::GameObject* ballonsRoot, int countBallons)
+    : _emitterObj(emitterObj), _ballons(ballons), _ballonsRoot(ballonsRoot), _countBallons(countBallons) {
+    if (GameDriver::Instance) _sendBallon = GameDriver::Instance->StartRoutine(SendLoop());
+}
+
+// The loop reaches this emitter through `this`: it must never outlive it.
+UIFlyBalloonController::BalloonEmitter::~BalloonEmitter() { Destory(); }
+
+engine::Routine UIFlyBalloonController::BalloonEmitter::SendLoop() {
+    while (true) {
+        if (engine::Random::Range(0, 14) >= 4) SendBallon();
+        co_await engine::WaitForSeconds{kSendInterval};
+    }
+}
+
+void UIFlyBalloonController::BalloonEmitter::SendBallon() {
+    if (!_emitterObj || !_ballonsRoot) return;
+    engine::GameObject* look = _ballons ? _ballons->GetChild(engine::Random::Range(0, _countBallons)) : nullptr;
+    engine::GameObject* root = myHelp::CloneAndSetParent(_ballonsRoot.Get(), _emitterObj.Get());
+    if (!root) return;
+    engine::GameObject* container = root->Find("BallonContainer");
+
+    const float delay = engine::Random::Range(0.0f, kMaxAnimDelay);
+    if (GameDriver::Instance)
+        GameDriver::Instance->WaitForTime(
+            [container = engine::Ref<engine::GameObject>(container)] {
+                if (!container) return;
+                if (auto* animator = container->GetComponent<engine::Animator>()) animator->SetEnabled(true);
+            },
+            delay);
+    if (look && container) myHelp::CloneAndSetParent(look, container);
+
+    if (auto* button = root->GetComponent<engine::Button>())
+        button->onClick.AddListener([ref = engine::Ref<engine::GameObject>(root)] { Pop(ref); });
+
+    engine::Tween::MoveY(root, engine::Random::Range(25.0f, 45.0f), kRiseSeconds);
+}
+
+void UIFlyBalloonController::BalloonEmitter::Destory() {
+    if (_sendBallon && GameDriver::Instance) GameDriver::Instance->StopRoutine(_sendBallon);
+    _sendBallon = engine::RoutineHandle();
+}

@@ -1,0 +1,66 @@
+// GameManager: the driver's module that decides which activity comes next. The seven
+// activities play in random order without repetition; once all seven have played a new
+// random cycle begins. It also owns the back key (the exit prompt), keeps multi-touch off,
+// hands the balloon reward over and flies pieces along an arc onto their targets.
+//
+//   auto* games = GameDriver::Instance->GetGameInterface<GameManager>();
+//   games->ShowFlyBalloon([self = engine::Ref(this)] { ... });
+//   GameDriver::Instance->WaitForTime([] { games->OpenNextStudyModel(); }, GameManager::TIME_WAIT_TO_OPEN_NEXT);
+//
+// Added by the loading window once the tables, storage and audio are ready.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "core/GameInterface.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
+class UIWindow;
+
+class GameManager : public GameInterface {
+public:
+    // Seconds between the end of the balloon reward and the next activity.
+    static constexpr float TIME_WAIT_TO_OPEN_NEXT = 0.6f;
+
+    GameManager();
+
+    // Turns multi-touch off: one finger drives the drag-and-drop activities.
+    void Awake() override;
+    void Start() override;
+    // The back key opens the exit prompt; nothing else handles it.
+    void Update() override;
+    void FixedUpdate() override {}
+    void OnDestroy() override {}
+
+    // Closes the open activity (destroying it) and opens one not yet played in this cycle. A
+    // second call within the same frame (a go-on button and a timed hand-over together) is
+    // ignored, so one hand-over opens one activity.
+    void OpenNextStudyModel();
+    // The balloon reward; `onClose` runs once the reward window has closed.
+    void ShowFlyBalloon(std::function<void()> onClose);
+    // Flies `Obj` from its world position to `targetPos` along an arc that rises by the
+    // horizontal distance, scaling it to `finishedScale`; `onFlyFinished` gets where it landed.
+    void FlyObj2D(engine::GameObject* Obj, glm::vec3 targetPos, std::function<void(glm::vec3)> onFlyFinished,
+                  float durationTime, float finishedScale);
+
+    // The activity window names, by index.
+    const std::vector<std::string>& ListUiWindow() const { return _listUiWindow; }
+
+private:
+    void ResetRandomList();
+    void FlyHaha2D(engine::GameObject& obj, glm::vec3 firstPos, glm::vec3 targetlocalPos, float delayTime,
+                   float durationTime, float finishedScale, std::function<void(glm::vec3)> onFlyFinished);
+
+    std::vector<std::string> _listUiWindow;
+    std::vector<int> _listTargetList;
+    engine::Ref<UIWindow> _nowStudyModle;
+    std::int64_t _lastOpenFrame = -1;
+};

@@ -1,0 +1,278 @@
+#include "core/UILoadingController.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "audio/AudioManager.h"
+#include "core/GameDriver.h"
+#include "core/GameManager.h"
+#include "data/StorageCommonData.h"
+#include "data/StorageManager.h"
+#include "data/StoragePlayData.h"
+#include "data/TableAnimal.h"
+#include "data/TableAnimalShap.h"
+#include "data/TableDuck.h"
+#include "data/TableFarmOrWild.h"
+#include "data/TableMathColor.h"
+#include "data/TableShap.h"
+#include "data/TableShapSea.h"
+#include "data/TableStudy.h"
+#include "engine/assets/BuiltinResources.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+#include "engine/template/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "resources/AssetConfigController.h"
+#include "resources/FilePathTools.h"
+#include "resources/PathManager.h"
+#include "shell/UIMsgProtectionController.h"
+#include "ui/UIManager.h"
+#include "ui/UIMsgBoxController.h"
+#include "ui/UiRoot.h"
+#include "update/AtomicFile.h"
+#include "update/DownloadManager.h"
+#include "update/VersionManager.h"
+#include "util/myHelp.h"
+
+KIDS_REGISTER_COMPONENT(UILoadingController);
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kHandOverSeconds = 1.0f;
+constexpr const char* kCopyFailedText = "学习资源准备失败，请检查手机存储空间后点击确定重试";
+
+}  // namespace
+
+void UILoadingController::Open() {
+    const auto loadingTemplate = engine::BuiltinResources::Load<engine::Template>(TemplatePath);
+    engine::GameObject* parent = UiRoot::Instance().mRoot.Get();
+    engine::GameObject* window =
+        loadingTemplate ? myHelp::CloneAndSetParent(&loadingTemplate->Root(), parent) : nullptr;
+    if (!window) {
+        // Without its look the sequence must still run, or the game never starts.
+        engine::Log::Error("UILoadingController.Open: cannot show the built-in \"", TemplatePath,
+                           "\"; loading without it");
+        window = engine::GameObject::Create("UILoading", parent, true);
+    }
+    window->AddComponent<UILoadingController>();
+}
+
+void UILoadingController::Awake() {
+    engine::GameObject& root = *gameObject();
+    if (engine::GameObject* fill = root.Find("Progress/Fill")) _fill = fill->GetComponent<engine::Image>();
+    if (_fill) {
+        // A template cannot say "Filled": its "type" member names the component.
+        _fill->type = engine::Image::Type::Filled;
+        _fill->fillMethod = engine::Image::FillMethod::Horizontal;
+        _fill->fillOrigin = 0;
+    }
+    if (engine::GameObject* count = root.Find("TxtCount")) _txtCount = count->GetComponent<engine::Text>();
+    _errorPanel = root.Find("ErrorPanel");
+    if (engine::GameObject* text = root.Find("ErrorPanel/Box/TxtError")) _txtError = text->GetComponent<engine::Text>();
+    if (engine::GameObject* retry = root.Find("ErrorPanel/Box/BtnRetry"))
+        if (auto* button = retry->GetComponent<engine::Button>())
+            button->onClick.AddListener([self = engine::Ref<UILoadingController>(this)] {
+                if (self) self->RetryCopy();
+            });
+    if (_errorPanel) _errorPanel->SetActive(false);
+    ShowProgress(0, 0);
+}
+
+void UILoadingController::Start() {
+    CopyInitRes([self = engine::Ref<UILoadingController>(this)] {
+        if (self) self->FinishLoading();
+    });
+}
+
+void UILoadingController::Update() {
+    if (!_copying || _expectedFiles.empty()) return;
+    // Copies land atomically, so a file that exists has arrived whole.
+    int arrived = 0;
+    std::error_code error;
+    for (const std::string& file : _expectedFiles)
+        if (fs::is_regular_file(file, error)) ++arrived;
+    ShowProgress(arrived, static_cast<int>(_expectedFiles.size()));
+}
+
+void UILoadingController::CopyInitRes(std::function<void()> recall) {
+    if (!VersionManager::Instance().IsNeedCopyFilesToDownloadPath()) {
+        if (recall) recall();
+        return;
+    }
+    _recall = std::move(recall);
+    const int attempt = ++_copyAttempt;
+    _copying = true;
+    _attemptFailed = false;
+
+    std::vector<std::string> names;
+    if (AssetConfigController* config = AssetConfigController::Instance())
+        for (const BundleGroup& group : config->Groups)
+            for (std::string& path : group.GetInInitialPacketPaths()) names.push_back(std::move(path));
+    names.push_back(PathManager::Join(PathManager::dynSubPath, PathManager::DummyMaterialBundleName));
+
+    const std::string source = FilePathTools::streamingAssetsPath_Platform_ForWWWLoad();
+    const std::string destination = FilePathTools::persistentDataPath_Platform();
+    _expectedFiles.clear();
+    for (const std::string& name : names) _expectedFiles.push_back(destination + "/" + name + ".ab");
+    _expectedFiles.push_back(destination + "/" + PathManager::staticPathFile);
+    ShowProgress(0, static_cast<int>(_expectedFiles.size()));
+
+    DownloadManager* downloads = GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
+    if (!downloads) {
+        OnCopyFailed(attempt, "there is no download module to copy the packaged bundles");
+        return;
+    }
+    const engine::Ref<UILoadingController> self(this);
+    downloads->CopyBundleToDownloadFolder(
+        source, destination, names,
+        [self, attempt] {
+            if (self) self->OnBundlesCopied(attempt);
+        },
+        [self, attempt] {
+            if (self) self->OnCopyFailed(attempt, "a packaged bundle could not be written");
+        },
+        true);
+}
+
+void UILoadingController::OnBundlesCopied(int attempt) {
+    if (attempt != _copyAttempt || _attemptFailed) return;
+    if (!GameDriver::Instance) {
+        OnCopyFailed(attempt, "there is no driver to copy the path file");
+        return;
+    }
+    const engine::Ref<UILoadingController> self(this);
+    GameDriver::Instance->StartRoutine(CopyStreamingFileToPersistent(
+        PathManager::Join(FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(), PathManager::staticPathFile),
+        [self, attempt] {
+            if (self) self->OnPathFileCopied(attempt);
+        },
+        [self, attempt] {
+            if (self) self->OnCopyFailed(attempt, std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
+        }));
+}
+
+void UILoadingController::OnPathFileCopied(int attempt) {
+    if (attempt != _copyAttempt || _attemptFailed) return;
+    // Last of all: its presence tells the next start that the copy is complete.
+    if (!VersionManager::Instance().SaveInitialVersionFileToDownloadPath()) {
+        OnCopyFailed(attempt, "the version file could not be written");
+        return;
+    }
+    _copying = false;
+    ShowProgress(static_cast<int>(_expectedFiles.size()), static_cast<int>(_expectedFiles.size()));
+    if (auto recall = std::move(_recall)) recall();
+}
+
+void UILoadingController::OnCopyFailed(int attempt, const std::string& what) {
+    if (attempt != _copyAttempt || _attemptFailed) return;
+    _attemptFailed = true;
+    engine::Log::Error("UILoadingController: the first-run copy failed: ", what);
+
+    const engine::Ref<UILoadingController> self(this);
+    UIMsgBoxController::Open(kCopyFailedText, "重试", false, [self] {
+        if (self) self->RetryCopy();
+    });
+    // The box is a bundled window: when the copy failed early it may not be loadable yet.
+    if (!UIManager::Instance().GetOpenedWindow<UIMsgBoxController>()) ShowErrorPanel(kCopyFailedText);
+}
+
+void UILoadingController::ShowErrorPanel(const std::string& message) {
+    if (_txtError) _txtError->text = message;
+    if (_errorPanel) {
+        _errorPanel->SetActive(true);
+        return;
+    }
+    engine::Log::Error("UILoadingController: \"", TemplatePath, "\" has no ErrorPanel; retrying in 3 s");
+    if (GameDriver::Instance)
+        GameDriver::Instance->WaitForTime([self = engine::Ref<UILoadingController>(this)] {
+            if (self) self->RetryCopy();
+        }, 3.0f);
+}
+
+void UILoadingController::RetryCopy() {
+    if (_copying && !_attemptFailed) return;
+    if (_errorPanel) _errorPanel->SetActive(false);
+    CopyInitRes(std::move(_recall));
+}
+
+engine::Routine UILoadingController::CopyStreamingFileToPersistent(std::string strPath, std::function<void()> success,
+                                                                   std::function<void()> error) {
+    const std::string fileName = fs::path(strPath).filename().string();
+    const std::string destination = FilePathTools::persistentDataPath_Platform() + "/" + fileName;
+    FilePathTools::CreateDirectory(destination);
+    std::error_code removeError;
+    fs::remove(destination, removeError);
+
+    auto request = engine::WebRequest::Get(strPath);
+    co_await *request;
+    if (!request->error().empty()) {
+        engine::Log::Error(request->url(), "拷贝pathFileOther失败:", request->error());
+        if (error) error();
+    } else if (fileName.empty()) {
+        engine::Log::Error(request->url(), "拷贝pathFileOther失败，fileName为空 ", request->error());
+        if (error) error();
+    } else {
+        std::string writeError;
+        if (AtomicFile::Write(destination, request->bytes(), writeError)) {
+            if (success) success();
+        } else {
+            engine::Log::Error(request->url(), "拷贝pathFileOther失败:", writeError);
+            if (error) error();
+        }
+    }
+    co_await engine::NextFrame{};
+}
+
+void UILoadingController::InitTable() {
+    TableStudy::SetTable();
+    TableAnimal::SetTable();
+    TableShap::SetTable();
+    TableShapSea::SetTable();
+    TableFarmOrWild::SetTable();
+    TableAnimalShap::SetTable();
+    TableMathColor::SetTable();
+    TableDuck::SetTable();
+}
+
+void UILoadingController::InitStorage() {
+    StorageManager* storage = StorageManager::Instance();
+    if (!storage) {
+        engine::Log::Error("UILoadingController.InitStorage: the storage module is missing");
+        return;
+    }
+    storage->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>()});
+}
+
+void UILoadingController::FinishLoading() {
+    InitTable();
+    InitStorage();
+    AudioManager::Instance().Init();
+    if (!GameDriver::Instance) {
+        engine::Log::Error("UILoadingController: there is no driver to add the activity rotation to");
+        return;
+    }
+    GameDriver::Instance->AddModule(std::make_shared<GameManager>());
+    GameDriver::Instance->WaitForTime([self = engine::Ref<UILoadingController>(this)] {
+        if (!self) return;
+        UIMsgProtectionController::Open();
+        engine::GameObject::Destroy(self->gameObject());
+    }, kHandOverSeconds);
+}
+
+void UILoadingController::ShowProgress(int arrived, int total) {
+    if (_fill) _fill->SetFillAmount(total > 0 ? static_cast<float>(arrived) / static_cast<float>(total) : 0.0f);
+    if (!_txtCount) return;
+    if (total <= 0)
+        _txtCount->text = "正在加载…";
+    else if (arrived < total)
+        _txtCount->text = "正在准备学习资源 " + std::to_string(arrived) + "/" + std::to_string(total);
+    else
+        _txtCount->text = "准备完成";
+}

@@ -1,0 +1,78 @@
+// UILoadingController: the loading window, the first thing the player sees. On the first run,
+// and whenever the packaged resource version changes, it copies the packaged bundles, the path
+// file and then the version file into the download folder; then it loads the tables, the
+// player data and audio, adds the activity rotation and one second later hands over to the
+// consent flow and removes itself.
+//
+//   UILoadingController::Open();   // GameEntrance::Init, once the driver's first modules exist
+//
+// It is no managed window: it lives under the window parent but never in UIManager's list.
+// A copy that fails (a bundle or the path file cannot be written) offers a retry through the
+// message box, or through the window's own "ErrorPanel" while the box cannot be loaded; the
+// version file is written only once everything else has arrived, so an interrupted first run
+// copies again at the next start. The template "UILoading" shows the copy's progress in
+// "Progress/Fill" (a filled image) and "TxtCount".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class UILoadingController : public engine::Behaviour {
+public:
+    static constexpr const char* TemplatePath = "UILoading";
+
+    // Clones the built-in "UILoading" under the window parent and attaches the controller.
+    static void Open();
+
+    std::string_view TypeName() const override { return "UILoadingController"; }
+    void Awake() override;
+    // The first frame: the copy when it is needed, then the rest of the loading.
+    void Start() override;
+    void Update() override;
+
+    // Copies the packaged files when the version manager asks for it; `recall` runs once they
+    // have all arrived, or at once when nothing has to be copied.
+    void CopyInitRes(std::function<void()> recall);
+    // Copies one packaged file (read through a web request) into the download folder.
+    static engine::Routine CopyStreamingFileToPersistent(std::string strPath, std::function<void()> success,
+                                                         std::function<void()> error);
+    static void InitTable();
+    static void InitStorage();
+
+    // Runs the copy again after a failure (the retry of the message box and of "ErrorPanel").
+    void RetryCopy();
+    bool IsCopying() const { return _copying; }
+
+private:
+    void OnBundlesCopied(int attempt);
+    void OnPathFileCopied(int attempt);
+    void OnCopyFailed(int attempt, const std::string& what);
+    // Tables, storage, audio, the rotation module, and the hand-over a second later.
+    void FinishLoading();
+    void ShowProgress(int arrived, int total);
+    void ShowErrorPanel(const std::string& message);
+
+    std::function<void()> _recall;
+    // Callbacks of an earlier attempt find a newer number here and do nothing.
+    int _copyAttempt = 0;
+    bool _copying = false;
+    bool _attemptFailed = false;
+    // What the copy writes, to count what has arrived.
+    std::vector<std::string> _expectedFiles;
+
+    engine::Ref<engine::Image> _fill;
+    engine::Ref<engine::Text> _txtCount;
+    engine::Ref<engine::GameObject> _errorPanel;
+    engine::Ref<engine::Text> _txtError;
+};

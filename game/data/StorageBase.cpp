@@ -1,0 +1,61 @@
+#include "data/StorageBase.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "data/StorageManager.h"
+#include "engine/core/Log.h"
+
+void StorageBase::Changed() {
+    if (StorageManager* manager = StorageManager::Instance()) manager->SyncForce = true;
+}
+
+nlohmann::ordered_json StorageBase::FloatJson(float value) {
+    // Widening 0.3f gives 0.30000001192092896; going through the float's shortest text keeps 0.3.
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
+    if (error != std::errc{}) return static_cast<double>(value);
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
+
+const nlohmann::ordered_json* StorageBase::Member(const nlohmann::ordered_json& json,
+                                                  const char* member) const {
+    auto it = json.find(member);
+    return it == json.end() || it->is_null() ? nullptr : &*it;
+}
+
+void StorageBase::WrongType(const char* member) const {
+    engine::Log::Warning("LocalData: ", GetClassName(), ".", member,
+                         " has the wrong type; it keeps its value");
+}
+
+void StorageBase::ReadMember(const nlohmann::ordered_json& json, const char* member, int& field) const {
+    const auto* value = Member(json, member);
+    if (!value) return;
+    if (value->is_number_integer() && *value >= std::numeric_limits<int>::min() &&
+        *value <= std::numeric_limits<int>::max())
+        field = value->get<int>();
+    else
+        WrongType(member);
+}
+
+void StorageBase::ReadMember(const nlohmann::ordered_json& json, const char* member, bool& field) const {
+    const auto* value = Member(json, member);
+    if (!value) return;
+    if (value->is_boolean())
+        field = value->get<bool>();
+    else
+        WrongType(member);
+}
+
+void StorageBase::ReadMember(const nlohmann::ordered_json& json, const char* member, float& field) const {
+    const auto* value = Member(json, member);
+    if (!value) return;
+    if (value->is_number() && std::isfinite(value->get<double>()))
+        field = value->get<float>();
+    else
+        WrongType(member);
+}

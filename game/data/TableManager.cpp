@@ -1,0 +1,6 @@
+#include "data/TableManager.h"
+
+TableManager& TableManager::Instance() {
+    static TableManager instance;
+    return instance;
+}

@@ -1,0 +1,77 @@
+#include "resources/AssetUtils.h"
+
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "util/Md5Help.h"
+
+namespace fs = std::filesystem;
+
+void AssetUtils::RijndaelFile(const std::string&) {}
+
+std::optional<std::vector<std::uint8_t>> AssetUtils::RijndaelDecryptFile(const std::string& filePath) {
+    std::error_code error;
+    if (!fs::is_regular_file(filePath, error)) return std::nullopt;
+    try {
+        return AuthGetFileData(filePath);
+    } catch (const std::exception& failure) {
+        engine::Log::Error("RijndaelDecryptFile: ", failure.what());
+        return std::nullopt;
+    }
+}
+
+std::vector<std::uint8_t> AssetUtils::AuthGetFileData(const std::string& fileUrl) {
+    std::ifstream in(fileUrl, std::ios::binary | std::ios::ate);
+    if (!in) throw std::runtime_error("cannot open " + fileUrl);
+    const std::streamoff length = in.tellg();
+    if (length < 0) throw std::runtime_error("cannot size " + fileUrl);
+    if (length > std::numeric_limits<std::int32_t>::max())
+        throw std::overflow_error(fileUrl + " is 2 GiB or larger");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), length))
+        throw std::runtime_error("cannot read " + fileUrl);
+    return bytes;
+}
+
+std::optional<std::string> AssetUtils::BuildFileMd5(const std::string& filename) {
+    std::error_code error;
+    if (!fs::exists(filename, error)) return std::nullopt;
+    try {
+        const std::vector<std::uint8_t> digest = CreateMD5(AuthGetFileData(filename));
+        if (digest.empty()) throw std::runtime_error("the MD5 digest of " + filename + " failed");
+        return FormatMD5(digest);
+    } catch (const std::exception& failure) {
+        engine::Log::Error("BuildFileMd5 fail, error: ", failure.what());
+        return std::nullopt;
+    }
+}
+
+std::vector<std::uint8_t> AssetUtils::CreateMD5(std::span<const std::uint8_t> data) {
+    return Md5Help::CreateMD5(data);
+}
+
+std::string AssetUtils::FormatMD5(std::span<const std::uint8_t> data) {
+    return Md5Help::FormatMD5(data);
+}
+
+void AssetUtils::Empty(const fs::path& directory) {
+    std::error_code error;
+    std::vector<fs::path> files, folders;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_directory(error))
+            folders.push_back(it->path());
+        else
+            files.push_back(it->path());
+    }
+    if (error) engine::Log::Error("Empty: cannot list ", directory.string(), ": ", error.message());
+    for (const auto& file : files)
+        if (!fs::remove(file, error) && error)
+            engine::Log::Error("Empty: cannot delete ", file.string(), ": ", error.message());
+    for (const auto& folder : folders)
+        if (fs::remove_all(folder, error) == static_cast<std::uintmax_t>(-1) || error)
+            engine::Log::Error("Empty: cannot delete ", folder.string(), ": ", error.message());
+}

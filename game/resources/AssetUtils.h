@@ -1,0 +1,30 @@
+// AssetUtils: whole-file reads for bundles, MD5 digests in text form and emptying a folder.
+// Bundles are stored in plain form, so the "Rijndael" pair only passes bytes through.
+//
+//   if (auto bytes = AssetUtils::RijndaelDecryptFile(FilePathTools::GetBundleLoadPath(name)))
+//       bundle = engine::AssetBundle::LoadFromMemory(std::move(*bytes), name);
+//   std::optional<std::string> md5 = AssetUtils::BuildFileMd5(path);   // 32 lower-case digits
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class AssetUtils {
+public:
+    static void RijndaelFile(const std::string& filePath);
+    // The file's bytes unchanged; nullopt when it does not exist or cannot be read (with an error log).
+    static std::optional<std::vector<std::uint8_t>> RijndaelDecryptFile(const std::string& filePath);
+    // Throws std::runtime_error when the file cannot be read and std::overflow_error for 2 GiB or more.
+    static std::vector<std::uint8_t> AuthGetFileData(const std::string& fileUrl);
+    // nullopt for a missing file, and after an error log for any read or digest failure.
+    static std::optional<std::string> BuildFileMd5(const std::string& filename);
+    static std::vector<std::uint8_t> CreateMD5(std::span<const std::uint8_t> data);
+    static std::string FormatMD5(std::span<const std::uint8_t> data);
+    // Deletes every file and subfolder inside `directory`; the folder itself stays. Failures
+    // are logged and the rest is still deleted.
+    static void Empty(const std::filesystem::path& directory);
+};

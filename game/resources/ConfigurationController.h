@@ -1,0 +1,37 @@
+// ConfigurationController: the settings asset that says which resource server to use, loaded
+// from the built-in resource "Settings/ConfigurationController" (JSON) on first access.
+//
+//   if (auto* config = ConfigurationController::Instance()) url = config->ResServerURL() + "android";
+//
+// JSON: {"ProjectModule": 0 | 1 | "Debug" | "Release", "Res_Server_URL_Release": "...",
+// "Res_Server_URL_Debug": "..."}. Members of the wrong type keep their defaults, with an error
+// log. Instance() is null (with an error) while the asset is missing and tries again next time.
+// The asset is re-read only when the built-in resources forget it (their root changed).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class TextAsset;
+}
+
+class ConfigurationController {
+public:
+    enum class EProjectModule : std::int32_t { Debug = 0, Release = 1 };
+
+    static inline const std::string ConfigurationControllerPath = "Settings/ConfigurationController";
+
+    static ConfigurationController* Instance();
+    // Reads the settings from JSON text; `origin` names it in logs.
+    static std::unique_ptr<ConfigurationController> FromJson(const std::string& text,
+                                                             const std::string& origin);
+
+    EProjectModule ProjectModule = EProjectModule::Debug;
+    std::string Res_Server_URL_Release;
+    std::string Res_Server_URL_Debug;
+
+    // The debug URL in the Debug module, else the release URL. It ends in "/".
+    const std::string& ResServerURL() const;
+};

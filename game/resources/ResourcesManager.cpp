@@ -1,0 +1,145 @@
+#include "resources/ResourcesManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "core/GameDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "resources/AssetConfigController.h"
+#include "resources/AssetUtils.h"
+#include "resources/FilePathTools.h"
+#include "update/VersionManager.h"
+
+namespace {
+
+std::string KeyOf(std::string_view name) {
+    std::string key(name);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    return FilePathTools::NormalizePath(key);
+}
+
+bool IsOfType(const engine::Asset& asset, engine::AssetType type) {
+    switch (type) {
+        case engine::AssetType::Sprite:
+            return dynamic_cast<const engine::Sprite*>(&asset) != nullptr;
+        case engine::AssetType::Texture:
+            return dynamic_cast<const engine::Texture2D*>(&asset) != nullptr;
+        case engine::AssetType::Audio:
+            return dynamic_cast<const engine::AudioClip*>(&asset) != nullptr;
+        case engine::AssetType::Text:
+            return dynamic_cast<const engine::TextAsset*>(&asset) != nullptr;
+        case engine::AssetType::Template:
+            return dynamic_cast<const engine::Template*>(&asset) != nullptr;
+        case engine::AssetType::Font:
+            return dynamic_cast<const engine::Font*>(&asset) != nullptr;
+    }
+    return false;
+}
+
+}  // namespace
+
+ResourcesManager& ResourcesManager::Instance() {
+    static ResourcesManager* instance = [] {
+        auto* manager = new ResourcesManager();
+        manager->Init();
+        return manager;
+    }();
+    return *instance;
+}
+
+void ResourcesManager::Init() {
+    _assetBundleCache = std::make_unique<OnMemoryAssetBundleManager>();
+    if (auto* config = AssetConfigController::Instance()) config->UseAssetBundle = true;
+}
+
+std::shared_ptr<engine::Asset> ResourcesManager::Usable(const std::shared_ptr<engine::Asset>& obj,
+                                                        engine::AssetType type) {
+    if (!obj || !IsOfType(*obj, type)) return nullptr;
+    if (type == engine::AssetType::Sprite && !static_cast<const engine::Sprite&>(*obj).texture)
+        return nullptr;
+    return obj;
+}
+
+std::shared_ptr<engine::Asset> ResourcesManager::LoadAsset(std::string_view name, engine::AssetType type,
+                                                           bool forceBundle, bool addToCache) {
+    const std::string key = KeyOf(name);
+    if (auto it = dicCacheObject.find(key); it != dicCacheObject.end())
+        if (auto cached = Usable(it->second.obj, type)) return cached;
+    if (!alwaysCache) TryClearCache();
+    auto loaded = SubLoadAsset(key, type, forceBundle, addToCache);
+    return loaded && IsOfType(*loaded, type) ? loaded : nullptr;
+}
+
+std::shared_ptr<engine::Asset> ResourcesManager::SubLoadAsset(const std::string& path, engine::AssetType type,
+                                                              bool /*forceBundle*/, bool addToCache) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::string assetName = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::vector<std::string> bundles;
+    auto bundle = LoadBundle(folder + ".ab", bundles, 0);
+    if (!bundle) {
+        engine::Log::Error("Asset not found at path:", path);
+        return nullptr;
+    }
+    // A missing asset is no error here: the caller gets null and asks again later.
+    std::shared_ptr<engine::Asset> obj =
+        bundle->Contains(assetName) ? bundle->LoadAsset(assetName, type) : nullptr;
+    if (addToCache) AddCache(path, obj);
+    if (!alwaysCache) {
+        if (GameDriver::Instance)
+            GameDriver::Instance->StartRoutine(UnloadAssetbundle(std::move(bundles)));
+        else if (!bundles.empty())
+            engine::Log::Warning("ResourcesManager: no driver to give back ", bundles.size(),
+                                 " bundle(s) later");
+    }
+    return obj;
+}
+
+std::shared_ptr<engine::AssetBundle> ResourcesManager::LoadBundle(const std::string& path,
+                                                                  std::vector<std::string>& bundles,
+                                                                  int stackSizeForCheck) {
+    if (stackSizeForCheck > MAX_DEPENDENCY_DEEP) {
+        engine::Log::Error("ResourcesManager.LoadBundle, path = ", path,
+                           ", dependency stack reach max count(", MAX_DEPENDENCY_DEEP,
+                           ", check if its a bad bundle strategy or a dead code cycle!)");
+        return nullptr;
+    }
+    auto bundle = AssetBundleCache().GetAssetBundle(path);
+    const AssetBundleInfo info = VersionManager::Instance().GetAssetBundleInfo(path);
+    if (!bundle) {
+        try {
+            const std::string file = FilePathTools::GetBundleLoadPath(path);
+            auto bytes = AssetUtils::RijndaelDecryptFile(file);
+            if (!bytes) return nullptr;
+            bundle = engine::AssetBundle::LoadFromMemory(std::move(*bytes), file);
+            if (!bundle) return nullptr;
+            bundles.push_back(path);
+            AssetBundleCache().AddAssetBundle(bundle, info);
+        } catch (const std::exception& error) {
+            engine::Log::Error("ResourcesManager.LoadBundle ", path, ": ", error.what());
+        }
+    }
+    if (!info.DependenciesBundleNames) return bundle;
+    for (const auto& dependency : *info.DependenciesBundleNames)
+        if (std::find(bundles.begin(), bundles.end(), dependency) == bundles.end())
+            LoadBundle(dependency, bundles, stackSizeForCheck + 1);
+    return bundle;
+}
+
+engine::Routine ResourcesManager::UnloadAssetbundle(std::vector<std::string> bundles) {
+    co_await engine::WaitForSeconds{static_cast<float>(Instance().bundleCacheDuration)};
+    for (const auto& name : bundles) Instance().AssetBundleCache().Unload(name);
+}
+
+void ResourcesManager::AddCache(const std::string& path, std::shared_ptr<engine::Asset> obj) {
+    dicCacheObject[path] = CacheObject{std::move(obj), engine::Time::time()};
+}
+
+void ResourcesManager::TryClearCache() {
+    const float now = engine::Time::time();
+    std::erase_if(dicCacheObject, [&](const auto& entry) {
+        return now - entry.second.time > static_cast<float>(objectCacheDuration);
+    });
+}

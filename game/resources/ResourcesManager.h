@@ -1,0 +1,82 @@
+// ResourcesManager: loads the game's assets by resource path from the bundles in the download
+// folder, keeps each asset in a two-minute cache and gives each bundle back 20 seconds after
+// the load that brought it in (unless it was looked up again meanwhile).
+//
+//   auto sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>("UI/Pic/UIStudy/Cat");
+//   auto clip = ResourcesManager::Instance().LoadResource<engine::AudioClip>("Audio/Button");
+//
+// A path "A/B/name" (any case, "\" or "/") is the asset "name" of the bundle file "a/b.ab"; the
+// bundle's dependencies, from the local version file, come into memory first. Null when the
+// asset cannot be found (with "Asset not found at path:" when its bundle cannot be loaded).
+// Main thread only; loads are synchronous.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/core/Routine.h"
+#include "resources/OnMemoryAssetBundleManager.h"
+
+class ResourcesManager {
+public:
+    struct CacheObject {
+        std::shared_ptr<engine::Asset> obj;
+        float time = 0.0f;  // game time at which it was cached
+    };
+
+    static constexpr int MAX_DEPENDENCY_DEEP = 6;
+
+    static ResourcesManager& Instance();
+
+    template <typename T>
+    std::shared_ptr<T> LoadResource(std::string_view name, bool forceBundle = false, bool addToCache = true) {
+        return std::dynamic_pointer_cast<T>(
+            LoadAsset(name, engine::AssetTypeOf<T>::value, forceBundle, addToCache));
+    }
+    template <typename T>
+    static bool TryGetCoValue(const CacheObject& cacheObject, std::shared_ptr<T>& outValue) {
+        outValue = std::dynamic_pointer_cast<T>(Usable(cacheObject.obj, engine::AssetTypeOf<T>::value));
+        return outValue != nullptr;
+    }
+    template <typename T>
+    std::shared_ptr<T> SubLoadResource(const std::string& path, bool forceBundle, bool addToCache) {
+        return std::dynamic_pointer_cast<T>(
+            SubLoadAsset(path, engine::AssetTypeOf<T>::value, forceBundle, addToCache));
+    }
+
+    // The untyped forms behind the templates above.
+    std::shared_ptr<engine::Asset> LoadAsset(std::string_view name, engine::AssetType type, bool forceBundle,
+                                             bool addToCache);
+    std::shared_ptr<engine::Asset> SubLoadAsset(const std::string& path, engine::AssetType type,
+                                                bool forceBundle, bool addToCache);
+
+    // Loads the bundle file `path` ("ui/pic/shap.ab") and then its dependencies; the names of the
+    // bundles this call newly loaded are appended to `bundles`.
+    std::shared_ptr<engine::AssetBundle> LoadBundle(const std::string& path,
+                                                    std::vector<std::string>& bundles, int stackSizeForCheck);
+    // Waits bundleCacheDuration seconds of game time, then gives each bundle back to the registry.
+    static engine::Routine UnloadAssetbundle(std::vector<std::string> bundles);
+    void AddCache(const std::string& path, std::shared_ptr<engine::Asset> obj);
+    void TryClearCache();
+
+    OnMemoryAssetBundleManager& AssetBundleCache() { return *_assetBundleCache; }
+
+    int bundleCacheDuration = 20;
+    int objectCacheDuration = 120;
+    bool alwaysCache = false;
+    std::map<std::string, CacheObject, std::less<>> dicCacheObject;
+
+private:
+    ResourcesManager() = default;
+    void Init();
+    // The object when it can still be handed out as `type`, else null.
+    static std::shared_ptr<engine::Asset> Usable(const std::shared_ptr<engine::Asset>& obj,
+                                                 engine::AssetType type);
+
+    std::unique_ptr<OnMemoryAssetBundleManager> _assetBundleCache;
+};

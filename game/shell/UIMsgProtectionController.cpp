@@ -1,0 +1,50 @@
+#include "shell/UIMsgProtectionController.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "shell/UIMainController.h"
+#include "shell/UIPrivacyPolicyController.h"
+#include "shell/UIUserAgreementController.h"
+#include "ui/UIManager.h"
+
+KIDS_REGISTER_COMPONENT(UIMsgProtectionController);
+
+namespace {
+
+engine::Button* ButtonOf(engine::GameObject* obj) { return obj ? obj->GetComponent<engine::Button>() : nullptr; }
+
+}  // namespace
+
+void UIMsgProtectionController::Open() {
+    if (engine::Prefs::GetInt(kPrivacyKey, 0) == 1) {
+        UIMainController::Open();
+        return;
+    }
+    UIManager::Instance().OpenWindow("UIMsgProtection", UIWindowType::PopupTip, UIWindowLayer::Notice);
+}
+
+void UIMsgProtectionController::PrivateAwake() {
+    Title = FindObj<engine::Text>("Title");
+    Content = FindObj<engine::Text>("Content");
+    BtnUA = ButtonOf(BindEvent("Content/BtnUA"));
+    BtnPP = ButtonOf(BindEvent("Content/BtnPP"));
+    BtnUnAccept = ButtonOf(BindEvent("BtnUnAccept"));
+    BtnAccept = ButtonOf(BindEvent("BtnAccept"));
+
+    if (BtnUA) BtnUA->onClick.AddListener([] { UIUserAgreementController::Open(); });
+    if (BtnPP) BtnPP->onClick.AddListener([] { UIPrivacyPolicyController::Open(); });
+    if (BtnUnAccept) BtnUnAccept->onClick.AddListener([] { engine::Application::Quit(); });
+    if (BtnAccept)
+        BtnAccept->onClick.AddListener([self = engine::Ref<UIMsgProtectionController>(this)] {
+            if (self) self->Accept();
+        });
+}
+
+void UIMsgProtectionController::Accept() {
+    engine::Prefs::SetInt(kPrivacyKey, 1);
+    CloseWindowWithinUIMgr(true);
+    UIMainController::Open();
+}

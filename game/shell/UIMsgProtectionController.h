@@ -1,0 +1,35 @@
+// UIMsgProtectionController: the consent popup "UIMsgProtection" that a parent answers before the
+// main screen is first shown. Accepting stores 1 under the stored integer "IsShowPrivacy", so
+// later starts go straight to the main screen; declining quits and stores nothing.
+//
+//   UIMsgProtectionController::Open();   // the entry of the flow, once loading is done
+#pragma once
+
+#include "engine/core/Object.h"
+#include "ui/UIWindow.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+class UIMsgProtectionController : public UIWindow {
+public:
+    static constexpr const char* kPrivacyKey = "IsShowPrivacy";
+
+    // The main screen at once when the terms were accepted, else this popup.
+    static void Open();
+
+    void PrivateAwake() override;
+
+    engine::Ref<engine::Text> Title;
+    engine::Ref<engine::Text> Content;
+    engine::Ref<engine::Button> BtnUA;
+    engine::Ref<engine::Button> BtnPP;
+    engine::Ref<engine::Button> BtnUnAccept;
+    engine::Ref<engine::Button> BtnAccept;
+
+private:
+    // The flag is stored before the popup goes and before the main screen opens.
+    void Accept();
+};

@@ -1,0 +1,20 @@
+#include "ui/UIControllerRegistry.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "shell/UIExitController.h"
+#include "ui/TextHint.h"
+#include "ui/UIMsgBoxController.h"
+#include "ui/UIWaitingController.h"
+
+void UIControllerRegistry::RegisterAll() {
+    // Registered from a function the library calls: a static library drops unreferenced
+    // registration lines.
+    static const bool registered = [] {
+        engine::ComponentRegistry::Register<UIMsgBoxController>("UIMsgBoxController");
+        engine::ComponentRegistry::Register<UIWaitingController>("UIWaitingController");
+        engine::ComponentRegistry::Register<UIExitController>("UIExitController");
+        engine::ComponentRegistry::Register<TextHint>("TextHint");
+        return true;
+    }();
+    (void)registered;
+}

@@ -1,0 +1,116 @@
+#include "update/DownloadManager.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/GameDriver.h"
+#include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+#include "resources/AssetUtils.h"
+#include "resources/DownloadPathGuard.h"
+#include "resources/FilePathTools.h"
+#include "resources/PathManager.h"
+#include "update/AtomicFile.h"
+
+namespace fs = std::filesystem;
+
+void DownloadManager::Update() {
+    if (pendingDownloads.empty()) return;
+    for (int i = 0; i < maxDownloads - downloadThreads && !pendingDownloads.empty(); ++i) {
+        TaskInfo task = std::move(pendingDownloads.front());
+        pendingDownloads.pop_front();
+        HttpManager::Instance().DownLoad(task.Url, task.SavePath, std::move(task.Process),
+                                         std::move(task.DownloadResult));
+    }
+}
+
+void DownloadManager::SetMaxDownloadsCount(int count) {
+    maxDownloads = count;
+    engine::Log::Info("Set Max Downloads Count:", count);
+}
+
+void DownloadManager::DownloadInSeconds(const std::string& directoryName, const std::string& fileName,
+                                        const std::string&, HttpManager::ProgressCallback process,
+                                        HttpManager::ResultCallback result) {
+    const std::string name = FilePathTools::NormalizePath(fileName);
+    if (!DownloadPathGuard::CheckRelativePath(name, "DownloadInSeconds")) {
+        if (result) result(false, nullptr);
+        return;
+    }
+    TaskInfo task;
+    task.Url =
+        PathManager::Join(PathManager::Join(FilePathTools::AssetBundleDownloadPath(), directoryName), name);
+    task.SavePath = FilePathTools::persistentDataPath_Platform() + "/" + name;
+    task.Process = std::move(process);
+    task.DownloadResult = std::move(result);
+    pendingDownloads.push_back(std::move(task));
+}
+
+void DownloadManager::HttpDownload(DownloadingTask& task) {
+    DownloadInfo& info = task.GetDownloadInfo();
+    engine::Log::Info("Start Download:", info.fileName);
+    if (info.savePath.empty() || !DownloadPathGuard::CheckRelativePath(info.fileName, "HttpDownload")) {
+        if (info.onComplete) info.onComplete(false, nullptr);
+        return;
+    }
+    HttpManager::Instance().DownLoad(info.url, info.savePath, info.onProgressChange, info.onComplete);
+}
+
+void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolderName,
+                                                 const std::string& desFolderName,
+                                                 const std::vector<std::string>& fileNames,
+                                                 std::function<void()> onComplete,
+                                                 std::function<void()> onError, bool clearDir) {
+    struct Progress {
+        std::size_t done = 0;
+        std::size_t total = 0;
+        std::function<void()> onComplete;
+    };
+    auto progress = std::make_shared<Progress>(Progress{0, fileNames.size(), std::move(onComplete)});
+    auto fileDone = [progress] {
+        if (++progress->done == progress->total && progress->onComplete) progress->onComplete();
+    };
+
+    engine::Log::Info("desFolderName--------->", desFolderName);
+    std::error_code error;
+    if (clearDir && fs::is_directory(desFolderName, error)) {
+        engine::Log::Info("desFolderName--------存在->", desFolderName);
+        AssetUtils::Empty(desFolderName);
+    }
+    for (const std::string& name : fileNames) {
+        const std::string source = sourceFolderName + "/" + name + ".ab";
+        engine::Log::Info("开始拷贝：", source);
+        if (!DownloadPathGuard::CheckRelativePath(name, "CopyBundleToDownloadFolder")) {
+            fileDone();
+            continue;
+        }
+        if (!GameDriver::Instance) {
+            engine::Log::Error("CopyBundleToDownloadFolder: no GameDriver to run the copy of ", source);
+            fileDone();
+            continue;
+        }
+        GameDriver::Instance->StartRoutine(SubCopy(name, source, desFolderName, fileDone, onError));
+    }
+}
+
+engine::Routine DownloadManager::SubCopy(std::string name, std::string source, std::string desFolderName,
+                                         std::function<void()> fileDone, std::function<void()> onError) {
+    const std::string destination = desFolderName + "/" + name + ".ab";
+    FilePathTools::CreateFolderByFilePath(destination);
+    auto request = engine::WebRequest::Get(source);
+    co_await *request;
+    if (!request->error().empty()) {
+        engine::Log::Info(request->url(), " copy error:", request->error());
+        fileDone();
+        co_return;
+    }
+    std::string error;
+    if (!AtomicFile::Write(destination, request->bytes(), error)) {
+        engine::Log::Error("CopyBundleToDownloadFolder: ", error);
+        if (onError) {
+            onError();
+            co_return;
+        }
+    }
+    fileDone();
+}

@@ -1,0 +1,64 @@
+// HttpManager: fetches a URL with a GET, optionally saves the bytes to a file, reports progress
+// every frame and the outcome once. A URL is fetched at most once at a time: a second DownLoad
+// of a URL in flight is dropped without any callback.
+//
+//   HttpManager::Instance().DownLoad(url, savePath,
+//       [](float progress) { ... },
+//       [self = engine::Ref(this)](bool ok, const std::vector<std::uint8_t>* bytes) { if (self) ... });
+//
+// The fetches and the progress step are routines on GameDriver::Instance. The body is written
+// to "<savePath>.tmp" and renamed into place, so a failed fetch never leaves a partial file; a
+// failed write (or a save path that climbs out of its folder) reports (false, null) like a
+// failed request. `bytes` is null on failure and only valid during the callback.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/net/WebRequest.h"
+
+class GameDriver;
+
+class HttpManager {
+public:
+    using ProgressCallback = std::function<void(float)>;
+    using ResultCallback = std::function<void(bool, const std::vector<std::uint8_t>*)>;
+
+    static constexpr float RequestTimeoutSeconds = 300.0f;
+
+    struct HttpTaskData {
+        std::string Url;
+        std::string SavePath;
+        ProgressCallback Process;
+        ResultCallback DownloadResult;
+        std::unique_ptr<engine::WebRequest> WebRequest;
+    };
+
+    static HttpManager& Instance();
+
+    void DownLoad(const std::string& url, const std::string& localPath, ProgressCallback process,
+                  ResultCallback downloadResult);
+    bool IsDownloading(const std::string& url) const { return _dicTaskData.count(url) != 0; }
+
+    static void CreateDir(const std::string& localPath);
+    static void DeleteLocalOldFile(const std::string& localPath);
+
+private:
+    HttpManager();
+    // (Re)starts the progress routine when the driver it ran on is gone.
+    void EnsureProgressRoutine();
+    engine::Routine _GetTask(std::string url, std::string savePath, ProgressCallback process,
+                             ResultCallback downloadResult);
+    engine::Routine _GetProcess();
+    void Unregister(const std::string& url, const HttpTaskData* task);
+
+    std::map<std::string, std::shared_ptr<HttpTaskData>> _dicTaskData;
+    engine::Ref<GameDriver> _progressHost;
+    engine::RoutineHandle _progressRoutine;
+};

@@ -1,0 +1,18 @@
+// Md5Help: MD5 digests through OpenSSL's EVP interface and their text form (reached as
+// myHelp::CreateMD5 / myHelp::FormatMD5).
+//
+//   std::string hex = myHelp::FormatMD5(myHelp::CreateMD5(bytes));   // 32 lower-case digits
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class Md5Help {
+public:
+    // The 16-byte digest; empty (after an error log) if the digest cannot be computed.
+    static std::vector<std::uint8_t> CreateMD5(std::span<const std::uint8_t> data);
+    // Every byte as two lower-case hex digits, no separators.
+    static std::string FormatMD5(std::span<const std::uint8_t> data);
+};

@@ -1,0 +1,147 @@
+// bench_engine_io: sprites from a bundle in memory against decoding the PNG straight from disk,
+// and a 50 MB loopback download through WebRequest against `curl -o`. Prints the ratios last.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include <benchmark/benchmark.h>
+
+#include "IoTestSupport.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+
+using namespace iotest;
+
+namespace {
+
+constexpr int kPictureSide = 256;
+constexpr std::size_t kDownloadSize = 50u << 20;
+
+struct Fixture {
+    TempDir dir;
+    Bytes png = MakeArtPng(kPictureSide, kPictureSide);
+    Bytes bundleBytes = ZipBuilder()
+                            .Add("bundle.json", std::string(R"({"name": "bench/pic.ab", "assets":
+                                   {"art": {"type": "sprite", "file": "art.png"}}})"))
+                            .Add("art.png", png, false)
+                            .Finish();
+    std::string pngPath = dir.Write("art.png", png).string();
+    std::string body = std::string(kDownloadSize, 'k');
+    LoopbackServer server{[this](httplib::Server& s) {
+        s.Get("/large", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(body.size(), "application/octet-stream",
+                                     [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                         sink.write(body.data() + offset,
+                                                    std::min<std::size_t>(length, 1 << 20));
+                                         return true;
+                                     });
+        });
+    }};
+};
+
+Fixture& Shared() {
+    static Fixture* fixture = new Fixture;
+    return *fixture;
+}
+
+void BM_SpriteFromPngFile(benchmark::State& state) {
+    const auto& path = Shared().pngPath;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        Bytes bytes(static_cast<std::size_t>(in.tellg()));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        auto sprite =
+            engine::Sprite::FromTexture(engine::Texture2D::Decode(bytes.data(), bytes.size(), "art"), "art");
+        benchmark::DoNotOptimize(sprite);
+    }
+}
+BENCHMARK(BM_SpriteFromPngFile)->Unit(benchmark::kMicrosecond);
+
+void BM_SpriteFromBundleFirstLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bundle = engine::AssetBundle::LoadFromMemory(Shared().bundleBytes);
+        state.ResumeTiming();
+        auto sprite = bundle->Load<engine::Sprite>("art");
+        benchmark::DoNotOptimize(sprite);
+        state.PauseTiming();
+        bundle->Unload(false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SpriteFromBundleFirstLoad)->Unit(benchmark::kMicrosecond);
+
+void BM_SpriteFromBundleCached(benchmark::State& state) {
+    auto bundle = engine::AssetBundle::LoadFromMemory(Shared().bundleBytes);
+    bundle->Load<engine::Sprite>("art");
+    for (auto _ : state) benchmark::DoNotOptimize(bundle->Load<engine::Sprite>("art"));
+    bundle->Unload(false);
+}
+BENCHMARK(BM_SpriteFromBundleCached)->Unit(benchmark::kMicrosecond);
+
+void BM_Download50MbWebRequest(benchmark::State& state) {
+    const std::string url = Shared().server.Url("/large");
+    for (auto _ : state) {
+        auto request = engine::WebRequest::Get(url, 60.0f);
+        while (!request->IsDone()) engine::WebRequest::PollAll(1);
+        if (request->bytes().size() != kDownloadSize) state.SkipWithError(request->error().c_str());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDownloadSize));
+}
+BENCHMARK(BM_Download50MbWebRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Download50MbCurlCommand(benchmark::State& state) {
+    const std::string out = (Shared().dir.path() / "download.bin").string();
+    const std::string command = "curl -s -o '" + out + "' '" + Shared().server.Url("/large") + "'";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDownloadSize));
+}
+BENCHMARK(BM_Download50MbCurlCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each benchmark's real time per iteration so main() can print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    static double Multiplier(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            case benchmark::kSecond:
+                return 1e9;
+            default:
+                return 1.0;
+        }
+    }
+    std::map<std::string, double> nanoseconds;
+};
+
+void PrintRatio(const RatioReporter& reporter, const std::string& a, const std::string& b) {
+    const auto x = reporter.nanoseconds.find(a), y = reporter.nanoseconds.find(b);
+    if (x == reporter.nanoseconds.end() || y == reporter.nanoseconds.end() || y->second <= 0) return;
+    std::printf("ratio %s / %s = %.4g\n", a.c_str(), b.c_str(), x->second / y->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetStderrEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatio(reporter, "BM_SpriteFromBundleFirstLoad", "BM_SpriteFromPngFile");
+    PrintRatio(reporter, "BM_SpriteFromBundleCached", "BM_SpriteFromPngFile");
+    PrintRatio(reporter, "BM_Download50MbWebRequest/real_time", "BM_Download50MbCurlCommand/real_time");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,91 @@
+// The window backend's input on SDL's dummy video driver (no display), fed with synthetic events.
+#include <cstdlib>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/backend/sdl/SdlPlatform.h"
+
+namespace engine {
+namespace {
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        platform = SdlPlatform::Open({.width = 640, .height = 480});
+        ASSERT_NE(platform, nullptr);
+    }
+    static void PushButton(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = which;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void PushKey(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    InputSnapshot Poll() {
+        InputSnapshot s;
+        platform->Poll(s);
+        return s;
+    }
+    std::unique_ptr<SdlPlatform> platform;
+};
+
+TEST_F(SdlPlatformTest, ClickInsideOnePollIsHeldOneFrameAndReleasedTheNext) {
+    PushButton(SDL_MOUSEBUTTONDOWN, 100, 80);
+    PushButton(SDL_MOUSEBUTTONUP, 100, 80);
+    InputSnapshot first = Poll();
+    EXPECT_TRUE(first.pointerHeld);
+    EXPECT_EQ(first.pointerPosition, glm::vec2(100, 480 - 80));  // y from the bottom
+    EXPECT_EQ(first.screenWidth, 640);
+    EXPECT_FALSE(Poll().pointerHeld);
+}
+
+TEST_F(SdlPlatformTest, MouseEventsMadeFromTouchesAreIgnoredInFavourOfTheFinger) {
+    PushButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);
+    EXPECT_FALSE(Poll().pointerHeld);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    SDL_PushEvent(&finger);
+    finger.tfinger.fingerId = 8;  // a second finger does not move the pointer
+    finger.tfinger.x = 0.9f;
+    SDL_PushEvent(&finger);
+    InputSnapshot s = Poll();
+    EXPECT_TRUE(s.pointerHeld);
+    EXPECT_EQ(s.pointerPosition, glm::vec2(320, 360));
+}
+
+TEST_F(SdlPlatformTest, EscapeAndAndroidBackAreBackPressesAndCloseIsQuit) {
+    PushKey(SDLK_ESCAPE);
+    PushKey(SDLK_AC_BACK);
+    PushKey(SDLK_a);
+    InputSnapshot s = Poll();
+    EXPECT_EQ(s.backPresses, 2);
+    EXPECT_FALSE(s.quitRequested);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    s = Poll();
+    EXPECT_EQ(s.backPresses, 0);
+    EXPECT_TRUE(s.quitRequested);
+}
+
+TEST_F(SdlPlatformTest, FrameDeltaIsClampedAfterALongPause) {
+    platform->FrameDelta();
+    SDL_Delay(150);
+    EXPECT_FLOAT_EQ(platform->FrameDelta(), SdlPlatform::kMaxFrameDelta);
+}
+
+}  // namespace
+}  // namespace engine

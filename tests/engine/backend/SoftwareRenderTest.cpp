@@ -1,0 +1,168 @@
+// The SDL drawing of draw lists, on the software renderer: colours where each command puts them.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/backend/sdl/SdlSoftwareCanvas.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 400, kH = 300;
+
+// Pixel at screen point (x, y) of the draw list's space (origin bottom left).
+glm::ivec4 At(const RgbaImage& img, float x, float y) {
+    return glm::ivec4(img.At(static_cast<int>(x), kH - 1 - static_cast<int>(y)));
+}
+
+bool Near(glm::ivec4 a, glm::ivec4 b, int tolerance = 6) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > tolerance) return false;
+    return true;
+}
+
+::testing::AssertionResult ColorIs(const RgbaImage& img, glm::vec2 p, glm::ivec4 want, int tolerance = 6) {
+    glm::ivec4 got = At(img, p.x, p.y);
+    if (Near(got, want, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "at (" << p.x << ", " << p.y << ") got " << got.r << "," << got.g << "," << got.b << " want "
+           << want.r << "," << want.g << "," << want.b;
+}
+
+class SoftwareRenderTest : public ::testing::Test {
+protected:
+    RgbaImage Render() { return canvas.Render(list); }
+    SdlSoftwareCanvas canvas{kW, kH};
+    DrawList list{kW, kH, {0, 0, 0, 1}, {}};
+};
+
+TEST_F(SoftwareRenderTest, LaterQuadsCoverEarlierOnesAndYPointsUp) {
+    list.commands.push_back(QuadCommand::Filled({0, 0, 200, 100}, {1, 0, 0, 1}));
+    list.commands.push_back(QuadCommand::Filled({100, 0, 200, 50}, {0, 1, 0, 1}));
+    RgbaImage img = Render();
+    ASSERT_EQ(img.width, kW);
+    struct Case {
+        glm::vec2 p;
+        glm::ivec4 want;
+    } cases[] = {
+        {{50, 75}, {255, 0, 0, 255}},   // red only
+        {{150, 25}, {0, 255, 0, 255}},  // green over red
+        {{250, 25}, {0, 255, 0, 255}},  // green beyond red
+        {{50, 150}, {0, 0, 0, 255}},    // above both: the red is at the bottom
+    };
+    for (const auto& c : cases) EXPECT_TRUE(ColorIs(img, c.p, c.want));
+}
+
+TEST_F(SoftwareRenderTest, RotatedQuadCoversItsDiamond) {
+    list.commands.push_back(QuadCommand::Rotated({200, 150}, {100, 100}, 45, {0, 0, 1, 1}));
+    RgbaImage img = Render();
+    const float reach = 50 * std::sqrt(2.0f);
+    EXPECT_TRUE(ColorIs(img, {200, 150 + reach - 8}, {0, 0, 255, 255}));  // a tip of the diamond
+    EXPECT_TRUE(ColorIs(img, {200 + 45, 150 + 45}, {0, 0, 0, 255}));      // where the unturned corner was
+}
+
+TEST_F(SoftwareRenderTest, TextureRegionIsTintedAndTopRowsDrawOnTop) {
+    // 4x4 texture: top half white, bottom half blue, the right half grey; only the left half is used.
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t v = y < 2 ? 255 : 0;
+            if (x >= 2)
+                px.insert(px.end(), {9, 9, 9, 255});
+            else
+                px.insert(px.end(), {v, v, 255, 255});
+        }
+    QuadCommand q = QuadCommand::Filled({0, 0, 100, 100}, {1, 0.5f, 1, 1});
+    q.texture = std::make_shared<Texture2D>(4, 4, std::move(px));
+    q.source = {0, 0, 2, 4};
+    list.commands.push_back(q);
+    RgbaImage img = Render();
+    EXPECT_TRUE(ColorIs(img, {90, 90}, {255, 128, 255, 255}, 10));  // white, tinted
+    EXPECT_TRUE(ColorIs(img, {90, 10}, {0, 0, 255, 255}, 10));
+}
+
+TEST_F(SoftwareRenderTest, HalfTransparentTintBlends) {
+    list.commands.push_back(QuadCommand::Filled({0, 0, 100, 100}, {1, 1, 1, 0.5f}));
+    EXPECT_TRUE(ColorIs(Render(), {50, 50}, {128, 128, 128, 255}, 8));
+}
+
+TEST_F(SoftwareRenderTest, TextDrawsGlyphPixelsInsideItsRectOnly) {
+    for (const char* s : {"Hello", "宝宝学形状"}) {
+        list.commands.clear();
+        TextCommand t;
+        t.text = s;
+        t.fontSize = 40;
+        t.color = {1, 1, 0, 1};
+        t.rect = {50, 100, 300, 100};
+        t.alignment = {0.5f, 0.5f};
+        list.commands.push_back(t);
+        RgbaImage img = Render();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                glm::u8vec4 c = img.At(x, y);
+                if (c.r < 128 || c.b > 60) continue;  // yellow-ish glyph pixel
+                bool in = x >= 50 && x < 350 && (kH - 1 - y) >= 100 && (kH - 1 - y) < 200;
+                (in ? inside : outside)++;
+            }
+        EXPECT_GT(inside, 100) << s;
+        EXPECT_EQ(outside, 0) << s;
+    }
+}
+
+TEST_F(SoftwareRenderTest, LineBlendsColoursFromStartToEnd) {
+    LineCommand line;
+    line.points = {{20, 150}, {380, 150}};
+    line.widths = {20, 20};
+    line.colors = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+    list.commands.push_back(line);
+    RgbaImage img = Render();
+    glm::ivec4 start = At(img, 25, 150), middle = At(img, 200, 150), end = At(img, 375, 150);
+    EXPECT_GT(start.r, 230);
+    EXPECT_LT(start.b, 25);
+    EXPECT_GT(end.b, 230);
+    EXPECT_LT(end.r, 25);
+    EXPECT_NEAR(middle.r, 128, 12);
+    EXPECT_NEAR(middle.b, 128, 12);
+    EXPECT_TRUE(ColorIs(img, {200, 150 + 15}, {0, 0, 0, 255}));  // beyond the half width
+}
+
+TEST_F(SoftwareRenderTest, DimLeavesTheHoleUndimmed) {
+    struct Case {
+        const char* name;
+        bool circle;
+        glm::vec2 dimmedInsideSquare;  // inside the hole's square, outside a circle
+    } cases[] = {{"rect", false, {0, 0}}, {"circle", true, {205, 105}}};
+    for (const auto& c : cases) {
+        list.commands.clear();
+        list.commands.push_back(QuadCommand::Filled({0, 0, kW, kH}, {1, 1, 1, 1}));
+        DimCommand dim;
+        dim.color = {0, 0, 0, 0.5f};
+        dim.area = {0, 0, kW, kH};
+        dim.hole = Rect{100, 100, 110, 110};
+        dim.circularHole = c.circle;
+        list.commands.push_back(dim);
+        RgbaImage img = Render();
+        EXPECT_TRUE(ColorIs(img, {155, 155}, {255, 255, 255, 255})) << c.name;
+        EXPECT_TRUE(ColorIs(img, {300, 250}, {128, 128, 128, 255}, 8)) << c.name;
+        EXPECT_TRUE(ColorIs(img, {50, 155}, {128, 128, 128, 255}, 8)) << c.name;
+        if (c.circle)
+            EXPECT_TRUE(ColorIs(img, c.dimmedInsideSquare, {128, 128, 128, 255}, 8)) << c.name;
+        else
+            EXPECT_TRUE(ColorIs(img, {205, 105}, {255, 255, 255, 255})) << c.name;
+    }
+}
+
+TEST_F(SoftwareRenderTest, ClipKeepsDrawingInsideItsRect) {
+    QuadCommand q = QuadCommand::Filled({0, 0, kW, kH}, {1, 0, 0, 1});
+    q.clip = Rect{100, 100, 50, 50};
+    list.commands.push_back(q);
+    RgbaImage img = Render();
+    EXPECT_TRUE(ColorIs(img, {125, 125}, {255, 0, 0, 255}));
+    EXPECT_TRUE(ColorIs(img, {125, 175}, {0, 0, 0, 255}));
+    EXPECT_TRUE(ColorIs(img, {50, 125}, {0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "IoTestSupport.h"
+#include "engine/assets/BuiltinResources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiModule.h"
+
+using namespace iotest;
+
+namespace {
+
+class BuiltinResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::RegisterUiComponents();
+        dir.Write("ui_bg_black.png", MakePng(4, 4, 0x000000ff));
+        dir.Write("Sounds/click.wav", MakeWav(1, 8000, 8, 800));
+        dir.Write("Sounds/click.txt", ToBytes("not the sound"));
+        dir.Write("Fonts/wqy.ttc", ToBytes("ttcf...."));
+        dir.Write("Prefabs/TextHint.json", ToBytes(R"({"name": "TextHint"})"));
+        dir.Write(
+            "Prefabs/UI/UILoading.json",
+            ToBytes(R"({"name": "UILoading", "components": [{"type": "Image", "sprite": "ui_bg_black"}]})"));
+        dir.Write("Loose.json", ToBytes(R"({"name": "Loose", "children": []})"));
+        dir.Write("Settings/GameSetting.json", ToBytes(R"({"name": "settings", "children": [1]})"));
+        dir.Write("versionfile/Version.json", ToBytes(R"({"version": "1.0.3"})"));
+        dir.Write("notes.json", ToBytes(R"({"name": "just data"})"));
+        dir.Write("Tables/Words.xml", ToBytes("<words/>"));
+        engine::BuiltinResources::SetRoot(dir.path().string());
+    }
+    void TearDown() override { engine::BuiltinResources::SetRoot(std::string{}); }
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(BuiltinResourcesTest, TypedLoadsFindTheFileWhoseExtensionFits) {
+    auto bg = engine::BuiltinResources::Load<engine::Sprite>("ui_bg_black");
+    ASSERT_TRUE(bg);
+    EXPECT_EQ(bg->Size(), glm::vec2(4, 4));
+    EXPECT_EQ(bg->origin, "Resources/ui_bg_black");
+    EXPECT_EQ(engine::BuiltinResources::Load<engine::Sprite>("ui_bg_black"), bg);
+
+    auto click = engine::BuiltinResources::Load<engine::AudioClip>("Sounds/click");
+    ASSERT_TRUE(click);
+    EXPECT_FLOAT_EQ(click->length(), 0.1f);
+    EXPECT_EQ(engine::BuiltinResources::Load<engine::TextAsset>("Sounds/click")->text, "not the sound");
+
+    auto font = engine::BuiltinResources::Load<engine::Font>("Fonts/wqy");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->bytes.size(), 8u);
+    auto words = engine::BuiltinResources::Load<engine::TextAsset>("tables/words");
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->text, "<words/>");
+    EXPECT_EQ(engine::BuiltinResources::Load<engine::TextAsset>("Tables/Words"), words);
+}
+
+TEST_F(BuiltinResourcesTest, UntypedLoadFollowsTheDocumentedJsonRule) {
+    struct Case {
+        const char* path;
+        bool isTemplate;
+    };
+    for (const Case c :
+         {Case{"Prefabs/TextHint", true}, Case{"Loose", true}, Case{"Settings/GameSetting", false},
+          Case{"versionfile/Version", false}, Case{"notes", false}}) {
+        SCOPED_TRACE(c.path);
+        auto asset = engine::BuiltinResources::Load(c.path);
+        ASSERT_TRUE(asset);
+        EXPECT_EQ(dynamic_cast<engine::Template*>(asset.get()) != nullptr, c.isTemplate);
+        EXPECT_EQ(dynamic_cast<engine::TextAsset*>(asset.get()) != nullptr, !c.isTemplate);
+    }
+    EXPECT_TRUE(std::dynamic_pointer_cast<engine::Sprite>(engine::BuiltinResources::Load("ui_bg_black")));
+    // A sound beats a text of the same name.
+    EXPECT_TRUE(std::dynamic_pointer_cast<engine::AudioClip>(engine::BuiltinResources::Load("Sounds/click")));
+}
+
+TEST_F(BuiltinResourcesTest, BuiltinTemplatesResolveSpritesAgainstTheResources) {
+    auto loading = engine::BuiltinResources::Load<engine::Template>("Prefabs/UI/UILoading");
+    ASSERT_TRUE(loading);
+    EXPECT_EQ(loading->Root().name(), "UILoading");
+    auto bg = engine::BuiltinResources::Load<engine::Sprite>("ui_bg_black");
+    EXPECT_EQ(bg->resourcePath, "ui_bg_black");
+}
+
+TEST_F(BuiltinResourcesTest, MissingOrEscapingPathsWarnAndGiveNull) {
+    for (const char* path : {"nothing", "Sounds/click.wav", "../outside", "", "Sounds/none/click"}) {
+        SCOPED_TRACE(path);
+        engine::LogCapture log;
+        EXPECT_EQ(engine::BuiltinResources::Load<engine::AudioClip>(path), nullptr);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "not found"), 1);
+    }
+}

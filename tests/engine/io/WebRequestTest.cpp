@@ -1,0 +1,141 @@
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "IoTestSupport.h"
+#include "engine/net/WebRequest.h"
+
+using namespace iotest;
+
+namespace {
+
+constexpr std::size_t kLargeBody = 50u << 20;
+
+void RunToCompletion(engine::WebRequest& request, std::vector<float>* progress = nullptr) {
+    for (int i = 0; i < 20000 && !request.IsDone(); ++i) {
+        engine::WebRequest::PollAll(5);
+        if (progress) progress->push_back(request.progress());
+    }
+}
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = new LoopbackServer([](httplib::Server& s) {
+            s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+                res.set_content("hello, world", "text/plain");
+            });
+            s.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+            s.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+                res.status = 500;
+                res.set_content("oops", "text/plain");
+            });
+            s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                res.set_content("late", "text/plain");
+            });
+            s.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+                std::string body(kLargeBody, '\0');
+                for (std::size_t i = 0; i < body.size(); i += 4096) body[i] = static_cast<char>(i >> 12);
+                res.set_content(std::move(body), "application/octet-stream");
+            });
+        });
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    static LoopbackServer* server;
+};
+LoopbackServer* WebRequestTest::server = nullptr;
+
+}  // namespace
+
+TEST_F(WebRequestTest, OkResponseGivesBodyAndProgressReachesOne) {
+    auto request = engine::WebRequest::Get(server->Url("/hello"), 5.0f);
+    EXPECT_FALSE(request->IsDone());
+    std::vector<float> progress;
+    RunToCompletion(*request, &progress);
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(request->text(), "hello, world");
+    EXPECT_FLOAT_EQ(request->progress(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+}
+
+TEST_F(WebRequestTest, FailuresGiveTheirErrorTexts) {
+    struct Case {
+        const char* what;
+        std::string url;
+        float timeout;
+        long code;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"404", server->Url("/missing"), 5.0f, 404, "HTTP/1.1 404 Not Found"},
+        {"500", server->Url("/broken"), 5.0f, 500, "HTTP/1.1 500 Internal Server Error"},
+        {"slower than the time-out", server->Url("/slow"), 0.3f, 0, "timed out"},
+        {"refused", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x", 5.0f, 0, "onnect"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto request = engine::WebRequest::Get(c.url, c.timeout);
+        RunToCompletion(*request);
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_EQ(request->responseCode(), c.code);
+        EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
+    }
+}
+
+TEST_F(WebRequestTest, LargeBodyArrivesWholeInOneReservation) {
+    auto request = engine::WebRequest::Get(server->Url("/large"), 60.0f);
+    RunToCompletion(*request);
+    ASSERT_EQ(request->error(), "");
+    ASSERT_EQ(request->bytes().size(), kLargeBody);
+    EXPECT_EQ(request->bytes().capacity(), kLargeBody);
+    EXPECT_EQ(request->bytes()[4096 * 7], 7);
+}
+
+TEST_F(WebRequestTest, DestroyingOrAbortingARequestInFlightIsSafe) {
+    auto aborted = engine::WebRequest::Get(server->Url("/slow"), 5.0f);
+    auto dropped = engine::WebRequest::Get(server->Url("/large"), 5.0f);
+    auto survivor = engine::WebRequest::Get(server->Url("/hello"), 5.0f);
+    engine::WebRequest::PollAll(5);
+    dropped.reset();
+    aborted->Abort();
+    EXPECT_TRUE(aborted->IsDone());
+    EXPECT_EQ(aborted->error(), "Request aborted");
+    RunToCompletion(*survivor);
+    EXPECT_EQ(survivor->text(), "hello, world");
+    EXPECT_EQ(engine::WebRequest::InFlight(), 0);
+}
+
+TEST(WebRequestFile, FileUrlsAndPlainPathsAreReadAtTheNextPoll) {
+    TempDir dir;
+    const auto file = dir.Write("version file.json", ToBytes(R"({"v": 3})"));
+    const std::string encoded = "file://" + (dir.path() / "version%20file.json").string();
+    for (const std::string& url : {"file://" + file.string(), encoded, file.string()}) {
+        SCOPED_TRACE(url);
+        auto request = engine::WebRequest::Get(url);
+        EXPECT_FALSE(request->IsDone());
+        engine::WebRequest::PollAll();
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_EQ(request->error(), "");
+        EXPECT_EQ(request->text(), R"({"v": 3})");
+        EXPECT_FLOAT_EQ(request->progress(), 1.0f);
+    }
+}
+
+TEST(WebRequestFile, MissingFileGivesAnErrorText) {
+    TempDir dir;
+    const std::string missing = (dir.path() / "absent.json").string();
+    for (const std::string& url : {"file://" + missing, missing}) {
+        auto request = engine::WebRequest::Get(url);
+        engine::WebRequest::PollAll();
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_EQ(request->error(), "Cannot read file " + missing);
+        EXPECT_TRUE(request->bytes().empty());
+    }
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DriverFixture.h"
+#include "data/StorageCommonData.h"
+#include "data/StorageManager.h"
+#include "data/StoragePlayData.h"
+#include "engine/core/Prefs.h"
+
+namespace {
+
+const std::string kDefaults =
+    R"({"StoragePlayData":{"_gameStep":0,"_musicState":true,"_soundState":true,"_musicVolume":1.0,)"
+    R"("_soundVolume":1.0},"StorageCommonData":{"_isRateUs":false}})";
+
+class StorageManagerTest : public DriverFixture {
+protected:
+    StorageManagerTest() {
+        engine::Prefs::Open((host_.dataDir() / "prefs.json").string());
+        storage_ = driver_->AddModule(std::make_shared<StorageManager>());
+    }
+
+    // What the loading window does: the two records, in this order, then the load.
+    void Init() {
+        storage_->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>()});
+    }
+    std::shared_ptr<StoragePlayData> Play() { return storage_->GetStorage<StoragePlayData>(); }
+    std::string Stored() { return engine::Prefs::GetString(StorageManager::storageKey, "<none>"); }
+
+    std::shared_ptr<StorageManager> storage_;
+};
+
+TEST_F(StorageManagerTest, InstanceIsTheDriversModule) {
+    EXPECT_EQ(StorageManager::Instance(), storage_.get());
+}
+
+TEST_F(StorageManagerTest, DefaultsAreSavedInTheStoredForm) {
+    Init();
+    EXPECT_TRUE(host_.logs().Contains("No local storage data can read! "));
+    storage_->SaveToLocal();
+    EXPECT_EQ(Stored(), kDefaults);
+}
+
+TEST_F(StorageManagerTest, StoredMembersFillRecordsAndTheRestKeepDefaults) {
+    const struct {
+        const char* stored;
+        float music;
+        float sound;
+        bool rateUs;
+        int warnings;
+    } cases[] = {
+        {R"({"StoragePlayData":{"_musicVolume":0.5}})", 0.5f, 1.0f, false, 0},
+        {R"({"StoragePlayData":{"_soundVolume":null},"StorageCommonData":null})", 1.0f, 1.0f, false, 0},
+        {R"({"Removed":{"x":1},"StorageCommonData":{"_isRateUs":true,"_later":3}})", 1.0f, 1.0f, true, 0},
+        {R"({"StoragePlayData":{"_musicVolume":"loud","_soundVolume":0.25,"_gameStep":1.5}})", 1.0f, 0.25f,
+         false, 2},
+        {R"({"StoragePlayData":{"_musicVolume":1.7,"_soundVolume":-0.2}})", 1.0f, 0.0f, false, 0},
+        {R"({"StoragePlayData":[1,2],"StorageCommonData":{"_isRateUs":1}})", 1.0f, 1.0f, false, 2},
+        {R"(not json at all)", 1.0f, 1.0f, false, 1},
+        {R"(null)", 1.0f, 1.0f, false, 1},
+    };
+    for (const auto& c : cases) {
+        host_.logs().Clear();
+        engine::Prefs::SetString(StorageManager::storageKey, c.stored);
+        Init();
+        EXPECT_EQ(Play()->MusicVolume(), c.music) << c.stored;
+        EXPECT_EQ(Play()->SoundVolume(), c.sound) << c.stored;
+        EXPECT_EQ(storage_->GetStorage<StorageCommonData>()->IsRateUs(), c.rateUs) << c.stored;
+        EXPECT_EQ(Play()->GameStep(), 0) << c.stored;
+        EXPECT_EQ(host_.logs().Count(engine::LogLevel::Warning), c.warnings) << c.stored;
+        EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error), 0) << c.stored;
+    }
+}
+
+TEST_F(StorageManagerTest, UnreadableTextIsReplacedByTheNextSave) {
+    engine::Prefs::SetString(StorageManager::storageKey, R"({"StoragePlayData":{"Removed":1},"Old":true)");
+    Init();
+    Play()->SetSoundVolume(0.3f);
+    host_.Step();
+    EXPECT_EQ(Stored(),
+              R"({"StoragePlayData":{"_gameStep":0,"_musicState":true,"_soundState":true,"_musicVolume":1.0,)"
+              R"("_soundVolume":0.3},"StorageCommonData":{"_isRateUs":false}})");
+}
+
+TEST_F(StorageManagerTest, ExtraStoredMembersAreDroppedAtTheNextSave) {
+    engine::Prefs::SetString(StorageManager::storageKey,
+                             R"({"Removed":{"x":1},"StoragePlayData":{"_extra":2}})");
+    Init();
+    Play()->SetGameStep(0);
+    host_.Step();
+    EXPECT_EQ(Stored(), kDefaults);
+}
+
+TEST_F(StorageManagerTest, ManySettersInOneFrameGiveOneWriteOnTheNextFrame) {
+    Init();
+    Play()->SetMusicVolume(0.5f);
+    Play()->SetMusicVolume(0.5f);
+    storage_->GetStorage<StorageCommonData>()->SetIsRateUs(true);
+    EXPECT_EQ(Stored(), "<none>");
+    host_.Step();
+    EXPECT_NE(Stored().find(R"("_musicVolume":0.5)"), std::string::npos);
+    EXPECT_NE(Stored().find(R"("_isRateUs":true)"), std::string::npos);
+    // Nothing changed since: the next frames write nothing.
+    engine::Prefs::DeleteKey(StorageManager::storageKey);
+    host_.Step(3);
+    EXPECT_EQ(Stored(), "<none>");
+}
+
+TEST_F(StorageManagerTest, SecondRecordOfAClassIsIgnored) {
+    auto first = std::make_shared<StoragePlayData>();
+    storage_->Init({first, std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>()});
+    EXPECT_EQ(Play(), first);
+    storage_->SaveToLocal();
+    EXPECT_EQ(Stored(), kDefaults);
+}
+
+TEST_F(StorageManagerTest, SetVolumesStayWithinZeroAndOne) {
+    Init();
+    Play()->SetMusicVolume(3.0f);
+    Play()->SetSoundVolume(-1.0f);
+    EXPECT_EQ(Play()->MusicVolume(), 1.0f);
+    EXPECT_EQ(Play()->SoundVolume(), 0.0f);
+}
+
+}  // namespace

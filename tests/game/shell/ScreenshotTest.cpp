@@ -1,0 +1,100 @@
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "ShellFixture.h"
+#include "activities/UIFlyBalloonController.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/core/Random.h"
+#include "engine/render/PngFile.h"
+#include "shell/UIMainController.h"
+#include "shell/UIMsgProtectionController.h"
+#include "shell/UIPrivacyPolicyController.h"
+#include "shell/UISettingController.h"
+#include "shell/UIUserAgreementController.h"
+
+namespace {
+
+// Pictures of the shell windows as the game shows them, for people to look at; the test only
+// checks that each one was drawn.
+class ScreenshotTest;
+
+struct ShotCase {
+    const char* file;
+    int width;
+    int height;
+    std::function<void(ScreenshotTest&)> show;
+};
+
+class ScreenshotTest : public ShellFixture, public ::testing::WithParamInterface<ShotCase> {
+public:
+    using ShellFixture::host_;
+    using ShellFixture::Window;
+};
+
+void ShowBalloons(ScreenshotTest& t, bool popOne) {
+    engine::Random::Seed(8);
+    UIMainController::Open();
+    UIFlyBalloonController::Open({});
+    t.host_.StepSeconds(4.0f);
+    if (!popOne) return;
+    engine::GameObject* emitters = t.Window("UIFlyBalloon/BalloonEmitters");
+    for (const auto& emitter : emitters->children())
+        for (const auto& balloon : emitter->children()) {
+            const glm::vec2 p = t.host_.ScreenPosOf(balloon.get());
+            if (p.y > 200.0f && p.y < 900.0f) {
+                t.host_.Tap(p);
+                t.host_.StepSeconds(0.1f);
+                return;
+            }
+        }
+}
+
+TEST_P(ScreenshotTest, SavesAPictureOfTheWindow) {
+    if (GetParam().width != 1920 || GetParam().height != 1080) host_.SetScreenSize(GetParam().width, GetParam().height);
+    GetParam().show(*this);
+    host_.StepSeconds(0.3f);
+
+    const std::filesystem::path dir = std::filesystem::path(KIDS_BUILD_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / GetParam().file).string();
+    engine::HeadlessPlatform screen(GetParam().width, GetParam().height);
+    ASSERT_TRUE(screen.SaveScreenshot(file));
+    const engine::RgbaImage back = engine::ReadPng(file);
+    EXPECT_EQ(back.width, GetParam().width);
+    EXPECT_EQ(back.height, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScreenshotTest,
+    ::testing::Values(
+        ShotCase{"UIMain.png", 1920, 1080, [](ScreenshotTest&) { UIMainController::Open(); }},
+        ShotCase{"UIMain_4x3.png", 1440, 1080, [](ScreenshotTest&) { UIMainController::Open(); }},
+        ShotCase{"UIMain_21x9.png", 2520, 1080, [](ScreenshotTest&) { UIMainController::Open(); }},
+        ShotCase{"UISetting.png", 1920, 1080,
+                 [](ScreenshotTest&) {
+                     UIMainController::Open();
+                     UISettingController::Open();
+                 }},
+        ShotCase{"UIMsgProtection.png", 1920, 1080, [](ScreenshotTest&) { UIMsgProtectionController::Open(); }},
+        ShotCase{"UIUserAgreement.png", 1920, 1080,
+                 [](ScreenshotTest&) {
+                     UIMsgProtectionController::Open();
+                     UIUserAgreementController::Open();
+                 }},
+        ShotCase{"UIPrivacyPolicy.png", 1920, 1080,
+                 [](ScreenshotTest&) {
+                     UIMainController::Open();
+                     UISettingController::Open();
+                     UIPrivacyPolicyController::Open();
+                 }},
+        ShotCase{"UIFlyBalloon.png", 1920, 1080, [](ScreenshotTest& f) { ShowBalloons(f, false); }},
+        ShotCase{"UIFlyBalloon_pop.png", 1920, 1080, [](ScreenshotTest& f) { ShowBalloons(f, true); }}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        name = name.substr(0, name.find('.'));
+        std::erase(name, '_');
+        return name;
+    });
+
+}  // namespace

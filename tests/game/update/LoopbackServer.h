@@ -1,0 +1,57 @@
+// A cpp-httplib server on 127.0.0.1 with an ephemeral port, serving the bodies a test sets and
+// counting the requests per path. Anything not set answers 404.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <httplib.h>
+
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            ++hits_[request.path];
+            auto body = bodies_.find(request.path);
+            if (body == bodies_.end()) {
+                response.status = 404;
+                return;
+            }
+            response.set_content(body->second, "application/octet-stream");
+        });
+        // One request per connection: a kept-alive connection would hold stop() for seconds.
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // The socket listens from bind on; waiting for the accept loop only keeps stop() simple.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LoopbackServer() {
+        server_.stop();
+        thread_.join();
+    }
+
+    void Serve(const std::string& path, std::string body) {
+        std::lock_guard lock(mutex_);
+        bodies_[path] = std::move(body);
+    }
+    int Hits(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        return hits_[path];
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::map<std::string, std::string> bodies_;
+    std::map<std::string, int> hits_;
+};
