@@ -39,8 +39,10 @@ void Pop(const engine::Ref<engine::GameObject>& root) {
 }  // namespace
 
 void UIFlyBalloonController::Open(std::function<void()> onClose) {
-    UIWindow* window = UIManager::Instance().OpenWindow("UIFlyBalloon", UIWindowType::Normal, UIWindowLayer::None);
-    if (auto* balloons = dynamic_cast<UIFlyBalloonController*>(window)) balloons->_onClose = std::move(onClose);
+    UIWindow* window =
+        UIManager::Instance().OpenWindow("UIFlyBalloon", UIWindowType::Normal, UIWindowLayer::None);
+    if (auto* balloons = dynamic_cast<UIFlyBalloonController*>(window))
+        balloons->_onClose = std::move(onClose);
 }
 
 void UIFlyBalloonController::PrivateAwake() {
@@ -68,14 +70,17 @@ engine::Routine UIFlyBalloonController::Close() {
     if (_onClose) _onClose();
 }
 
-UIFlyBalloonController::BalloonEmitter::BalloonEmitter(engine::GameObject* emitterObj, engine::GameObject* ballons,
+UIFlyBalloonController::BalloonEmitter::BalloonEmitter(engine::GameObject* emitterObj,
+                                                       engine::GameObject* ballons,
                                                        engine::GameObject* ballonsRoot, int countBallons)
     : _emitterObj(emitterObj), _ballons(ballons), _ballonsRoot(ballonsRoot), _countBallons(countBallons) {
     if (GameDriver::Instance) _sendBallon = GameDriver::Instance->StartRoutine(SendLoop());
 }
 
 // The loop reaches this emitter through `this`: it must never outlive it.
-UIFlyBalloonController::BalloonEmitter::~BalloonEmitter() { Destory(); }
+UIFlyBalloonController::BalloonEmitter::~BalloonEmitter() {
+    Destory();
+}
 
 engine::Routine UIFlyBalloonController::BalloonEmitter::SendLoop() {
     while (true) {
@@ -86,7 +91,8 @@ engine::Routine UIFlyBalloonController::BalloonEmitter::SendLoop() {
 
 void UIFlyBalloonController::BalloonEmitter::SendBallon() {
     if (!_emitterObj || !_ballonsRoot) return;
-    engine::GameObject* look = _ballons ? _ballons->GetChild(engine::Random::Range(0, _countBallons)) : nullptr;
+    engine::GameObject* look =
+        _ballons ? _ballons->GetChild(engine::Random::Range(0, _countBallons)) : nullptr;
     engine::GameObject* root = myHelp::CloneAndSetParent(_ballonsRoot.Get(), _emitterObj.Get());
     if (!root) return;
     engine::GameObject* container = root->Find("BallonContainer");

@@ -22,8 +22,8 @@ public:
     class BalloonEmitter {
     public:
         // Starts SendLoop on the driver at once, so the first try happens inside the constructor.
-        BalloonEmitter(engine::GameObject* emitterObj, engine::GameObject* ballons, engine::GameObject* ballonsRoot,
-                       int countBallons);
+        BalloonEmitter(engine::GameObject* emitterObj, engine::GameObject* ballons,
+                       engine::GameObject* ballonsRoot, int countBallons);
         ~BalloonEmitter();
         BalloonEmitter(const BalloonEmitter&) = delete;
         BalloonEmitter& operator=(const BalloonEmitter&) = delete;

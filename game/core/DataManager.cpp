@@ -39,8 +39,10 @@ std::vector<std::shared_ptr<const TableAnimal>> DataManager::GetSixAnimalRandom(
     for (int kind : drawn)
         if (auto row = GetRandomAniamlByType(kind)) result.push_back(std::move(row));
 
-    keyTable = result.empty() ? nullptr
-                              : result[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(result.size())))];
+    keyTable =
+        result.empty()
+            ? nullptr
+            : result[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(result.size())))];
     return result;
 }
 

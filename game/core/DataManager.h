@@ -20,7 +20,8 @@ public:
 
     // One row of each of six different kinds, in draw order; `keyTable` is one of them. A kind
     // without rows is left out (with an error), so fewer may come back from a broken table.
-    std::vector<std::shared_ptr<const TableAnimal>> GetSixAnimalRandom(std::shared_ptr<const TableAnimal>& keyTable) const;
+    std::vector<std::shared_ptr<const TableAnimal>> GetSixAnimalRandom(
+        std::shared_ptr<const TableAnimal>& keyTable) const;
     // A uniformly drawn row of that kind; null, with an error log, when the kind has none.
     std::shared_ptr<const TableAnimal> GetRandomAniamlByType(int eAnimal) const;
     // Every row of that kind, in table order.

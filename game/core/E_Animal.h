@@ -28,10 +28,12 @@ inline constexpr int kE_AnimalCount = 12;
 
 // Indexed by the kind's value.
 inline constexpr std::array<std::string_view, kE_AnimalCount> kE_AnimalNames = {
-    "Dog", "Cat", "Bird", "Donkey", "Duck", "Elephant", "Fish", "Giraffa", "Lion", "Monkey", "Panda", "Rabbit"};
+    "Dog",  "Cat",     "Bird", "Donkey", "Duck",  "Elephant",
+    "Fish", "Giraffa", "Lion", "Monkey", "Panda", "Rabbit"};
 
 // The kind's name; empty for a value that is no kind.
 constexpr std::string_view E_AnimalName(E_Animal kind) {
     const auto value = static_cast<std::int32_t>(kind);
-    return value >= 0 && value < kE_AnimalCount ? kE_AnimalNames[static_cast<std::size_t>(value)] : std::string_view{};
+    return value >= 0 && value < kE_AnimalCount ? kE_AnimalNames[static_cast<std::size_t>(value)]
+                                                : std::string_view{};
 }

@@ -15,12 +15,16 @@
 #include "ui/UIWindow.h"
 
 GameManager::GameManager()
-    : _listUiWindow{"UIListenAndLookfor", "UISelectShap", "UIFarmOrWild", "UIAnimalShap",
+    : _listUiWindow{"UIListenAndLookfor", "UISelectShap",    "UIFarmOrWild", "UIAnimalShap",
                     "UIMatchColor",       "UISelectShapSea", "UIDuck"} {}
 
-void GameManager::Awake() { engine::Input::SetMultiTouchEnabled(false); }
+void GameManager::Awake() {
+    engine::Input::SetMultiTouchEnabled(false);
+}
 
-void GameManager::Start() { ResetRandomList(); }
+void GameManager::Start() {
+    ResetRandomList();
+}
 
 void GameManager::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Back)) UIExitController::Open();
@@ -51,26 +55,32 @@ void GameManager::OpenNextStudyModel() {
     _listTargetList.erase(_listTargetList.begin() + position);
 }
 
-void GameManager::ShowFlyBalloon(std::function<void()> onClose) { UIFlyBalloonController::Open(std::move(onClose)); }
+void GameManager::ShowFlyBalloon(std::function<void()> onClose) {
+    UIFlyBalloonController::Open(std::move(onClose));
+}
 
-void GameManager::FlyObj2D(engine::GameObject* Obj, glm::vec3 targetPos, std::function<void(glm::vec3)> onFlyFinished,
-                           float durationTime, float finishedScale) {
+void GameManager::FlyObj2D(engine::GameObject* Obj, glm::vec3 targetPos,
+                           std::function<void(glm::vec3)> onFlyFinished, float durationTime,
+                           float finishedScale) {
     if (!Obj) return;
     FlyHaha2D(*Obj, Obj->transform().position(), targetPos, 0.0f, durationTime, finishedScale,
               std::move(onFlyFinished));
 }
 
-void GameManager::FlyHaha2D(engine::GameObject& obj, glm::vec3 firstPos, glm::vec3 targetlocalPos, float delayTime,
-                            float durationTime, float finishedScale, std::function<void(glm::vec3)> onFlyFinished) {
+void GameManager::FlyHaha2D(engine::GameObject& obj, glm::vec3 firstPos, glm::vec3 targetlocalPos,
+                            float delayTime, float durationTime, float finishedScale,
+                            std::function<void(glm::vec3)> onFlyFinished) {
     // The arc rises above the start by the horizontal distance it travels.
-    const glm::vec3 top{(firstPos.x + targetlocalPos.x) * 0.5f, firstPos.y + std::abs(targetlocalPos.x - firstPos.x),
+    const glm::vec3 top{(firstPos.x + targetlocalPos.x) * 0.5f,
+                        firstPos.y + std::abs(targetlocalPos.x - firstPos.x),
                         (firstPos.z + targetlocalPos.z) * 0.5f};
     // The engine's path starts where the object stands when the move begins: firstPos here,
     // since the only caller flies without a delay.
     auto move = engine::Tween::Path(&obj, {top, targetlocalPos}, durationTime, 10)->SetDelay(delayTime);
     if (onFlyFinished)
-        move->OnComplete([target = engine::Ref<engine::GameObject>(&obj), onFlyFinished = std::move(onFlyFinished)] {
-            if (target) onFlyFinished(target->transform().position());
-        });
+        move->OnComplete(
+            [target = engine::Ref<engine::GameObject>(&obj), onFlyFinished = std::move(onFlyFinished)] {
+                if (target) onFlyFinished(target->transform().position());
+            });
     engine::Tween::Scale(&obj, glm::vec3(finishedScale), durationTime);
 }

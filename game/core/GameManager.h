@@ -5,7 +5,8 @@
 //
 //   auto* games = GameDriver::Instance->GetGameInterface<GameManager>();
 //   games->ShowFlyBalloon([self = engine::Ref(this)] { ... });
-//   GameDriver::Instance->WaitForTime([] { games->OpenNextStudyModel(); }, GameManager::TIME_WAIT_TO_OPEN_NEXT);
+//   GameDriver::Instance->WaitForTime([] { games->OpenNextStudyModel(); },
+//   GameManager::TIME_WAIT_TO_OPEN_NEXT);
 //
 // Added by the loading window once the tables, storage and audio are ready.
 #pragma once

@@ -46,7 +46,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kHandOverSeconds = 1.0f;
-constexpr const char* kCopyFailedText = "学习资源准备失败，请检查手机存储空间后点击确定重试";
+constexpr const char* kCopyFailedText = "学习资源准备失败\n请检查手机存储空间后点击确定重试";
 
 }  // namespace
 
@@ -75,7 +75,8 @@ void UILoadingController::Awake() {
     }
     if (engine::GameObject* count = root.Find("TxtCount")) _txtCount = count->GetComponent<engine::Text>();
     _errorPanel = root.Find("ErrorPanel");
-    if (engine::GameObject* text = root.Find("ErrorPanel/Box/TxtError")) _txtError = text->GetComponent<engine::Text>();
+    if (engine::GameObject* text = root.Find("ErrorPanel/Box/TxtError"))
+        _txtError = text->GetComponent<engine::Text>();
     if (engine::GameObject* retry = root.Find("ErrorPanel/Box/BtnRetry"))
         if (auto* button = retry->GetComponent<engine::Button>())
             button->onClick.AddListener([self = engine::Ref<UILoadingController>(this)] {
@@ -103,6 +104,7 @@ void UILoadingController::Update() {
 
 void UILoadingController::CopyInitRes(std::function<void()> recall) {
     if (!VersionManager::Instance().IsNeedCopyFilesToDownloadPath()) {
+        _copying = false;
         if (recall) recall();
         return;
     }
@@ -124,7 +126,8 @@ void UILoadingController::CopyInitRes(std::function<void()> recall) {
     _expectedFiles.push_back(destination + "/" + PathManager::staticPathFile);
     ShowProgress(0, static_cast<int>(_expectedFiles.size()));
 
-    DownloadManager* downloads = GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
+    DownloadManager* downloads =
+        GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
     if (!downloads) {
         OnCopyFailed(attempt, "there is no download module to copy the packaged bundles");
         return;
@@ -149,12 +152,15 @@ void UILoadingController::OnBundlesCopied(int attempt) {
     }
     const engine::Ref<UILoadingController> self(this);
     GameDriver::Instance->StartRoutine(CopyStreamingFileToPersistent(
-        PathManager::Join(FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(), PathManager::staticPathFile),
+        PathManager::Join(FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
+                          PathManager::staticPathFile),
         [self, attempt] {
             if (self) self->OnPathFileCopied(attempt);
         },
         [self, attempt] {
-            if (self) self->OnCopyFailed(attempt, std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
+            if (self)
+                self->OnCopyFailed(
+                    attempt, std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
         }));
 }
 
@@ -191,9 +197,11 @@ void UILoadingController::ShowErrorPanel(const std::string& message) {
     }
     engine::Log::Error("UILoadingController: \"", TemplatePath, "\" has no ErrorPanel; retrying in 3 s");
     if (GameDriver::Instance)
-        GameDriver::Instance->WaitForTime([self = engine::Ref<UILoadingController>(this)] {
-            if (self) self->RetryCopy();
-        }, 3.0f);
+        GameDriver::Instance->WaitForTime(
+            [self = engine::Ref<UILoadingController>(this)] {
+                if (self) self->RetryCopy();
+            },
+            3.0f);
 }
 
 void UILoadingController::RetryCopy() {
@@ -202,7 +210,8 @@ void UILoadingController::RetryCopy() {
     CopyInitRes(std::move(_recall));
 }
 
-engine::Routine UILoadingController::CopyStreamingFileToPersistent(std::string strPath, std::function<void()> success,
+engine::Routine UILoadingController::CopyStreamingFileToPersistent(std::string strPath,
+                                                                   std::function<void()> success,
                                                                    std::function<void()> error) {
     const std::string fileName = fs::path(strPath).filename().string();
     const std::string destination = FilePathTools::persistentDataPath_Platform() + "/" + fileName;
@@ -259,15 +268,18 @@ void UILoadingController::FinishLoading() {
         return;
     }
     GameDriver::Instance->AddModule(std::make_shared<GameManager>());
-    GameDriver::Instance->WaitForTime([self = engine::Ref<UILoadingController>(this)] {
-        if (!self) return;
-        UIMsgProtectionController::Open();
-        engine::GameObject::Destroy(self->gameObject());
-    }, kHandOverSeconds);
+    GameDriver::Instance->WaitForTime(
+        [self = engine::Ref<UILoadingController>(this)] {
+            if (!self) return;
+            UIMsgProtectionController::Open();
+            engine::GameObject::Destroy(self->gameObject());
+        },
+        kHandOverSeconds);
 }
 
 void UILoadingController::ShowProgress(int arrived, int total) {
-    if (_fill) _fill->SetFillAmount(total > 0 ? static_cast<float>(arrived) / static_cast<float>(total) : 0.0f);
+    if (_fill)
+        _fill->SetFillAmount(total > 0 ? static_cast<float>(arrived) / static_cast<float>(total) : 0.0f);
     if (!_txtCount) return;
     if (total <= 0)
         _txtCount->text = "正在加载…";

@@ -14,7 +14,9 @@ KIDS_REGISTER_COMPONENT(UIMsgProtectionController);
 
 namespace {
 
-engine::Button* ButtonOf(engine::GameObject* obj) { return obj ? obj->GetComponent<engine::Button>() : nullptr; }
+engine::Button* ButtonOf(engine::GameObject* obj) {
+    return obj ? obj->GetComponent<engine::Button>() : nullptr;
+}
 
 }  // namespace
 

@@ -10,5 +10,6 @@ void UIPrivacyPolicyController::Open() {
 }
 
 void UIPrivacyPolicyController::PrivateAwake() {
-    BindEvent("Title/BtnArrow", nullptr, [this](engine::Ref<engine::GameObject>) { CloseWindowWithinUIMgr(true); });
+    BindEvent("Title/BtnArrow", nullptr,
+              [this](engine::Ref<engine::GameObject>) { CloseWindowWithinUIMgr(true); });
 }

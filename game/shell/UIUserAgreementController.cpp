@@ -10,5 +10,6 @@ void UIUserAgreementController::Open() {
 }
 
 void UIUserAgreementController::PrivateAwake() {
-    BindEvent("Title/BtnArrow", nullptr, [this](engine::Ref<engine::GameObject>) { CloseWindowWithinUIMgr(true); });
+    BindEvent("Title/BtnArrow", nullptr,
+              [this](engine::Ref<engine::GameObject>) { CloseWindowWithinUIMgr(true); });
 }

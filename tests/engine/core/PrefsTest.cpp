@@ -100,6 +100,9 @@ TEST_F(PrefsFile, PreferencesSurviveAKillBetweenTwoWrites) {
                 engine::Prefs::SetInt("check", i);
             }
         }
+        // A loaded machine may start the child late: kill it only once it has written something.
+        for (int waited = 0; !fs::exists(file) && waited < 10000; waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + rng() % 80));
         kill(child, SIGKILL);
         int status = 0;

@@ -74,7 +74,8 @@ TEST_F(FlyBalloonTest, EachEmitterTriesAtZeroThreeSixAndNineSecondsOnly) {
     for (int frame = 1; frame < 598; ++frame) {
         host_.Step();
         std::vector<int> now = BalloonsPerEmitter();
-        if (now != counts) changedAt.push_back(static_cast<float>(frame) * engine::testing::Host::kFrameSeconds);
+        if (now != counts)
+            changedAt.push_back(static_cast<float>(frame) * engine::testing::Host::kFrameSeconds);
         counts = now;
     }
     for (int count : counts) EXPECT_LE(count, 4);
@@ -140,7 +141,8 @@ TEST_F(FlyBalloonTest, WindowWithoutEmitterPointsStillClosesAndRunsItsActionOnce
                                         resolver, "test:uiflyballoon");
     ASSERT_TRUE(bare);
     auto& cache = ResourcesManager::Instance().dicCacheObject;
-    auto saved = cache.find(kTemplateKey) != cache.end() ? cache[kTemplateKey] : ResourcesManager::CacheObject{};
+    auto saved =
+        cache.find(kTemplateKey) != cache.end() ? cache[kTemplateKey] : ResourcesManager::CacheObject{};
     ResourcesManager::Instance().AddCache(kTemplateKey, bare);
 
     Open();
@@ -164,7 +166,8 @@ struct EarlyDestroyCase {
     bool popFirst;
 };
 
-class FlyBalloonEarlyDestroyTest : public FlyBalloonTest, public ::testing::WithParamInterface<EarlyDestroyCase> {};
+class FlyBalloonEarlyDestroyTest : public FlyBalloonTest,
+                                   public ::testing::WithParamInterface<EarlyDestroyCase> {};
 
 TEST_P(FlyBalloonEarlyDestroyTest, DelayedStepsAfterTheWindowIsGoneTouchNothing) {
     Open();

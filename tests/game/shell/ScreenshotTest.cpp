@@ -51,7 +51,8 @@ void ShowBalloons(ScreenshotTest& t, bool popOne) {
 }
 
 TEST_P(ScreenshotTest, SavesAPictureOfTheWindow) {
-    if (GetParam().width != 1920 || GetParam().height != 1080) host_.SetScreenSize(GetParam().width, GetParam().height);
+    if (GetParam().width != 1920 || GetParam().height != 1080)
+        host_.SetScreenSize(GetParam().width, GetParam().height);
     GetParam().show(*this);
     host_.StepSeconds(0.3f);
 
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                      UIMainController::Open();
                      UISettingController::Open();
                  }},
-        ShotCase{"UIMsgProtection.png", 1920, 1080, [](ScreenshotTest&) { UIMsgProtectionController::Open(); }},
+        ShotCase{"UIMsgProtection.png", 1920, 1080,
+                 [](ScreenshotTest&) { UIMsgProtectionController::Open(); }},
         ShotCase{"UIUserAgreement.png", 1920, 1080,
                  [](ScreenshotTest&) {
                      UIMsgProtectionController::Open();

@@ -24,7 +24,8 @@ ShellFixture::ShellFixture() {
     fs::create_directories(download, error);
     fs::copy(fs::path(KIDS_APP_DIR) / "StreamingAssets" / PathManager::targetName, download,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    EXPECT_FALSE(error) << "the built content is missing: build the `content` target (" << error.message() << ")";
+    EXPECT_FALSE(error) << "the built content is missing: build the `content` target (" << error.message()
+                        << ")";
     VersionManager::Instance().InitImmediately();
 
     engine::GameObject* clone = engine::GameObject::Create("UIClone", host_.canvas(), true);
@@ -53,7 +54,9 @@ glm::vec2 ShellFixture::ScreenPosOf(std::string_view path) const {
     return host_.ScreenPosOf(obj);
 }
 
-void ShellFixture::Tap(std::string_view path) { host_.Tap(ScreenPosOf(path)); }
+void ShellFixture::Tap(std::string_view path) {
+    host_.Tap(ScreenPosOf(path));
+}
 
 void ShellFixture::Click(std::string_view path) {
     engine::GameObject* obj = Window(path);

@@ -1,0 +1,280 @@
+// The loading sequence on the real built content in a fresh data folder: the first-run copy,
+// the runs that need none, a changed packaged version, and copies that cannot be written.
+#include <fstream>
+#include <sstream>
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "GameContent.h"
+#include "audio/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/TimeManager.h"
+#include "core/UILoadingController.h"
+#include "data/StorageManager.h"
+#include "data/StoragePlayData.h"
+#include "data/TableAnimal.h"
+#include "data/TableAnimalShap.h"
+#include "data/TableDuck.h"
+#include "data/TableFarmOrWild.h"
+#include "data/TableManager.h"
+#include "data/TableMathColor.h"
+#include "data/TableShap.h"
+#include "data/TableShapSea.h"
+#include "data/TableStudy.h"
+#include "engine/assets/BuiltinResources.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "resources/PathManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIMsgBoxController.h"
+#include "update/DownloadManager.h"
+#include "update/VersionManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every file of the packaged folder, relative to it.
+std::vector<fs::path> PackagedFiles() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(gamecontent::PackagedDir()))
+        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), gamecontent::PackagedDir()));
+    return files;
+}
+
+// Makes one file of the copy fail: a folder (not empty) stands where it is to be written. It
+// strikes once, right after the copy has cleared the folder and before any file was read.
+class Saboteur : public engine::Behaviour {
+public:
+    std::string blocked;
+    std::function<bool()> copyStarted;
+    bool struck = false;
+    void Update() override {
+        if (struck || !copyStarted || !copyStarted()) return;
+        fs::create_directories(gamecontent::DownloadDir() / blocked / "in-the-way");
+        struck = true;
+    }
+};
+
+// Writes down every text the loading window's count shows, as the frames go by.
+class CountWatcher : public engine::Behaviour {
+public:
+    std::vector<std::string> seen;
+    void Update() override {
+        engine::GameObject* count = engine::GameObject::FindInScene("Canvas/UIClone/UILoading/TxtCount");
+        if (!count) return;
+        const std::string& text = count->GetComponent<engine::Text>()->text;
+        if (seen.empty() || seen.back() != text) seen.push_back(text);
+    }
+};
+
+class LoadingTest : public ::testing::Test {
+protected:
+    LoadingTest() {
+        gamecontent::UseBuiltContent(host_);
+        engine::RecordingAudioBackend::Install();
+    }
+    ~LoadingTest() override {
+        gamecontent::ResetGameState();
+        engine::BuiltinResources::SetRoot("");
+        engine::Application::SetDataPath({});
+        std::error_code ignored;
+        if (!resources_.empty()) fs::remove_all(resources_, ignored);
+    }
+
+    void StartGame() {
+        driverObject_ = engine::GameObject::Create("GameDriver");
+        driverObject_->AddComponent<GameDriver>();
+    }
+    // Ends the run as quitting would: the driver with its modules and routines, every window.
+    void StopGame() {
+        engine::GameObject::DestroyImmediate(driverObject_.Get());
+        while (engine::GameObject* window = host_.Find("Canvas/UIClone")->GetChild(0))
+            engine::GameObject::DestroyImmediate(window);
+        gamecontent::ResetGameState();
+        host_.Step();
+        host_.logs().Clear();
+    }
+    GameManager* Games() const {
+        return GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
+    }
+    bool RunUntilLoaded() {
+        return gamecontent::RunUntil(host_, [this] { return Games() != nullptr; });
+    }
+    engine::GameObject* Loading() const { return host_.Find("Canvas/UIClone/UILoading"); }
+    fs::path VersionTxt() const { return gamecontent::DownloadDir() / "Version.txt"; }
+    int CopiesStarted() { return host_.logs().Count(engine::LogLevel::Info, "desFolderName--------->"); }
+
+    void ExpectEverythingCopied() {
+        for (const fs::path& file : PackagedFiles()) {
+            const fs::path copy = gamecontent::DownloadDir() / file;
+            ASSERT_TRUE(fs::is_regular_file(copy)) << file;
+            EXPECT_EQ(ReadFile(copy), ReadFile(gamecontent::PackagedDir() / file)) << file;
+        }
+        const fs::path packagedVersion =
+            fs::path(engine::BuiltinResources::Root()) / "versionfile" / "Version.txt";
+        EXPECT_EQ(ReadFile(VersionTxt()), ReadFile(packagedVersion) + "\n");
+    }
+
+    // The built-in resources with another packaged version: links to the built ones and a
+    // version file of our own.
+    void PackageVersion(const std::string& version) {
+        resources_ =
+            host_.dataDir().parent_path() / ("kids-resources-" + host_.dataDir().filename().string());
+        fs::create_directories(resources_ / "versionfile");
+        for (const auto& entry : fs::directory_iterator(gamecontent::AppDir() / "Resources"))
+            if (entry.path().filename() != "versionfile")
+                fs::create_symlink(entry.path(), resources_ / entry.path().filename());
+        auto file = nlohmann::ordered_json::parse(
+            ReadFile(gamecontent::AppDir() / "Resources/versionfile/Version.txt"));
+        file["Version"] = version;
+        std::ofstream(resources_ / "versionfile/Version.txt") << file.dump();
+        engine::BuiltinResources::SetRoot(resources_.string());
+        VersionManager::Instance().InitImmediately();
+    }
+
+    engine::testing::Host host_;
+    engine::Ref<engine::GameObject> driverObject_;
+    fs::path resources_;
+};
+
+TEST_F(LoadingTest, FirstRunCopiesTheInitialPacketThenLoadsAndHandsOverASecondLater) {
+    auto* watcher = engine::GameObject::Create("Watcher")->AddComponent<CountWatcher>();
+    StartGame();
+    ASSERT_TRUE(RunUntilLoaded());
+    ASSERT_NE(Loading(), nullptr);
+    // The count starts from nothing out of every packaged file (the bundles and the path file).
+    ASSERT_FALSE(watcher->seen.empty());
+    EXPECT_EQ(watcher->seen.front(), "正在准备学习资源 0/" + std::to_string(PackagedFiles().size()));
+    EXPECT_EQ(Loading()->Find("TxtCount")->GetComponent<engine::Text>()->text, "准备完成");
+    ExpectEverythingCopied();
+    EXPECT_EQ(CopiesStarted(), 1);
+    for (bool loaded : {TableManager::Instance().GetTable<TableStudy>() != nullptr,
+                        TableManager::Instance().GetTable<TableAnimal>() != nullptr,
+                        TableManager::Instance().GetTable<TableShap>() != nullptr,
+                        TableManager::Instance().GetTable<TableShapSea>() != nullptr,
+                        TableManager::Instance().GetTable<TableFarmOrWild>() != nullptr,
+                        TableManager::Instance().GetTable<TableAnimalShap>() != nullptr,
+                        TableManager::Instance().GetTable<TableMathColor>() != nullptr,
+                        TableManager::Instance().GetTable<TableDuck>() != nullptr})
+        EXPECT_TRUE(loaded);
+    ASSERT_NE(StorageManager::Instance(), nullptr);
+    EXPECT_NE(StorageManager::Instance()->GetStorage<StoragePlayData>(), nullptr);
+    EXPECT_TRUE(AudioManager::Instance().AudioSourceContainer);
+    const auto& modules = GameDriver::Instance->Modules();
+    ASSERT_EQ(modules.size(), 4u);
+    EXPECT_EQ(typeid(*modules[3]), typeid(GameManager));
+    EXPECT_FLOAT_EQ(Loading()->Find("Progress/Fill")->GetComponent<engine::Image>()->fillAmount, 1.0f);
+
+    host_.StepSeconds(0.9f);
+    EXPECT_TRUE(UIManager::Instance().WindowNames().empty());
+    ASSERT_NE(Loading(), nullptr);
+    host_.StepSeconds(0.2f);
+    EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgProtection"});
+    EXPECT_EQ(Loading(), nullptr);
+    EXPECT_EQ(gamecontent::LiveWindowObjects(host_), std::vector<std::string>{"UIMsgProtection"});
+}
+
+TEST_F(LoadingTest, SecondRunCopiesNothingAndLoadsInItsFirstFrame) {
+    StartGame();
+    ASSERT_TRUE(RunUntilLoaded());
+    host_.StepSeconds(1.2f);
+    StopGame();
+    std::ofstream(gamecontent::DownloadDir() / "kept.txt") << "a file the copy would clear";
+
+    StartGame();
+    host_.Step(3);
+    EXPECT_NE(Games(), nullptr);
+    EXPECT_EQ(CopiesStarted(), 0);
+    EXPECT_TRUE(fs::exists(gamecontent::DownloadDir() / "kept.txt"));
+    host_.StepSeconds(1.0f);
+    EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgProtection"});
+    EXPECT_EQ(Loading(), nullptr);
+}
+
+TEST_F(LoadingTest, AChangedPackagedVersionCopiesEverythingAgain) {
+    StartGame();
+    ASSERT_TRUE(RunUntilLoaded());
+    host_.StepSeconds(1.2f);
+    StopGame();
+    std::ofstream(gamecontent::DownloadDir() / "stale.txt") << "left by the older version";
+    PackageVersion("v9_9_9");
+
+    StartGame();
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_EQ(CopiesStarted(), 1);
+    EXPECT_FALSE(fs::exists(gamecontent::DownloadDir() / "stale.txt"));
+    ExpectEverythingCopied();
+    EXPECT_NE(ReadFile(VersionTxt()).find("v9_9_9"), std::string::npos);
+}
+
+// What stands in the way: a bundle, or the path file copied after the bundles.
+class UnwritableCopyTest : public LoadingTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnwritableCopyTest, OffersARetryAndWritesNoVersionFile) {
+    gamecontent::InjectMessageBoxStandIn();
+    auto* saboteur = engine::GameObject::Create("Saboteur")->AddComponent<Saboteur>();
+    saboteur->blocked = GetParam();
+    saboteur->copyStarted = [this] { return CopiesStarted() > 0; };
+    StartGame();
+    ASSERT_TRUE(gamecontent::RunUntil(
+        host_, [] { return UIManager::Instance().GetOpenedWindow<UIMsgBoxController>(); }));
+    EXPECT_TRUE(saboteur->struck);
+    gamecontent::RunUntil(
+        host_, [] { return false; }, 30);  // let every other copy finish
+
+    EXPECT_FALSE(fs::exists(VersionTxt()));
+    EXPECT_EQ(Games(), nullptr);
+    EXPECT_NE(Loading(), nullptr);
+    EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgBox"});
+
+    // The box's only button runs the copy again; the clear removes what stood in the way.
+    auto* ok = host_.Find("Canvas/UIClone/UIMsgBox/Bg/BtnOKSingle");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(ok->activeInHierarchy());
+    ok->GetComponent<engine::Button>()->onClick.Invoke();
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_EQ(CopiesStarted(), 2);
+    ExpectEverythingCopied();
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocked, UnwritableCopyTest, ::testing::Values("config.ab", "pathfileother.json"),
+                         [](const auto& info) {
+                             return std::string(info.param == std::string("config.ab") ? "Bundle"
+                                                                                       : "PathFile");
+                         });
+
+TEST_F(LoadingTest, WithoutAMessageBoxTheLoadingWindowOffersTheRetry) {
+    // A file where the download folder should be: nothing can be written, not even the box's bundle.
+    fs::create_directories(gamecontent::DownloadDir().parent_path());
+    std::ofstream(gamecontent::DownloadDir()) << "in the way";
+    StartGame();
+    ASSERT_TRUE(gamecontent::RunUntil(
+        host_, [this] { return Loading() && Loading()->Find("ErrorPanel")->activeInHierarchy(); }));
+    gamecontent::RunUntil(
+        host_, [] { return false; }, 30);
+    EXPECT_EQ(UIManager::Instance().GetOpenedWindow<UIMsgBoxController>(), nullptr);
+    EXPECT_EQ(Games(), nullptr);
+    EXPECT_FALSE(fs::is_directory(gamecontent::DownloadDir()));
+
+    fs::remove(gamecontent::DownloadDir());
+    host_.Tap(host_.ScreenPosOf(Loading()->Find("ErrorPanel/Box/BtnRetry")));
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_FALSE(Loading()->Find("ErrorPanel")->activeSelf());
+    EXPECT_EQ(CopiesStarted(), 2);
+    ExpectEverythingCopied();
+}
+
+}  // namespace
