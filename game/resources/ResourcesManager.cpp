@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "resources/AssetConfigController.h"
 #include "resources/AssetUtils.h"
+#include "resources/DownloadPathGuard.h"
 #include "resources/FilePathTools.h"
 #include "update/VersionManager.h"
 
@@ -106,6 +107,8 @@ std::shared_ptr<engine::AssetBundle> ResourcesManager::LoadBundle(const std::str
                            ", check if its a bad bundle strategy or a dead code cycle!)");
         return nullptr;
     }
+    // Resource paths and the version file's dependency names both become files here.
+    if (!DownloadPathGuard::CheckRelativePath(path, "ResourcesManager.LoadBundle")) return nullptr;
     auto bundle = AssetBundleCache().GetAssetBundle(path);
     const AssetBundleInfo info = VersionManager::Instance().GetAssetBundleInfo(path);
     if (!bundle) {

@@ -8,6 +8,8 @@
 // A path "A/B/name" (any case, "\" or "/") is the asset "name" of the bundle file "a/b.ab"; the
 // bundle's dependencies, from the local version file, come into memory first. Null when the
 // asset cannot be found (with "Asset not found at path:" when its bundle cannot be loaded).
+// A bundle or dependency name that could leave the download folder (absolute, "..", "\") is
+// refused with an error log and loads as null.
 // Main thread only; loads are synchronous.
 #pragma once
 

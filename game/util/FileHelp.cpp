@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "update/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -65,11 +66,10 @@ void FileHelp::CreateFile(const std::string& path, const std::string& fileName, 
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     const std::string filePath = path + "/" + lower;
-    std::ofstream out(filePath, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("CreateFile: cannot write " + filePath);
-    out << info << '\n';
-    out.close();
-    if (!out) throw std::runtime_error("CreateFile: writing " + filePath + " failed");
+    std::string text(info);
+    text += '\n';
+    std::string error;
+    if (!AtomicFile::Write(filePath, text, error)) throw std::runtime_error("CreateFile: " + error);
 }
 
 std::string FileHelp::ReadTxt(const std::string& path) {

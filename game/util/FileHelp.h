@@ -24,7 +24,8 @@ public:
                                                  std::string_view extraName, bool hasExtraName);
     // Deletes everything inside `path`; the folder itself stays.
     static void DelectDir(const std::string& path);
-    // Writes `info` and a line feed to `path`/<fileName in lower case>, creating the folder.
+    // Writes `info` and a line feed to `path`/<fileName in lower case>, creating the folder. The
+    // text goes to a temporary file renamed into place, so a failed write keeps the old file.
     static void CreateFile(const std::string& path, const std::string& fileName, std::string_view info);
     // Every line of the file joined with no separator.
     static std::string ReadTxt(const std::string& path);

@@ -1,0 +1,33 @@
+#include "activities/ActivityDrag.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/ui/Camera.h"
+
+glm::vec2 ActivityDrag::PointerPos() {
+    const glm::vec3 p = engine::Input::mousePosition();
+    return {p.x, p.y};
+}
+
+glm::vec2 ActivityDrag::ScreenPos(const engine::GameObject& obj) {
+    const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(obj.transform().position());
+    return {s.x, s.y};
+}
+
+bool ActivityDrag::IsWithin(const engine::GameObject& obj, glm::vec2 point, float radius) {
+    return glm::distance(ScreenPos(obj), point) <= radius;
+}
+
+glm::vec3 ActivityDrag::PointerWorldPos() {
+    const glm::vec2 p = PointerPos();
+    const glm::vec3 w = engine::Camera::main()->ScreenToWorldPoint({p.x, p.y, 0.0f});
+    return {w.x, w.y, 0.0f};
+}
+
+void ActivityDrag::FollowPointer(engine::GameObject& obj) {
+    obj.transform().SetPosition(PointerWorldPos());
+}
+
+void ActivityDrag::ReturnTo(engine::GameObject* obj, const glm::vec3& startPos) {
+    if (obj) obj->transform().SetPosition(startPos);
+}

@@ -1,0 +1,37 @@
+// ActivityGrid: the small scene steps the activities' grids share: a clone's picture, a grid's
+// auto-layout switched on to place the clones once and off to freeze them, an idle animation
+// stopped when its piece lands.
+//
+//   ActivityGrid::SetChildSprite(clone, "ElementSprite", "UI/Pic/UIDuck/" + row->Element);
+//   ActivityGrid::SetLayoutEnabled(_GridElement.Get(), true);
+//   ActivityGrid::StopIdle(duck);   // the first Animator of the object or its descendants
+//   GameDriver::Instance->StartRoutine(ActivityGrid::ShowOneByOne(engine::Ref(this), seats, 0.2f, then));
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+class ActivityGrid {
+public:
+    ActivityGrid() = delete;
+
+    // A missing child is logged; a sprite that can't be loaded leaves the image without one.
+    static void SetChildSprite(engine::GameObject* obj, std::string_view childPath,
+                               const std::string& resPath);
+    // Switching a layout on also places the grid's active children now.
+    static void SetLayoutEnabled(engine::GameObject* grid, bool enabled);
+    static void StopIdle(engine::GameObject* obj);
+
+    // Shows `objs` one at a time, `interval` apart starting at once, then runs `then` one
+    // interval after the last. Meant for the driver: it ends as soon as `owner` is gone.
+    static engine::Routine ShowOneByOne(engine::Ref<engine::Behaviour> owner,
+                                        std::vector<engine::Ref<engine::GameObject>> objs, float interval,
+                                        std::function<void()> then);
+};

@@ -1,0 +1,165 @@
+#include "activities/UIFarmOrWildController.h"
+
+#include <algorithm>
+
+#include "activities/ActivityDrag.h"
+#include "activities/ActivityFinish.h"
+#include "audio/AudioManager.h"
+#include "core/GameDriver.h"
+#include "core/GameManager.h"
+#include "data/TableManager.h"
+#include "engine/assets/Asset.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "resources/ResourcesManager.h"
+#include "ui/UIManager.h"
+#include "util/myHelp.h"
+
+KIDS_REGISTER_COMPONENT(UIFarmOrWildController);
+
+namespace {
+constexpr const char* kPicFolder = "UI/Pic/UIFarmOrWild/";
+}
+
+void UIFarmOrWildController::Open() {
+    UIManager::Instance().OpenWindow("UIFarmOrWild", UIWindowType::Normal, UIWindowLayer::None);
+}
+
+void UIFarmOrWildController::PrivateAwake() {
+    _AnimalSeat = FindObj("AnimalSeat");
+    _Animal = FindObj<engine::Image>("Prefabs/Animal");
+    _Farm = FindObj("Farm");
+    _Wild = FindObj("Wild");
+    // Without these the animals can't be shown or sorted; a drop then always goes back to the seat.
+    if (!_AnimalSeat || !_Animal || !_Farm || !_Wild)
+        engine::Log::Error(
+            "UIFarmOrWild: the template lacks AnimalSeat, Prefabs/Animal (with an Image), Farm or Wild");
+    _BtnGo = BindEvent("BtnGo", nullptr, [self = engine::Ref(this)](engine::Ref<engine::GameObject> obj) {
+        if (self) self->BtnGo_Click(obj);
+    });
+    if (_BtnGo) _BtnGo->SetActive(false);
+}
+
+void UIFarmOrWildController::OnOpenWindow(const UIWindowArgs&) {
+    auto table = TableManager::Instance().GetTable<TableFarmOrWild>();
+    if (!table || table->empty()) {
+        engine::Log::Error("UIFarmOrWild: the table TableFarmOrWild is not loaded or has no rows");
+        return;
+    }
+    _listTableFarmOrWild = *table;
+    for (const auto& row : _listTableFarmOrWild) _listAnimalId.push_back(row->ID);
+    CreateAnimal();
+}
+
+void UIFarmOrWildController::CreateAnimal() {
+    if (_listAnimalId.empty()) return;
+    const int k = engine::Random::Range(0, static_cast<int>(_listAnimalId.size()));
+    const auto row =
+        TableManager::Instance().GetTableById<TableFarmOrWild>(_listAnimalId[static_cast<std::size_t>(k)]);
+    _listAnimalId.erase(_listAnimalId.begin() + k);
+    if (!row) return;
+
+    engine::GameObject* clone =
+        myHelp::CloneAndSetParent(_Animal ? _Animal->gameObject() : nullptr, _AnimalSeat.Get());
+    engine::Image* image = clone ? clone->GetComponent<engine::Image>() : nullptr;
+    if (!image) return;
+    image->sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>(kPicFolder + row->Res2D);
+    _dragItem = std::make_shared<UIFarmOrWildData::ItemData>(row, image);
+}
+
+engine::GameObject* UIFarmOrWildController::AnimalObj() const {
+    return _dragItem && _dragItem->ItemIamge ? _dragItem->ItemIamge->gameObject() : nullptr;
+}
+
+void UIFarmOrWildController::Update() {
+    if (engine::Input::GetMouseButtonDown(0)) _draging = GetElementItemDataOnDrag();
+    if (engine::Input::GetMouseButton(0) && _draging)
+        if (engine::GameObject* animal = AnimalObj()) ActivityDrag::FollowPointer(*animal);
+    if (engine::Input::GetMouseButtonUp(0)) {
+        if (_draging) SetElementSite();
+        _draging = false;
+    }
+}
+
+bool UIFarmOrWildController::GetElementItemDataOnDrag() {
+    engine::GameObject* animal = AnimalObj();
+    if (!animal || !ActivityDrag::IsWithin(*animal, ActivityDrag::PointerPos(), kPickRadius)) return false;
+    return std::find(_listFinishedAnimalId.begin(), _listFinishedAnimalId.end(),
+                     _dragItem->ItemTableFarmOrWild->ID) == _listFinishedAnimalId.end();
+}
+
+void UIFarmOrWildController::SetElementSite() {
+    engine::GameObject* animal = AnimalObj();
+    if (!animal) return;
+    const glm::vec2 at = ActivityDrag::ScreenPos(*animal);
+
+    // The farm is looked at first, so it wins when both areas are in reach.
+    engine::GameObject* area = nullptr;
+    UIFarmOrWildData::EKind kind = UIFarmOrWildData::EKind::Farm;
+    if (_Farm && ActivityDrag::IsWithin(*_Farm, at, kDropRadius)) {
+        area = _Farm.Get();
+    } else if (_Wild && ActivityDrag::IsWithin(*_Wild, at, kDropRadius)) {
+        area = _Wild.Get();
+        kind = UIFarmOrWildData::EKind::Wild;
+    }
+    if (!_Farm || !_Wild)
+        engine::Log::Error("UIFarmOrWild: an area is missing; animals of its kind can't be sorted");
+    const auto& row = _dragItem->ItemTableFarmOrWild;
+    if (!area || row->Kind != UIFarmOrWildData::KindName(kind)) {
+        ReturnToSeat();
+        return;
+    }
+    engine::GameObject* place = myHelp::GetChildObjWithName(area, row->Res2D);
+    if (!place) {
+        engine::Log::Error("UIFarmOrWild: the area ", area->name(), " has no landing point ", row->Res2D);
+        ReturnToSeat();
+        return;
+    }
+    ++_successCount;
+    _listFinishedAnimalId.push_back(row->ID);
+    FlyToPlace(*animal, place->transform().position());
+}
+
+void UIFarmOrWildController::ReturnToSeat() {
+    if (engine::GameObject* animal = AnimalObj()) animal->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+}
+
+void UIFarmOrWildController::FlyToPlace(engine::GameObject& animal, glm::vec3 target) {
+    GameManager* games =
+        GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
+    if (!games) {
+        // Without the rotation module (tools, some tests) the animal lands at once.
+        engine::Log::Warning("UIFarmOrWild: GameManager is not running; the animal lands without flying");
+        animal.transform().SetPosition(target);
+        animal.transform().SetLocalScale(glm::vec3(kLandedScale));
+        onFlyFinished();
+        return;
+    }
+    games->FlyObj2D(
+        &animal, target,
+        [self = engine::Ref(this)](glm::vec3) {
+            if (self) self->onFlyFinished();
+        },
+        kFlySeconds, kLandedScale);
+}
+
+void UIFarmOrWildController::onFlyFinished() {
+    _dragItem = nullptr;
+    CreateAnimal();
+    CheckFinish();
+    AudioManager::Instance().PlaySound("Music_spider_hint");
+}
+
+void UIFarmOrWildController::CheckFinish() {
+    if (_successCount == static_cast<int>(_listTableFarmOrWild.size())) OnFinish();
+}
+
+void UIFarmOrWildController::OnFinish() {
+    ActivityFinish::Run(this);
+}
+
+void UIFarmOrWildController::BtnGo_Click(engine::Ref<engine::GameObject>) {
+    ActivityFinish::OpenNext();
+}

@@ -1,0 +1,62 @@
+// UIFarmOrWildController: the farm-or-wild activity "UIFarmOrWild". One animal at a time waits at
+// the seat; the child drags it to the farm or to the wild. A right drop flies it, shrinking, to its
+// own place in that area and the next animal comes; every animal of the table once, then the
+// balloon reward.
+//
+//   UIFarmOrWildController::Open();     // the rotation opens "UIFarmOrWild" by name the same way
+//
+// For the autoplay: _dragItem is the offered animal, _Farm/_Wild the areas (each holds one landing
+// point per animal of its kind, named as the animal's Res2D).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "activities/UIFarmOrWildData.h"
+#include "data/TableFarmOrWild.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "ui/UIWindow.h"
+
+class UIFarmOrWildController : public UIWindow {
+public:
+    static constexpr float kPickRadius = 200.0f;
+    static constexpr float kDropRadius = 250.0f;
+    static constexpr float kFlySeconds = 0.2f;
+    static constexpr float kLandedScale = 0.5f;
+
+    static void Open();
+
+    void PrivateAwake() override;
+    void Update() override;
+
+    void CreateAnimal();
+    bool GetElementItemDataOnDrag();
+    void SetElementSite();
+    void CheckFinish();
+    void OnFinish();
+    void BtnGo_Click(engine::Ref<engine::GameObject> obj);
+
+    engine::Ref<engine::GameObject> _AnimalSeat;
+    engine::Ref<engine::Image> _Animal;
+    // The areas' objects; their transforms place the areas.
+    engine::Ref<engine::GameObject> _Farm;
+    engine::Ref<engine::GameObject> _Wild;
+    engine::Ref<engine::GameObject> _BtnGo;
+    std::vector<std::shared_ptr<const TableFarmOrWild>> _listTableFarmOrWild;
+    std::vector<int> _listAnimalId;
+    std::vector<int> _listFinishedAnimalId;
+    std::shared_ptr<UIFarmOrWildData::ItemData> _dragItem;
+    bool _draging = false;
+    int _successCount = 0;
+
+protected:
+    void OnOpenWindow(const UIWindowArgs& objs) override;
+
+private:
+    void onFlyFinished();
+    void ReturnToSeat();
+    void FlyToPlace(engine::GameObject& animal, glm::vec3 target);
+    engine::GameObject* AnimalObj() const;
+};

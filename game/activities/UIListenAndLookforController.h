@@ -1,0 +1,47 @@
+// UIListenAndLookforController: the listen-and-look-for activity "UIListenAndLookfor". The title
+// names an animal kind; the child taps its picture among six of six different kinds. A right tap
+// plays the picture's animation and a sound, and half a second later a new round replaces the
+// grid. Five right taps, then the balloon reward. Other taps do nothing.
+//
+//   UIListenAndLookforController::Open();   // the rotation opens "UIListenAndLookfor" by name too
+//
+// For the autoplay: _keyTable is the row to find, _listTableAnimal the six shown, in grid order.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "data/TableAnimal.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Text.h"
+#include "ui/UIWindow.h"
+
+class UIListenAndLookforController : public UIWindow {
+public:
+    static constexpr int kRounds = 5;
+    static constexpr float kNextRoundDelay = 0.5f;
+
+    static void Open();
+
+    void PrivateAwake() override;
+
+    void SetElement();
+    void CreateItem(const std::shared_ptr<const TableAnimal>& row);
+    void OnFinish();
+    void BtnGo_Click(engine::Ref<engine::GameObject> obj);
+
+    engine::Ref<engine::GameObject> _GridObj;
+    engine::Ref<engine::GameObject> _ObjElement;
+    engine::Ref<engine::Text> _ElementName;
+    engine::Ref<engine::GameObject> _BtnGo;
+    std::vector<std::shared_ptr<const TableAnimal>> _listTableAnimal;
+    std::shared_ptr<const TableAnimal> _keyTable;
+    int _count = kRounds;
+
+protected:
+    void OnOpenWindow(const UIWindowArgs& objs) override;
+
+private:
+    void OnAnswer(const TableAnimal& row, engine::GameObject& picture);
+};

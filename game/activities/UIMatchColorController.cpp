@@ -1,0 +1,169 @@
+#include "activities/UIMatchColorController.h"
+
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "activities/ActivityDrag.h"
+#include "activities/ActivityFinish.h"
+#include "activities/ActivityGrid.h"
+#include "audio/AudioManager.h"
+#include "core/GameDriver.h"
+#include "core/GameManager.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "resources/ResourcesManager.h"
+#include "ui/UIManager.h"
+#include "util/myHelp.h"
+
+KIDS_REGISTER_COMPONENT(UIMatchColorController);
+
+namespace {
+
+constexpr const char* kPicFolder = "UI/Pic/UIMatchColor/";
+
+// The picture on the clone's own image; a sprite that can't be loaded leaves it without one.
+void SetOwnSprite(engine::GameObject* obj, const std::string& resPath) {
+    if (!obj) return;
+    if (auto* image = obj->GetComponent<engine::Image>())
+        image->sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>(resPath);
+    else
+        engine::Log::Error(obj->name(), ": no image for ", resPath);
+}
+
+// Turns about the object's own forward axis, in its local space.
+void RotateZ(engine::GameObject* obj, float degrees) {
+    if (!obj) return;
+    engine::Transform& t = obj->transform();
+    t.SetLocalRotation(t.localRotation() *
+                       glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
+}
+
+}  // namespace
+
+void UIMatchColorController::Open() {
+    UIManager::Instance().OpenWindow("UIMatchColor", UIWindowType::Normal, UIWindowLayer::None);
+}
+
+void UIMatchColorController::PrivateAwake() {
+    _BoySeat = FindObj("BoySeat");
+    _ListBasketContainer.clear();
+    for (int i = 0; i < UIMatchColorData::kBasketCount; ++i)
+        _ListBasketContainer.emplace_back(FindObj("Windmill/Wheel/Basket_" + std::to_string(i)));
+    _Wheel = FindObj("Windmill/Wheel");
+    _Boy = FindObj("Prefabs/Boy");
+    _Basket = FindObj("Prefabs/Basket");
+    _BtnGo = BindEvent("BtnGo", nullptr, [self = engine::Ref(this)](engine::Ref<engine::GameObject> obj) {
+        if (self) self->BtnGo_Click(obj);
+    });
+    if (_BtnGo) _BtnGo->SetActive(false);
+}
+
+void UIMatchColorController::OnOpenWindow(const UIWindowArgs&) {
+    _uIMatchColorData = std::make_unique<UIMatchColorData>();
+    SetBoy();
+    SetBasket();
+}
+
+void UIMatchColorController::SetBoy() {
+    _itemBoy = _uIMatchColorData->GetBoy();
+    if (!_itemBoy) return;
+    engine::GameObject* clone = myHelp::CloneAndSetParent(_Boy.Get(), _BoySeat.Get());
+    _itemBoy->ItemObj = clone;
+    SetOwnSprite(clone, kPicFolder + _itemBoy->ItemTableMathColor->Boy + "_Child");
+}
+
+void UIMatchColorController::SetBasket() {
+    const auto& baskets = _uIMatchColorData->ListBasket;
+    for (std::size_t i = 0; i < baskets.size() && i < _ListBasketContainer.size(); ++i) {
+        engine::GameObject* holder = _ListBasketContainer[i].Get();
+        myHelp::ClearChilds(holder);
+        engine::GameObject* clone = myHelp::CloneAndSetParent(_Basket.Get(), holder);
+        baskets[i]->ItemObj = clone;
+        const std::string& basket = baskets[i]->ItemTableMathColor->Basket;
+        SetOwnSprite(clone, kPicFolder + basket + "_up");
+        ActivityGrid::SetChildSprite(clone, "Basket_bg", kPicFolder + basket);
+    }
+}
+
+void UIMatchColorController::FixedUpdate() {
+    // The holders undo the wheel's turn, so the baskets hang upright.
+    for (const auto& holder : _ListBasketContainer) RotateZ(holder.Get(), -kWheelStepDegrees);
+    RotateZ(_Wheel.Get(), kWheelStepDegrees);
+}
+
+void UIMatchColorController::Update() {
+    if (!_uIMatchColorData) return;
+    ActivityDrag::Step(
+        _dragItem, [this] { return GetElementItemDataOnDrag(); }, [this] { SetElementSite(); });
+}
+
+UIMatchColorData::Item UIMatchColorController::GetElementItemDataOnDrag() {
+    if (!_itemBoy) return nullptr;
+    return ActivityDrag::Pick(
+        std::vector<UIMatchColorData::Item>{_itemBoy}, kPickRadius, _startPosOnDrag,
+        [this](const UIMatchColorData::Item& item) { return _uIMatchColorData->IsFinished(*item); });
+}
+
+void UIMatchColorController::SetElementSite() {
+    const glm::vec2 pointer = ActivityDrag::PointerPos();
+    engine::GameObject* dragged = _dragItem->ItemObj.Get();
+    bool placed = false;
+    for (const auto& basket : _uIMatchColorData->ListBasket) {
+        if (!basket->ItemObj || !ActivityDrag::IsWithin(*basket->ItemObj, pointer, kDropRadius)) continue;
+        if (basket->ItemTableMathColor->ID != _dragItem->ItemTableMathColor->ID) continue;
+        engine::GameObject* container = basket->ItemObj->Find("BoyContainer");
+        if (!container) {
+            engine::Log::Error("UIMatchColor: the basket has no BoyContainer; the picture goes back");
+            continue;
+        }
+        dragged->SetParent(container, true);
+        ++_successCount;
+        if (GameManager* games =
+                GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr)
+            games->FlyObj2D(
+                dragged, container->transform().position(),
+                [self = engine::Ref(this)](glm::vec3) {
+                    if (self) self->onFlyFinished();
+                },
+                kFlySeconds, 1.0f);
+        else
+            engine::Log::Error("UIMatchColor: GameManager is not running; the picture does not fly");
+        _uIMatchColorData->ListFinished.push_back(basket);
+        placed = true;
+    }
+    if (!placed) ActivityDrag::ReturnTo(dragged, _startPosOnDrag);
+}
+
+void UIMatchColorController::onFlyFinished() {
+    if (_successCount == UIMatchColorData::kBasketCount) {
+        if (--_count <= 0) {
+            OnFinish();
+        } else if (GameDriver::Instance) {
+            _successCount = 0;
+            GameDriver::Instance->WaitForTime(
+                [self = engine::Ref(this)] {
+                    if (self) self->OpenNextStage();
+                },
+                kNextStageDelay);
+        }
+    } else {
+        SetBoy();
+    }
+    AudioManager::Instance().PlaySound("Music_used_hint");
+}
+
+void UIMatchColorController::OpenNextStage() {
+    _uIMatchColorData = std::make_unique<UIMatchColorData>();
+    SetBoy();
+    SetBasket();
+}
+
+void UIMatchColorController::OnFinish() {
+    ActivityFinish::Run(this);
+}
+
+void UIMatchColorController::BtnGo_Click(engine::Ref<engine::GameObject>) {
+    ActivityFinish::OpenNext();
+}

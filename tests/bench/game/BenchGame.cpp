@@ -1,0 +1,188 @@
+// bench_game: a sprite through ResourcesManager, cold (its bundle read from the download folder)
+// and hot (from the asset cache), against reading and decoding the PNG itself; and the first-run
+// copy of the initial packet through DownloadManager against `cp -r` of the same files. Prints
+// the ratios last.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "BuiltContent.h"
+#include "engine/assets/Asset.h"
+#include "engine/core/Log.h"
+#include "resources/FilePathTools.h"
+#include "resources/ResourcesManager.h"
+#include "update/DownloadManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSpritePath = "UI/Pic/UISelectShap/Apple";
+
+struct Fixture {
+    engine::testing::Host host;
+    DownloadManager* downloads = nullptr;
+    std::vector<std::string> names;
+    fs::path pngPath = fs::path(KIDS_BUILD_DIR) / "gen" / "art" / "UI" / "Pic" / "UISelectShap" / "apple.png";
+    fs::path copySource;       // the initial packet's files alone, laid out as packaged
+    fs::path copyDestination;  // where `cp -r` puts them
+    bool ready = false;
+
+    Fixture() {
+        if (!builtcontent::Use(host) || !fs::is_regular_file(pngPath)) return;
+        downloads = builtcontent::AddDriver();
+        names = builtcontent::InitialPacketNames();
+        copySource = host.dataDir() / "packet";
+        copyDestination = host.dataDir() / "packet-copy";
+        for (const std::string& name : names) {
+            const fs::path to = copySource / (name + ".ab");
+            fs::create_directories(to.parent_path());
+            fs::copy_file(builtcontent::PackagedDir() / (name + ".ab"), to);
+        }
+        ready = CopyWithDownloadManager();
+    }
+
+    // The loading window's copy, driven frame by frame until it completes.
+    bool CopyWithDownloadManager() {
+        bool done = false;
+        downloads->CopyBundleToDownloadFolder(
+            FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
+            FilePathTools::persistentDataPath_Platform(), names, [&done] { done = true; }, {}, true);
+        return builtcontent::RunUntil(host, [&done] { return done; });
+    }
+};
+
+// Made on first use, destroyed by main() so the host's data folder goes with it.
+std::unique_ptr<Fixture>& Holder() {
+    static std::unique_ptr<Fixture> fixture;
+    return fixture;
+}
+
+Fixture& Shared() {
+    if (!Holder()) Holder() = std::make_unique<Fixture>();
+    return *Holder();
+}
+
+bool Ready(benchmark::State& state) {
+    if (Shared().ready) return true;
+    state.SkipWithError("the built content is missing: build the `content` target first");
+    return false;
+}
+
+std::vector<std::uint8_t> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+void BM_DecodePngFile(benchmark::State& state) {
+    if (!Ready(state)) return;
+    for (auto _ : state) {
+        const auto bytes = ReadFile(Shared().pngPath);
+        auto texture = engine::Texture2D::Decode(bytes.data(), bytes.size(), "apple");
+        if (!texture) state.SkipWithError("the PNG does not decode");
+        benchmark::DoNotOptimize(texture);
+    }
+}
+BENCHMARK(BM_DecodePngFile)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadResourceSpriteCold(benchmark::State& state) {
+    if (!Ready(state)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        builtcontent::ForgetLoadedAssets();
+        state.ResumeTiming();
+        auto sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>(kSpritePath);
+        if (!sprite) state.SkipWithError("the sprite does not load");
+        benchmark::DoNotOptimize(sprite);
+    }
+    builtcontent::ForgetLoadedAssets();
+}
+BENCHMARK(BM_LoadResourceSpriteCold)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadResourceSpriteHot(benchmark::State& state) {
+    if (!Ready(state)) return;
+    builtcontent::ForgetLoadedAssets();
+    ResourcesManager::Instance().LoadResource<engine::Sprite>(kSpritePath);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ResourcesManager::Instance().LoadResource<engine::Sprite>(kSpritePath));
+    builtcontent::ForgetLoadedAssets();
+}
+BENCHMARK(BM_LoadResourceSpriteHot)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyInitialPacketDownloadManager(benchmark::State& state) {
+    if (!Ready(state)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(builtcontent::DownloadDir());
+        state.ResumeTiming();
+        if (!Shared().CopyWithDownloadManager()) state.SkipWithError("the copy did not complete");
+    }
+}
+BENCHMARK(BM_CopyInitialPacketDownloadManager)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyInitialPacketCpCommand(benchmark::State& state) {
+    if (!Ready(state)) return;
+    const std::string command =
+        "cp -r '" + Shared().copySource.string() + "' '" + Shared().copyDestination.string() + "'";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(Shared().copyDestination);
+        state.ResumeTiming();
+        if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
+    }
+}
+BENCHMARK(BM_CopyInitialPacketCpCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each benchmark's real time per iteration so main() can print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    static double Multiplier(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            case benchmark::kSecond:
+                return 1e9;
+            default:
+                return 1.0;
+        }
+    }
+    std::map<std::string, double> nanoseconds;
+};
+
+void PrintRatio(const RatioReporter& reporter, const std::string& a, const std::string& b) {
+    const auto x = reporter.nanoseconds.find(a), y = reporter.nanoseconds.find(b);
+    if (x == reporter.nanoseconds.end() || y == reporter.nanoseconds.end() || y->second <= 0) return;
+    std::printf("ratio %s / %s = %.4g\n", a.c_str(), b.c_str(), x->second / y->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetStderrEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatio(reporter, "BM_LoadResourceSpriteCold", "BM_DecodePngFile");
+    PrintRatio(reporter, "BM_LoadResourceSpriteHot", "BM_DecodePngFile");
+    PrintRatio(reporter, "BM_CopyInitialPacketDownloadManager/real_time",
+               "BM_CopyInitialPacketCpCommand/real_time");
+    Holder().reset();
+    benchmark::Shutdown();
+    return 0;
+}

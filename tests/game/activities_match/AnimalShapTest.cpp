@@ -1,0 +1,268 @@
+#include <cmath>
+#include <set>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "MatchFixture.h"
+#include "activities/UIAnimalShapController.h"
+#include "activities/UIAnimalShapData.h"
+#include "data/TableManager.h"
+#include "engine/assets/Asset.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Image.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using Item = UIAnimalShapData::Item;
+
+class AnimalShapTest : public MatchFixture {
+protected:
+    void Open() {
+        OpenThroughRotation("UIAnimalShap");
+        shap_ = Window("UIAnimalShap")->GetComponent<UIAnimalShapController>();
+        ASSERT_TRUE(shap_);
+    }
+    const std::vector<Item>& Pictures() const { return shap_->_uIAnimalShapData->ListElement; }
+    Item SilhouetteOf(const Item& picture) const {
+        for (const auto& shap : shap_->_listShap)
+            if (shap->ItemTableAnimalShap->ID == picture->ItemTableAnimalShap->ID) return shap;
+        return nullptr;
+    }
+    glm::vec2 PosOf(const Item& item) const { return ScreenPosOf(item->ItemObj.Get()); }
+    static glm::vec3 WorldOf(const Item& item) { return item->ItemObj->transform().position(); }
+    // Drags the picture onto its silhouette and lets the resize finish.
+    void Place(const Item& picture) {
+        DragTo(PosOf(picture), PosOf(SilhouetteOf(picture)));
+        host_.StepSeconds(UIAnimalShapController::kResizeSeconds + 0.05f);
+    }
+
+    engine::Ref<UIAnimalShapController> shap_;
+};
+
+TEST_F(AnimalShapTest, OpensWithThreePicturesAtTheBottomSeatsAndASilhouettePerRow) {
+    Open();
+    ASSERT_EQ(Pictures().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* seat = Window("UIAnimalShap/Bottom/AnimalSeatBottom_" + std::to_string(i));
+        ASSERT_TRUE(Pictures()[i]->ItemObj);
+        EXPECT_EQ(Pictures()[i]->ItemObj->parent(), seat);
+    }
+    const auto table = TableManager::Instance().GetTable<TableAnimalShap>();
+    ASSERT_EQ(shap_->_listShap.size(), table->size());
+    for (std::size_t i = 0; i < table->size(); ++i) {
+        EXPECT_EQ(shap_->_listShap[i]->ItemTableAnimalShap->ID, (*table)[i]->ID);
+        ASSERT_TRUE(shap_->_listShap[i]->ItemObj) << (*table)[i]->Shap;
+        EXPECT_EQ(shap_->_listShap[i]->ItemObj->name(), (*table)[i]->Shap);
+    }
+    for (const auto& picture : Pictures()) {
+        const auto* image = picture->ItemObj->GetComponent<engine::Image>();
+        ASSERT_TRUE(image && image->sprite);
+        EXPECT_EQ(image->sprite->name, picture->ItemTableAnimalShap->Element);
+    }
+    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "UIAnimalShap"), 0);
+}
+
+struct RadiusCase {
+    float distance;
+    bool inside;
+};
+
+std::string RadiusName(const ::testing::TestParamInfo<RadiusCase>& info) {
+    return std::to_string(static_cast<int>(info.param.distance)) + (info.param.inside ? "In" : "Out");
+}
+
+class AnimalShapPickTest : public AnimalShapTest, public ::testing::WithParamInterface<RadiusCase> {};
+
+TEST_P(AnimalShapPickTest, PressWithinTwoHundredPixelsPicksThePicture) {
+    Open();
+    const Item picture = Pictures()[0];
+    const glm::vec3 start = picture->ItemObj->transform().position();
+    const glm::vec2 press = AtDistance(PosOf(picture), {0.0f, 1.0f}, GetParam().distance);
+    host_.Press(press);
+    host_.MoveTo(press + glm::vec2(0.0f, 40.0f));
+    if (GetParam().inside) {
+        EXPECT_EQ(shap_->_dragItem, picture);
+        EXPECT_LT(glm::distance(PosOf(picture), press + glm::vec2(0.0f, 40.0f)), 0.5f);
+    } else {
+        EXPECT_EQ(shap_->_dragItem, nullptr);
+        EXPECT_TRUE(Near(picture->ItemObj->transform().position(), start));
+    }
+    host_.Release(press);
+    EXPECT_TRUE(Near(picture->ItemObj->transform().position(), start));
+}
+
+INSTANTIATE_TEST_SUITE_P(Radius, AnimalShapPickTest,
+                         ::testing::Values(RadiusCase{200.0f, true}, RadiusCase{201.0f, false}), RadiusName);
+
+class AnimalShapDropTest : public AnimalShapTest, public ::testing::WithParamInterface<RadiusCase> {};
+
+TEST_P(AnimalShapDropTest, ReleaseWithinOneHundredFiftyPixelsOfItsSilhouettePlacesIt) {
+    Open();
+    const Item picture = Pictures()[1];
+    const Item shap = SilhouetteOf(picture);
+    const glm::vec3 start = picture->ItemObj->transform().position();
+    // Below the silhouette: towards the bottom seats, away from the other silhouettes.
+    DragTo(PosOf(picture), AtDistance(PosOf(shap), {0.0f, -1.0f}, GetParam().distance));
+    if (GetParam().inside) {
+        EXPECT_TRUE(Near(picture->ItemObj->transform().position(), shap->ItemObj->transform().position()));
+        EXPECT_TRUE(shap_->_uIAnimalShapData->IsFinished(*picture));
+        EXPECT_EQ(shap_->_successCount, 1);
+    } else {
+        EXPECT_TRUE(Near(picture->ItemObj->transform().position(), start));
+        EXPECT_FALSE(shap_->_uIAnimalShapData->IsFinished(*picture));
+    }
+    host_.StepSeconds(0.3f);
+    EXPECT_EQ(Plays("Music_shuffle"), GetParam().inside ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radius, AnimalShapDropTest,
+                         ::testing::Values(RadiusCase{150.0f, true}, RadiusCase{151.0f, false}), RadiusName);
+
+TEST_F(AnimalShapTest, RightDropTakesTheRowsFinishedScaleWithinTwoTenthsOfASecond) {
+    Open();
+    Item picture;
+    for (const auto& p : Pictures())
+        if (std::abs(p->ItemTableAnimalShap->FinishedScale - 1.0f) > 0.05f) picture = p;
+    ASSERT_TRUE(picture) << "the seed offers only pictures of scale 1";
+    const float finished = picture->ItemTableAnimalShap->FinishedScale;
+
+    DragTo(PosOf(picture), PosOf(SilhouetteOf(picture)));
+    const glm::vec3 landed = picture->ItemObj->transform().position();
+    EXPECT_TRUE(Near(landed, SilhouetteOf(picture)->ItemObj->transform().position()));
+    host_.StepSeconds(0.1f);
+    const float halfway = picture->ItemObj->transform().localScale().x;
+    EXPECT_GT(std::abs(halfway - 1.0f), 0.01f);
+    EXPECT_GT(std::abs(halfway - finished), 0.01f);
+    EXPECT_EQ(Plays("Music_shuffle"), 0);
+
+    host_.StepSeconds(0.1f + 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(picture->ItemObj->transform().localScale().x, finished);
+    EXPECT_FLOAT_EQ(picture->ItemObj->transform().localScale().y, finished);
+    // The resize leaves the picture where it snapped.
+    EXPECT_LT(glm::distance(picture->ItemObj->transform().position(), landed), 1e-4f);
+    EXPECT_EQ(Plays("Music_shuffle"), 1);
+}
+
+TEST_F(AnimalShapTest, DropOnAnotherAnimalsSilhouetteReturnsThePictureSilently) {
+    Open();
+    const Item picture = Pictures()[0];
+    const Item other = SilhouetteOf(Pictures()[2]);
+    const glm::vec3 start = picture->ItemObj->transform().position();
+    DragTo(PosOf(picture), PosOf(other));
+    EXPECT_TRUE(Near(picture->ItemObj->transform().position(), start));
+    EXPECT_EQ(shap_->_successCount, 0);
+    host_.StepSeconds(0.5f);
+    EXPECT_EQ(Plays("Music_shuffle"), 0);
+}
+
+TEST_F(AnimalShapTest, PlacedPictureCannotBePickedAgain) {
+    Open();
+    const Item picture = Pictures()[0];
+    DragTo(PosOf(picture), PosOf(SilhouetteOf(picture)));
+    // Still inside its resize: already finished.
+    host_.Press(PosOf(picture));
+    EXPECT_EQ(shap_->_dragItem, nullptr);
+    host_.Release(PosOf(picture));
+}
+
+TEST_F(AnimalShapTest, NinePlacementsOfDistinctRowsInThreeStagesThenTheBalloon) {
+    Open();
+    std::set<int> played;
+    std::vector<Item> placed;
+    for (int stage = 0; stage < 3; ++stage) {
+        const std::vector<Item> offered = Pictures();
+        ASSERT_EQ(offered.size(), 3u);
+        for (const auto& picture : offered) {
+            EXPECT_TRUE(played.insert(picture->ItemTableAnimalShap->ID).second);
+            Place(picture);
+            placed.push_back(picture);
+        }
+        if (stage < 2) {
+            // The next three are offered as soon as the third resize ends, at the bottom seats.
+            ASSERT_NE(Pictures()[0], offered[0]);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(Pictures()[i]->ItemObj->parent(),
+                          Window("UIAnimalShap/Bottom/AnimalSeatBottom_" + std::to_string(i)));
+            EXPECT_EQ(Window("UIFlyBalloon"), nullptr);
+        }
+    }
+    EXPECT_EQ(shap_->_successCount, 9);
+    EXPECT_EQ(shap_->_uIAnimalShapData->Pool().size(), 3u);
+    // Every placed picture stays at its silhouette, at its row's scale.
+    for (const auto& picture : placed) {
+        EXPECT_TRUE(Near(picture->ItemObj->transform().position(),
+                         SilhouetteOf(picture)->ItemObj->transform().position()));
+        EXPECT_FLOAT_EQ(picture->ItemObj->transform().localScale().x,
+                        picture->ItemTableAnimalShap->FinishedScale);
+    }
+    EXPECT_EQ(Errors("已完成"), 1);
+    EXPECT_EQ(Plays("Music_shuffle"), 9);
+    EXPECT_TRUE(Window("UIFlyBalloon"));
+
+    engine::Ref<engine::GameObject> window = Window("UIAnimalShap");
+    host_.StepSeconds(10.5f);
+    EXPECT_TRUE(window);
+    host_.StepSeconds(0.2f);
+    EXPECT_FALSE(window);
+    EXPECT_EQ(Errors("!!!!!!!!"), 2);
+}
+
+TEST_F(AnimalShapTest, MissingSilhouetteSendsThePictureBackWithAnError) {
+    // Find the rows the window will offer, then drop the first one's silhouette from the template.
+    const std::uint32_t seed = 77;
+    engine::Random::Seed(seed);
+    UIAnimalShapData probe;
+    probe.SetData();
+    const std::string missing = probe.ListElement[0]->ItemTableAnimalShap->Shap;
+    nlohmann::json tree = SourceTemplate("UIAnimalShap");
+    for (auto& child : tree["children"])
+        if (child["name"] == "AnimalSeatUp") {
+            auto& shadows = child["children"];
+            shadows.erase(std::remove_if(shadows.begin(), shadows.end(),
+                                         [&](const nlohmann::json& n) { return n["name"] == missing; }),
+                          shadows.end());
+        }
+    UseTemplate("UIAnimalShap", tree);
+    engine::Random::Seed(seed);
+    UIAnimalShapController::Open();
+    shap_ = Window("UIAnimalShap")->GetComponent<UIAnimalShapController>();
+    ASSERT_TRUE(shap_);
+    ASSERT_EQ(Pictures()[0]->ItemTableAnimalShap->Shap, missing);
+    EXPECT_EQ(Errors(missing), 1);
+
+    const Item orphan = Pictures()[0];
+    const glm::vec3 start = orphan->ItemObj->transform().position();
+    DragTo(PosOf(orphan), glm::vec2(960.0f, 700.0f));
+    EXPECT_TRUE(Near(orphan->ItemObj->transform().position(), start));
+    EXPECT_EQ(Errors("no silhouette"), 1);
+    EXPECT_EQ(shap_->_successCount, 0);
+
+    // The others still play.
+    Place(Pictures()[1]);
+    EXPECT_EQ(shap_->_successCount, 1);
+}
+
+TEST_F(AnimalShapTest, WindowDestroyedDuringTheResizeIsLeftAlone) {
+    Open();
+    const Item picture = Pictures()[0];
+    DragTo(PosOf(picture), PosOf(SilhouetteOf(picture)));
+    UIManager::Instance().CloseWindow("UIAnimalShap", true);
+    host_.StepSeconds(1.0f);
+    EXPECT_FALSE(shap_);
+    EXPECT_EQ(Plays("Music_shuffle"), 0);
+}
+
+TEST_F(AnimalShapTest, ScreenshotInMidPlay) {
+    Open();
+    Place(Pictures()[0]);
+    const Item held = Pictures()[2];
+    host_.Press(PosOf(held));
+    host_.MoveTo(PosOf(held) + glm::vec2(-60.0f, 150.0f));
+    host_.Step();
+    SaveScreenshot("UIAnimalShap");
+    host_.Release(PosOf(held));
+}
+
+}  // namespace

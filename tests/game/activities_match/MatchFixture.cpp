@@ -1,0 +1,165 @@
+#include "MatchFixture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <glm/geometric.hpp>
+
+#include "audio/AudioManager.h"
+#include "data/TableAnimalShap.h"
+#include "data/TableManager.h"
+#include "data/TableMathColor.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BuiltinResources.h"
+#include "engine/assets/LoadedBundles.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/core/Application.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
+#include "engine/template/Template.h"
+#include "resources/PathManager.h"
+#include "resources/ResourcesManager.h"
+#include "ui/UIManager.h"
+#include "update/VersionManager.h"
+
+namespace fs = std::filesystem;
+
+MatchFixture::MatchFixture() {
+    engine::Application::SetDataPath(KIDS_APP_DIR);
+    engine::BuiltinResources::SetRoot(std::string(KIDS_APP_DIR) + "/Resources");
+    engine::Prefs::Open((host_.dataDir() / "prefs.json").string());
+    UIManager::Instance().Reset();
+    TableManager::Instance().Clear();
+    ResourcesManager::Instance().dicCacheObject.clear();
+    ResourcesManager::Instance().AssetBundleCache().Clear();
+    engine::AssetBundle::UnloadAll();
+
+    std::error_code error;
+    const fs::path download = fs::path(PathManager::downLoadPath()) / PathManager::targetName;
+    fs::create_directories(download, error);
+    fs::copy(fs::path(KIDS_APP_DIR) / "StreamingAssets" / PathManager::targetName, download,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    EXPECT_FALSE(error) << "the built content is missing: build the `content` target (" << error.message()
+                        << ")";
+    VersionManager::Instance().InitImmediately();
+
+    engine::GameObject* clone = engine::GameObject::Create("UIClone", host_.canvas(), true);
+    clone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
+    clone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
+    clone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
+    driver_ = engine::GameObject::Create("GameDriver")->AddComponent<MatchQuietDriver>();
+    games_ = driver_->AddModule(std::make_shared<GameManager>());
+    audio_ = &engine::RecordingAudioBackend::Install();
+    AudioManager::Instance().Init();
+    TableAnimalShap::SetTable();
+    TableMathColor::SetTable();
+    host_.Step();
+}
+
+MatchFixture::~MatchFixture() {
+    engine::Time::SetTimeScale(1.0f);
+    UIManager::Instance().Reset();
+    TableManager::Instance().Clear();
+    ResourcesManager::Instance().dicCacheObject.clear();
+    engine::Application::SetDataPath({});
+}
+
+void MatchFixture::OpenThroughRotation(std::string_view window) {
+    const auto& names = games_->ListUiWindow();
+    const int index = static_cast<int>(std::find(names.begin(), names.end(), window) - names.begin());
+    ASSERT_LT(index, static_cast<int>(names.size())) << window;
+    // The rotation draws its first activity with the shared generator: find a seed that draws ours.
+    for (std::uint32_t seed = 1;; ++seed) {
+        engine::Random::Seed(seed);
+        if (engine::Random::Range(0, static_cast<int>(names.size())) != index) continue;
+        engine::Random::Seed(seed);
+        games_->OpenNextStudyModel();
+        break;
+    }
+    ASSERT_NE(Window(window), nullptr) << window;
+}
+
+engine::GameObject* MatchFixture::Window(std::string_view path) const {
+    return host_.Find("Canvas/UIClone/" + std::string(path));
+}
+
+void MatchFixture::DragTo(glm::vec2 from, glm::vec2 to) {
+    host_.Press(from);
+    host_.MoveTo(to);
+    host_.Release(to);
+}
+
+int MatchFixture::Plays(std::string_view clip) const {
+    // Bundled assets are named in lower case.
+    std::string lower(clip);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return static_cast<int>(std::count_if(audio_->plays().begin(), audio_->plays().end(),
+                                          [&](const auto& play) { return play.clipName == lower; }));
+}
+
+glm::vec2 MatchFixture::AtDistance(glm::vec2 from, glm::vec2 direction, float distance) {
+    const glm::vec2 unit = glm::normalize(direction);
+    glm::vec2 point = from + unit * distance;
+    // Float rounding may put the point a hair beyond the radius; step it back to exactly "at most".
+    for (int i = 0; i < 64 && glm::distance(point, from) > distance; ++i) {
+        point.x = std::nextafter(point.x, from.x);
+        point.y = std::nextafter(point.y, from.y);
+    }
+    return point;
+}
+
+std::vector<std::string> MatchFixture::LiveWindows() const {
+    std::vector<std::string> names;
+    if (engine::GameObject* parent = host_.Find("Canvas/UIClone"))
+        for (const auto& child : parent->children())
+            if (!child->IsDestroying()) names.push_back(child->name());
+    return names;
+}
+
+nlohmann::json MatchFixture::SourceTemplate(std::string_view window) {
+    const fs::path file = fs::path(KIDS_SOURCE_DIR) / "content/templates/UI/Remote/Prefabs" /
+                          std::string(window) / (std::string(window) + ".json");
+    std::ifstream in(file);
+    EXPECT_TRUE(in) << file;
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+void MatchFixture::UseTemplate(std::string_view window, const nlohmann::json& tree) {
+    // The sprites resolve against the bundles in memory, as a bundled template's do.
+    ResourcesManager::Instance().LoadResource<engine::Sprite>("UI/Common/white");
+    ResourcesManager::Instance().LoadResource<engine::Sprite>("UI/Pic/UIAnimalShap/dog");
+    ResourcesManager::Instance().LoadResource<engine::Sprite>("UI/Pic/UIMatchColor/boy_seat");
+    engine::LoadedBundles resolver;
+    auto parsed = engine::Template::Parse(tree.dump(), resolver, window);
+    ASSERT_TRUE(parsed) << window;
+    std::string key = "ui/remote/prefabs/" + std::string(window) + "/" + std::string(window);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    ResourcesManager::Instance().dicCacheObject[key] = {parsed, engine::Time::time()};
+}
+
+void MatchFixture::SaveScreenshot(const std::string& window) {
+    const fs::path dir = fs::path(KIDS_BUILD_DIR) / "screenshots";
+    fs::create_directories(dir);
+    // The phone's 16:9 first, then a tablet's 4:3 and a wide 21:9 for the layout's edges.
+    const struct {
+        int width;
+        const char* suffix;
+    } shots[] = {{1920, ""}, {1440, "_4x3"}, {2520, "_21x9"}};
+    for (const auto& shot : shots) {
+        host_.SetScreenSize(shot.width, 1080);
+        host_.Step();
+        engine::HeadlessPlatform screen(shot.width, 1080);
+        EXPECT_TRUE(screen.SaveScreenshot((dir / (window + shot.suffix + ".png")).string()));
+    }
+    host_.SetScreenSize(1920, 1080);
+    host_.Step();
+}

@@ -1,0 +1,151 @@
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SortFixture.h"
+#include "activities/UIListenAndLookforController.h"
+#include "core/DataManager.h"
+#include "data/TableManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+class ListenAndLookforTest : public SortFixture {
+protected:
+    ListenAndLookforTest() {
+        UIListenAndLookforController::Open();
+        host_.Step();
+        game_ = Controller<UIListenAndLookforController>("UIListenAndLookfor");
+    }
+
+    std::vector<engine::GameObject*> Pictures() const {
+        std::vector<engine::GameObject*> pictures;
+        for (const auto& child : game_->_GridObj->children())
+            if (!child->IsDestroying()) pictures.push_back(child.get());
+        return pictures;
+    }
+    // The grid lists the pictures in the order of _listTableAnimal.
+    engine::GameObject* PictureOf(int id) const {
+        const auto pictures = Pictures();
+        for (std::size_t i = 0; i < game_->_listTableAnimal.size() && i < pictures.size(); ++i)
+            if (game_->_listTableAnimal[i]->ID == id) return pictures[i];
+        return nullptr;
+    }
+    engine::GameObject* KeyPicture() const { return PictureOf(game_->_keyTable->ID); }
+    engine::GameObject* AWrongPicture() const {
+        for (const auto& row : game_->_listTableAnimal)
+            if (row->ID != game_->_keyTable->ID) return PictureOf(row->ID);
+        return nullptr;
+    }
+    void Tap(const engine::GameObject* picture) { host_.Tap(ScreenPosOf(picture)); }
+
+    engine::Ref<UIListenAndLookforController> game_;
+};
+
+TEST_F(ListenAndLookforTest, EveryRoundShowsSixKindsAndTheTitleNamesTheOneToFind) {
+    for (int round = 0; round < UIListenAndLookforController::kRounds; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(Pictures().size(), 6u);
+        ASSERT_EQ(game_->_listTableAnimal.size(), 6u);
+        std::set<int> kinds;
+        int keys = 0;
+        for (const auto& row : game_->_listTableAnimal) {
+            kinds.insert(row->AnimalType);
+            keys += row->AnimalType == game_->_keyTable->AnimalType ? 1 : 0;
+        }
+        EXPECT_EQ(kinds.size(), 6u);
+        EXPECT_EQ(keys, 1);
+        EXPECT_EQ(game_->_ElementName->text,
+                  DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType));
+        for (engine::GameObject* picture : Pictures())
+            EXPECT_NE(picture->Find("Element")->GetComponent<engine::Image>()->sprite, nullptr);
+        if (round + 1 < UIListenAndLookforController::kRounds) {
+            Tap(KeyPicture());
+            host_.StepSeconds(0.6f);
+        }
+    }
+}
+
+// The pictures of a kind live in the folder named after the kind ("Giraffa" for 7).
+TEST_F(ListenAndLookforTest, LoadsEachPictureFromItsKindsFolder) {
+    for (const auto& row : *TableManager::Instance().GetTable<TableAnimal>()) {
+        game_->CreateItem(row);
+        EXPECT_NE(Pictures().back()->Find("Element")->GetComponent<engine::Image>()->sprite, nullptr)
+            << row->Res2D;
+    }
+    EXPECT_EQ(ErrorsContaining("Asset not found"), 0);
+}
+
+TEST_F(ListenAndLookforTest, RightPictureDoubleTappedCountsOnce) {
+    engine::GameObject* key = KeyPicture();
+    Tap(key);
+    Tap(key);
+    EXPECT_EQ(Played("Music_ui_fly_zimu"), 1);
+    EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds - 1);
+    EXPECT_TRUE(key->Find("Element")->GetComponent<engine::Animation>()->isPlaying());
+    EXPECT_EQ(key->GetComponent<engine::Button>()->onClick.listenerCount(), 0);
+}
+
+TEST_F(ListenAndLookforTest, WrongPictureChangesNothing) {
+    const auto before = Pictures();
+    const int keyId = game_->_keyTable->ID;
+    engine::GameObject* wrong = AWrongPicture();
+    Tap(wrong);
+    Tap(wrong);
+    host_.StepSeconds(1.0f);
+    EXPECT_TRUE(audio_->plays().empty());
+    EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds);
+    EXPECT_EQ(Pictures(), before);
+    EXPECT_EQ(game_->_keyTable->ID, keyId);
+    EXPECT_FALSE(wrong->Find("Element")->GetComponent<engine::Animation>()->isPlaying());
+    EXPECT_EQ(wrong->GetComponent<engine::Button>()->onClick.listenerCount(), 1);
+}
+
+// Five right taps; half a second after each of the first four a new grid; after the fifth the
+// reward at once and no new round.
+TEST_F(ListenAndLookforTest, FiveRoundsThenTheRewardAtOnce) {
+    for (int round = 1; round <= UIListenAndLookforController::kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const auto before = Pictures();
+        // During the pause the other pictures still take taps, and do nothing.
+        Tap(KeyPicture());
+        Tap(AWrongPicture());
+        EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds - round);
+        if (round < UIListenAndLookforController::kRounds) {
+            EXPECT_FALSE(IsOpen("UIFlyBalloon"));
+            host_.StepSeconds(0.4f);
+            EXPECT_EQ(Pictures(), before);
+            host_.StepSeconds(0.1f);
+            EXPECT_NE(Pictures(), before);
+            EXPECT_EQ(Pictures().size(), 6u);
+        } else {
+            EXPECT_TRUE(IsOpen("UIFlyBalloon"));
+            EXPECT_EQ(ErrorsContaining("已完成"), 1);
+            host_.StepSeconds(1.0f);
+            EXPECT_EQ(Pictures(), before);
+        }
+    }
+    EXPECT_EQ(Played("Music_ui_fly_zimu"), UIListenAndLookforController::kRounds);
+}
+
+TEST_F(ListenAndLookforTest, WindowDestroyedDuringTheRoundPauseIsSafe) {
+    Tap(KeyPicture());
+    UIManager::Instance().CloseWindow("UIListenAndLookfor", true);
+    host_.StepSeconds(1.0f);
+    EXPECT_FALSE(game_);
+    EXPECT_EQ(ErrorsContaining("UIListenAndLookfor"), 0);
+}
+
+TEST_F(ListenAndLookforTest, ScreenshotMidPlay) {
+    Tap(KeyPicture());
+    host_.StepSeconds(0.6f);
+    Tap(KeyPicture());
+    host_.StepSeconds(0.15f);
+    SaveScreenshot("UIListenAndLookfor.png");
+}
+
+}  // namespace
