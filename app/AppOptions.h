@@ -13,6 +13,8 @@ struct AppOptions {
     std::string dataDir;  // empty: the usual persistent folder
     bool fresh = false;   // empty the data folder before starting
     std::optional<std::uint32_t> seed;
-    int frames = 0;          // quit after this many frames; 0 runs until quit
-    std::string screenshot;  // PNG of the last frame
+    int frames = 0;           // quit after this many frames; 0 runs until quit
+    std::string screenshot;   // PNG of the last frame
+    std::string inputScript;  // automation commands from this file, or "-" for standard input
+    bool demo = false;        // the engine's demo scene instead of the game
 };

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/Log.h"
+
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"宝宝学形状: a learning game for small children"};
     cli.add_flag("--headless", options.headless, "Run without a window or a sound device");
@@ -14,12 +16,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
                    "Folder for stored data (default: $XDG_DATA_HOME/kidsgame)");
     cli.add_flag("--fresh", options.fresh, "Empty the data folder before starting");
     cli.add_option("--seed", options.seed, "Seed of the random draws, for a repeatable run");
-    cli.add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "Quit after this many frames")
+        ->check(CLI::Range(0, 1000000000));
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+    cli.add_option("--input-script", options.inputScript,
+                   "Play automation commands from this file (\"-\": from standard input, one at a time)");
+    cli.add_flag("--demo", options.demo, "Show the engine's demo scene instead of the game");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        if (e.get_exit_code() == 0) return cli.exit(e);  // --help: the text on stdout
+        // A bad flag is logged like everything else, so stderr stays one prefixed line a message.
+        engine::Log::Error(e.what(), " (see --help)");
+        return e.get_exit_code();
     }
     return std::nullopt;
 }

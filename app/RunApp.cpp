@@ -1,8 +1,11 @@
 #include "app/RunApp.h"
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
+#include "app/automation/ScriptRunner.h"
+#include "app/automation/ScriptedPointerPlatform.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -13,7 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
-#include "engine/net/WebRequest.h"
+#include "engine/net/IoModule.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -21,11 +24,11 @@
 
 namespace {
 
-// The platform in use, seen through what the loop needs beyond Platform.
+// The platform in use, seen through what the loop and the input script need beyond Platform.
 struct Backend {
     std::unique_ptr<engine::Platform> platform;
     std::function<float()> frameDelta;
-    std::function<bool(const std::string&)> saveScreenshot;
+    ScriptInput input;
 };
 
 std::optional<Backend> MakeBackend(const AppOptions& options) {
@@ -33,8 +36,10 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
         auto p = std::make_unique<engine::HeadlessPlatform>(options.width > 0 ? options.width : 1920,
                                                             options.height > 0 ? options.height : 1080);
         engine::HeadlessPlatform* raw = p.get();
-        return Backend{std::move(p), [raw] { return raw->FrameDelta(); },
-                       [raw](const std::string& path) { return raw->SaveScreenshot(path); }};
+        ScriptInput input{[raw](bool held, glm::vec2 at) { raw->SetPointer(held, at); },
+                          [raw] { raw->PressBack(); },
+                          [raw](const std::string& path) { return raw->SaveScreenshot(path); }};
+        return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
     }
     engine::SdlWindowOptions window;
     if (options.width > 0) window.width = options.width;
@@ -43,8 +48,15 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     auto p = engine::SdlPlatform::Open(window);
     if (!p) return std::nullopt;
     engine::SdlPlatform* raw = p.get();
-    return Backend{std::move(p), [raw] { return raw->FrameDelta(); },
-                   [raw](const std::string& path) { return raw->SaveScreenshot(path); }};
+    ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }};
+    if (options.inputScript.empty())
+        return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
+    // A script in a window takes over the pointer from the mouse.
+    auto scripted = std::make_unique<ScriptedPointerPlatform>(std::move(p));
+    ScriptedPointerPlatform* pointer = scripted.get();
+    input.setPointer = [pointer](bool held, glm::vec2 at) { pointer->SetPointer(held, at); };
+    input.pressBack = [pointer] { pointer->PressBack(); };
+    return Backend{std::move(scripted), [raw] { return raw->FrameDelta(); }, std::move(input)};
 }
 
 void EmptyFolder(const std::filesystem::path& folder) {
@@ -72,6 +84,19 @@ void MakeSceneRoots() {
 }  // namespace
 
 int RunApp(const AppOptions& options, const SceneSetup& setup) {
+    // From the first line on, so that a dump shows the whole log of the run.
+    std::optional<engine::LogCapture> logs;
+    std::unique_ptr<ScriptFeed> feed;
+    if (!options.inputScript.empty()) {
+        logs.emplace(false);
+        std::vector<std::string> errors;
+        feed = ScriptFeed::Open(options.inputScript, errors);
+        if (!feed) {
+            for (const std::string& error : errors) engine::Log::Error(error);
+            return ScriptRunner::kExitBadScript;
+        }
+    }
+
     engine::Application::SetHeadless(options.headless);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     if (options.fresh) EmptyFolder(engine::Application::persistentDataPath());
@@ -81,28 +106,39 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
     // Headless runs keep the default recording backend: no sound device is opened.
     if (!options.headless) engine::AudioBackend::SetCurrent(std::make_unique<engine::SdlAudioBackend>());
 
-    bool screenshotFailed = false;
+    int status = 0;
     {
         engine::Runtime runtime(std::move(backend->platform));
         engine::RegisterUiComponents();
         engine::InstallUiPhases(runtime);
+        engine::RegisterIoComponents();
+        engine::InstallIoPhases(runtime);
         if (options.seed) engine::Random::Seed(*options.seed);
         MakeSceneRoots();
         if (setup) setup(options);
 
+        std::optional<ScriptRunner> script;
+        if (feed) script.emplace(std::move(feed), backend->input, *logs, std::cout);
         for (int frame = 1;; ++frame) {
+            if (script) {
+                if (auto end = script->BeforeFrame(runtime)) {
+                    status = *end;
+                    break;
+                }
+            }
             const float dt = backend->frameDelta();
-            engine::WebRequest::PollAll();
             runtime.Frame(dt);
-            engine::AudioBackend::Current().Update(dt);
+            if (script) script->AfterFrame(dt);
             if (runtime.QuitRequested() || runtime.snapshot().quitRequested) break;
             if (options.frames > 0 && frame >= options.frames) break;
         }
         if (!options.screenshot.empty()) {
-            screenshotFailed = !backend->saveScreenshot(options.screenshot);
-            if (!screenshotFailed) engine::Log::Info("Screenshot written to ", options.screenshot);
+            if (backend->input.saveScreenshot(options.screenshot))
+                engine::Log::Info("Screenshot written to ", options.screenshot);
+            else if (status == 0)
+                status = 1;
         }
     }
     engine::AudioBackend::SetCurrent(nullptr);
-    return screenshotFailed ? 1 : 0;
+    return status;
 }

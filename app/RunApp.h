@@ -1,12 +1,13 @@
 // RunApp: the frame loop of `kidsgame`: makes the runtime with the backend the options ask for
 // (SDL window and SDL_mixer, or headless with the recording audio backend), lays out the scene
-// roots every start scene has, lets `setup` add the rest, and runs frames until quit.
+// roots every start scene has, lets `setup` add the rest, and runs frames until quit, the frame
+// limit or the end of the input script.
 //
-//   return RunApp(options, [](const AppOptions&) {
-//   GameObject::Create("GameDriver")->AddComponent<GameDriver>(); });
+//   return RunApp(options, SetupGameScene);
 //
 // The roots made before `setup` runs: "Main Camera" (Camera), "Canvas" (Canvas) with an empty
-// "Canvas/UIClone" for windows, and "EventSystem" (EventSystem).
+// "Canvas/UIClone" for windows, and "EventSystem" (EventSystem). The UI and I/O components are
+// registered and their frame phases installed (web requests and audio advance inside the frame).
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 
 using SceneSetup = std::function<void(const AppOptions&)>;
 
-// The process exit code: 0 after a normal quit, 1 when the backend cannot start or the
-// screenshot asked for cannot be written.
+// The process exit code: 0 after a normal quit or the end of the input script; 1 when the
+// backend cannot start or the screenshot asked for cannot be written; 2 for an input script
+// that cannot be read or has a bad line; 3 when a step of the input script failed.
 int RunApp(const AppOptions& options, const SceneSetup& setup);

@@ -252,10 +252,11 @@ TEST(BuiltContent, BuildingAgainGivesIdenticalBytes) {
     ASSERT_TRUE(content::BuildContent(o, errors)) << errors.front();
     std::size_t compared = 0;
     for (const char* dir : {"app/Resources", "app/StreamingAssets", "server"}) {
-        for (const auto& e : fs::recursive_directory_iterator(kBuild / dir)) {
+        // Walk the fresh output: the app may add its own built-in files beside the content's.
+        for (const auto& e : fs::recursive_directory_iterator(out / dir)) {
             if (!e.is_regular_file()) continue;
-            const fs::path rel = fs::relative(e.path(), kBuild);
-            EXPECT_EQ(ReadBytes(e.path()), ReadBytes(out / rel)) << rel;
+            const fs::path rel = fs::relative(e.path(), out);
+            EXPECT_EQ(ReadBytes(kBuild / rel), ReadBytes(e.path())) << rel;
             ++compared;
         }
     }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs kidsgame on the demo scene in a window on its own Xvfb display, takes a screenshot, clicks
+# Runs kidsgame on the demo scene (--demo) in a window on its own Xvfb display, takes a screenshot, clicks
 # the demo button with xdotool, takes another, and checks the demo was drawn and the click changed it.
 # Usage: window_demo.sh <kidsgame> <work folder>. Exits 77 (skipped) when Xvfb is not installed.
 set -uo pipefail
@@ -52,7 +52,7 @@ done
 [ -n "$display" ] || fail "no Xvfb display could be started"
 export DISPLAY=$display
 
-SDL_AUDIODRIVER=dummy "$app" --width $width --height $height --data-dir "$work/data" --fresh >"$work/app.log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$app" --demo --width $width --height $height --data-dir "$work/data" --fresh >"$work/app.log" 2>&1 &
 app_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)

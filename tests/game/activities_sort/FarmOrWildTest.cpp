@@ -287,6 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, DestroyedWindowTest,
 struct ShotCase {
     const char* file;
     int width;
+    const char* name;
 };
 
 class FarmOrWildShotTest : public FarmOrWildTest, public ::testing::WithParamInterface<ShotCase> {};
@@ -306,8 +307,9 @@ TEST_P(FarmOrWildShotTest, SavesAPictureMidPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FarmOrWildShotTest,
-                         ::testing::Values(ShotCase{"UIFarmOrWild.png", 1920},
-                                           ShotCase{"UIFarmOrWild_4x3.png", 1440},
-                                           ShotCase{"UIFarmOrWild_21x9.png", 2520}));
+                         ::testing::Values(ShotCase{"UIFarmOrWild.png", 1920, "Wide"},
+                                           ShotCase{"UIFarmOrWild_4x3.png", 1440, "FourByThree"},
+                                           ShotCase{"UIFarmOrWild_21x9.png", 2520, "UltraWide"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

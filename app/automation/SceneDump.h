@@ -1,0 +1,31 @@
+// SceneDump: the state of the running game as JSON, for automation and for looking into a run.
+//
+//   nlohmann::ordered_json dump = DumpScene(runtime, logs.Messages());
+//   WriteSceneDump("/tmp/scene.json", runtime, logs.Messages());   // false and an error log
+//
+// {"time", "unscaledTime", "frameCount", "screen": {"width", "height"},
+//  "objects": [{"path", "name", "activeSelf", "activeInHierarchy", "siblingIndex",
+//               "worldPosition": [x, y, z], "screenPosition": [x, y], "components": [...],
+//               "sprite"?, "text"?}],
+//  "log": [{"level", "text"}]}
+// Objects come in hierarchy order (each parent before its children); "components" starts with
+// the transform ("Transform" or "RectTransform"); "sprite" is the resource path of an Image's
+// sprite (else its name or origin; null without a sprite).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+class Runtime;
+}
+
+nlohmann::ordered_json DumpScene(const engine::Runtime& runtime, const std::vector<engine::LogMessage>& log);
+
+// Written whole (a temporary file renamed over the target), so a reader never sees half of it.
+bool WriteSceneDump(const std::string& path, const engine::Runtime& runtime,
+                    const std::vector<engine::LogMessage>& log);

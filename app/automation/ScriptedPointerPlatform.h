@@ -1,0 +1,31 @@
+// ScriptedPointerPlatform: lets an input script drive the pointer and the back key of a platform
+// that reads real devices (the SDL window). It passes everything through until the script first
+// sets the pointer; from then on the script's pointer replaces the mouse. Back presses add up.
+//
+//   auto scripted = std::make_unique<ScriptedPointerPlatform>(std::move(sdlPlatform));
+//   scripted->SetPointer(true, {960, 540});   // held from the next frame on
+#pragma once
+
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Platform.h"
+
+class ScriptedPointerPlatform : public engine::Platform {
+public:
+    explicit ScriptedPointerPlatform(std::unique_ptr<engine::Platform> inner) : inner_(std::move(inner)) {}
+
+    void Poll(engine::InputSnapshot& input) override;
+    void Present(engine::Runtime& runtime) override { inner_->Present(runtime); }
+
+    void SetPointer(bool held, glm::vec2 screenPosition);
+    void PressBack() { ++backPresses_; }
+
+private:
+    std::unique_ptr<engine::Platform> inner_;
+    bool scripted_ = false;
+    bool held_ = false;
+    glm::vec2 pointer_{0.0f};
+    int backPresses_ = 0;
+};

@@ -1,0 +1,111 @@
+#include "app/automation/SceneDump.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/testing/Host.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Unregistered : engine::Behaviour {};
+
+const Json* ObjectAt(const Json& dump, const std::string& path) {
+    for (const Json& obj : dump["objects"])
+        if (obj["path"] == path) return &obj;
+    return nullptr;
+}
+
+class SceneDumpTest : public ::testing::Test {
+protected:
+    SceneDumpTest() {
+        engine::GameObject* window = engine::GameObject::Create("UIMain", host_.canvas(), true);
+        window->rectTransform()->SetAnchoredPosition({100.0f, 50.0f});
+        engine::GameObject* picture = engine::GameObject::Create("Picture", window, true);
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = "circle";
+        sprite->resourcePath = "UI/Pic/Shap/circle";
+        picture->AddComponent<engine::Image>()->sprite = sprite;
+        engine::GameObject* label = engine::GameObject::Create("Label", window, true);
+        label->AddComponent<engine::Text>()->text = "开始";
+        engine::GameObject* hidden = engine::GameObject::Create("Hidden", window, true);
+        engine::GameObject::Create("Inner", hidden, true);
+        hidden->SetActive(false);
+        engine::GameObject::Create("Plain")->AddComponent<Unregistered>();
+        engine::Log::Warning("a warning to find");
+        host_.Step(3);
+    }
+
+    engine::testing::Host host_;
+};
+
+TEST_F(SceneDumpTest, ListsEveryObjectParentsFirstWithItsState) {
+    const Json dump = Json::parse(DumpScene(host_.runtime(), host_.logs().Messages()).dump());
+    EXPECT_EQ(dump["frameCount"], 4);
+    EXPECT_NEAR(dump["time"].get<double>(), 4.0 / 60.0, 1e-4);
+    std::vector<std::string> paths;
+    for (const Json& obj : dump["objects"]) paths.push_back(obj["path"]);
+    const std::vector<std::string> expected{"Main Camera",
+                                            "Canvas",
+                                            "Canvas/UIMain",
+                                            "Canvas/UIMain/Picture",
+                                            "Canvas/UIMain/Label",
+                                            "Canvas/UIMain/Hidden",
+                                            "Canvas/UIMain/Hidden/Inner",
+                                            "EventSystem",
+                                            "Plain"};
+    EXPECT_EQ(paths, expected);
+
+    const Json& inner = *ObjectAt(dump, "Canvas/UIMain/Hidden/Inner");
+    EXPECT_EQ(inner["activeSelf"], true);
+    EXPECT_EQ(inner["activeInHierarchy"], false);
+    EXPECT_EQ((*ObjectAt(dump, "Canvas/UIMain/Hidden"))["siblingIndex"], 2);
+
+    const Json& window = *ObjectAt(dump, "Canvas/UIMain");
+    EXPECT_NEAR(window["screenPosition"][0].get<double>(), 1060.0, 0.01);
+    EXPECT_NEAR(window["screenPosition"][1].get<double>(), 590.0, 0.01);
+    EXPECT_NEAR(window["worldPosition"][0].get<double>(), 100.0 * 10.0 / 1080.0, 1e-4);
+}
+
+TEST_F(SceneDumpTest, NamesComponentsSpritesAndTexts) {
+    const Json dump = Json::parse(DumpScene(host_.runtime(), host_.logs().Messages()).dump());
+    const Json& picture = *ObjectAt(dump, "Canvas/UIMain/Picture");
+    EXPECT_EQ(picture["components"], Json::array({"RectTransform", "Image"}));
+    EXPECT_EQ(picture["sprite"], "UI/Pic/Shap/circle");
+    EXPECT_EQ((*ObjectAt(dump, "Canvas/UIMain/Label"))["text"], "开始");
+    EXPECT_FALSE(ObjectAt(dump, "Canvas/UIMain")->contains("text"));
+    // Unregistered types are named by their C++ type.
+    EXPECT_EQ((*ObjectAt(dump, "Plain"))["components"],
+              Json::array({"Transform", "(anonymous namespace)::Unregistered"}));
+}
+
+TEST_F(SceneDumpTest, CarriesTheLogSoFar) {
+    const Json dump = Json::parse(DumpScene(host_.runtime(), host_.logs().Messages()).dump());
+    bool found = false;
+    for (const Json& line : dump["log"])
+        if (line["level"] == "warning" && line["text"] == "a warning to find") found = true;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(SceneDumpTest, WrittenFileIsParseableAndAnUnwritableOneIsAnError) {
+    const std::filesystem::path file = host_.dataDir() / "scene.json";
+    ASSERT_TRUE(WriteSceneDump(file.string(), host_.runtime(), host_.logs().Messages()));
+    std::ifstream in(file);
+    const Json dump = Json::parse(in);
+    EXPECT_TRUE(dump.contains("objects"));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+
+    EXPECT_FALSE(WriteSceneDump("/nonexistent/folder/scene.json", host_.runtime(), host_.logs().Messages()));
+    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "dump: cannot write"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Input scripts through the real executable: `kidsgame --headless --input-script`.
+
+Usage: automation_e2e.py KIDSGAME WORKDIR CASE, CASE one of: expect, bad-line, tap, dump, stdin.
+Each case prints what failed and exits 1, or prints PASS.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+
+def fail(message, run=None):
+    print("FAIL:", message)
+    if run is not None:
+        print("--- exit status", run.returncode)
+        print("--- stdout\n" + run.stdout)
+        print("--- stderr\n" + run.stderr)
+    sys.exit(1)
+
+
+class Game:
+    def __init__(self, app, work):
+        self.app = app
+        self.work = work
+        self.data = os.path.join(work, "data")
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def run_script(self, name, text, *extra):
+        script = self.path(name)
+        with open(script, "w", encoding="utf-8") as f:
+            f.write(text)
+        cmd = [self.app, "--headless", "--fresh", "--data-dir", self.data, "--input-script", script, *extra]
+        return subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+
+
+def check_stderr_prefixed(run):
+    for line in run.stderr.splitlines():
+        if not line.startswith(("[info] ", "[warning] ", "[error] ", "[exception] ")):
+            fail("an unprefixed line on stderr: " + repr(line), run)
+
+
+def case_expect(game):
+    passing = game.run_script("pass.txt", "\n".join([
+        "# the roots every start scene has",
+        "expect-active Canvas/UIClone",
+        "expect-active EventSystem",
+        "expect-active GameDriver",
+        "expect-missing Canvas/UIClone/NoSuchWindow",
+        "wait 0.2",
+        "expect-active \"Main Camera\"",
+        ""]))
+    if passing.returncode != 0:
+        fail("a script whose expectations hold ended with status %d" % passing.returncode, passing)
+    check_stderr_prefixed(passing)
+
+    failing = game.run_script("fail.txt", "\n".join([
+        "wait 0.1",
+        "expect-active Canvas/UIClone",
+        "expect-active Canvas/UIClone/NoSuchWindow   # this one fails",
+        "expect-active Canvas  # never reached",
+        "sync never-printed",
+        ""]))
+    if failing.returncode != 3:
+        fail("a failed expect-active ended with status %d, not 3" % failing.returncode, failing)
+    if "line 3 (expect-active Canvas/UIClone/NoSuchWindow)" not in failing.stderr:
+        fail("stderr does not name line 3 and its text", failing)
+    if "never-printed" in failing.stdout:
+        fail("the script went on after the failed line", failing)
+
+    missing = game.run_script("missing.txt", "expect-missing EventSystem\n")
+    if missing.returncode != 3 or "line 1 (expect-missing EventSystem)" not in missing.stderr:
+        fail("a failed expect-missing must end with status 3 and name line 1", missing)
+
+
+def case_bad_line(game):
+    run = game.run_script("bad.txt", "wait 1\ntap 10\nquit\n")
+    if run.returncode != 2:
+        fail("a script with a bad line ended with status %d, not 2" % run.returncode, run)
+    if "line 2 (tap 10)" not in run.stderr:
+        fail("stderr does not name the bad line", run)
+    if "!!! start InitModule" in run.stderr:
+        fail("the game started although the script was refused", run)
+    check_stderr_prefixed(run)
+
+
+def case_tap(game):
+    # The demo scene's button changes its title: the tap went through the platform's pointer.
+    dump = game.path("tap.json")
+    run = game.run_script("tap.txt", "\n".join([
+        "wait 0.1",
+        "tap-object Canvas/UIClone/DemoScene/BtnChange",
+        "wait 0.1",
+        "dump " + dump,
+        ""]), "--demo")
+    if run.returncode != 0:
+        fail("the tap script failed", run)
+    with open(dump, encoding="utf-8") as f:
+        scene = json.load(f)
+    title = [o for o in scene["objects"] if o["path"] == "Canvas/UIClone/DemoScene/Title"]
+    if not title or title[0].get("text") != "圆形":
+        fail("the tap did not click the button: title %r" % (title[0].get("text") if title else None), run)
+
+
+def case_dump(game):
+    dump = game.path("scene.json")
+    run = game.run_script("dump.txt", "wait 0.5\ndump %s\n" % dump)
+    if run.returncode != 0:
+        fail("the dump script failed", run)
+    with open(dump, encoding="utf-8") as f:
+        scene = json.load(f)
+    for member in ("time", "frameCount", "objects", "log"):
+        if member not in scene:
+            fail("the dump has no %r" % member)
+    if scene["frameCount"] != 30 or abs(scene["time"] - 0.5) > 0.02:
+        fail("the dump after 0.5 s says frame %s at %s s" % (scene["frameCount"], scene["time"]))
+    objects = {o["path"]: o for o in scene["objects"]}
+    for path in ("Main Camera", "Canvas", "Canvas/UIClone", "EventSystem", "GameDriver"):
+        if path not in objects:
+            fail("the dump has no object %s" % path)
+    driver = objects["GameDriver"]
+    for member in ("activeSelf", "activeInHierarchy", "siblingIndex", "worldPosition", "screenPosition",
+                   "components"):
+        if member not in driver:
+            fail("an object of the dump has no %r" % member)
+    if "GameDriver" not in driver["components"]:
+        fail("the driver's components are %r" % driver["components"])
+    texts = [line["text"] for line in scene["log"]]
+    if "!!! start InitModule" not in texts:
+        fail("the dump's log does not start at the first line: %r" % texts[:5])
+    if not all(line["level"] in ("info", "warning", "error", "exception") for line in scene["log"]):
+        fail("a log line of the dump has no level")
+
+
+def case_stdin(game):
+    """The game waits for each command: its frame count stands still while no command comes."""
+    # stderr goes to a file: a pipe nobody reads could fill up and stall the game.
+    log_path = game.path("stdin.log")
+    log = open(log_path, "w+", encoding="utf-8")
+    proc = subprocess.Popen([game.app, "--headless", "--fresh", "--data-dir", game.data, "--input-script", "-"],
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True)
+
+    def stderr_text():
+        log.flush()
+        with open(log_path, encoding="utf-8") as f:
+            return f.read()
+
+    def send(*lines):
+        proc.stdin.write("".join(line + "\n" for line in lines))
+        proc.stdin.flush()
+
+    def expect_token(token):
+        line = proc.stdout.readline()
+        if line != token + "\n":
+            proc.kill()
+            proc.wait()
+            fail("waited for %r on stdout, read %r; stderr:\n%s" % (token, line, stderr_text()))
+
+    def frame_count(name):
+        with open(game.path(name), encoding="utf-8") as f:
+            return json.load(f)["frameCount"]
+
+    try:
+        send("wait 0.25", "dump " + game.path("one.json"), "sync one")
+        expect_token("one")
+        first = frame_count("one.json")
+        time.sleep(1.0)  # a free-running game would be some 60 frames further on
+        send("dump " + game.path("two.json"), "sync two")
+        expect_token("two")
+        if frame_count("two.json") != first:
+            fail("the game ran on while it waited for a command: frame %d, then %d" % (first,
+                                                                                    frame_count("two.json")))
+        send("wait 0.5", "dump " + game.path("three.json"), "sync three")
+        expect_token("three")
+        if frame_count("three.json") != first + 30:
+            fail("wait 0.5 ran from frame %d to %d, not 30 frames" % (first, frame_count("three.json")))
+        send("expect-active Canvas/UIClone/NoSuchWindow")
+        status = proc.wait(timeout=30)
+        stderr = stderr_text()
+        if status != 3 or "line 9 (expect-active Canvas/UIClone/NoSuchWindow)" not in stderr:
+            fail("a failed expectation from stdin ended with status %d:\n%s" % (status, stderr))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        log.close()
+
+    # The end of the input ends the run normally.
+    done = subprocess.run([game.app, "--headless", "--fresh", "--data-dir", game.data, "--input-script", "-"],
+                          input="wait 0.1\nsync end\n", capture_output=True, text=True, timeout=60)
+    if done.returncode != 0 or done.stdout != "end\n":
+        fail("the end of standard input must end the run with status 0", done)
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        sys.exit(2)
+    app, work, case = sys.argv[1:]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    cases = {"expect": case_expect, "bad-line": case_bad_line, "tap": case_tap, "dump": case_dump,
+             "stdin": case_stdin}
+    cases[case](Game(app, work))
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
