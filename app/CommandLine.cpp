@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
-    CLI::App cli{"宝宝学形状: a learning game for small children"};
+    CLI::App cli{"快乐学习园: a learning game for small children"};
     cli.add_flag("--headless", options.headless, "Run without a window or a sound device");
     cli.add_option("--width", options.width, "Window or virtual screen width in pixels")
         ->check(CLI::Range(1, 16384));
@@ -22,6 +22,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
     cli.add_option("--input-script", options.inputScript,
                    "Play automation commands from this file (\"-\": from standard input, one at a time)");
     cli.add_flag("--demo", options.demo, "Show the engine's demo scene instead of the game");
+    cli.add_flag("--autoplay", options.autoplay, "Play every activity right, through the pointer");
+    cli.add_option("--autoplay-cycles", options.autoplayCycles,
+                   "With --autoplay: quit after this many rotations of all activities")
+        ->check(CLI::Range(0, 1000000));
+    cli.add_option("--monkey", options.monkeyEvents,
+                   "First send this many random taps, drags, long presses and back keys")
+        ->check(CLI::Range(0, 100000000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -6,6 +6,7 @@
 
 #include "app/automation/ScriptRunner.h"
 #include "app/automation/ScriptedPointerPlatform.h"
+#include "app/autoplay/AutoplayHook.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -49,9 +50,9 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     if (!p) return std::nullopt;
     engine::SdlPlatform* raw = p.get();
     ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }};
-    if (options.inputScript.empty())
+    if (options.inputScript.empty() && !AutoplayHook::Wanted(options))
         return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
-    // A script in a window takes over the pointer from the mouse.
+    // A script (or the autoplay) in a window takes over the pointer from the mouse.
     auto scripted = std::make_unique<ScriptedPointerPlatform>(std::move(p));
     ScriptedPointerPlatform* pointer = scripted.get();
     input.setPointer = [pointer](bool held, glm::vec2 at) { pointer->SetPointer(held, at); };
@@ -116,6 +117,8 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
         if (options.seed) engine::Random::Seed(*options.seed);
         MakeSceneRoots();
         if (setup) setup(options);
+        std::unique_ptr<AutoplayHook> autoplay =
+            AutoplayHook::Start(options, backend->input.setPointer, backend->input.pressBack);
 
         std::optional<ScriptRunner> script;
         if (feed) script.emplace(std::move(feed), backend->input, *logs, std::cout);
@@ -132,6 +135,7 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
             if (runtime.QuitRequested() || runtime.snapshot().quitRequested) break;
             if (options.frames > 0 && frame >= options.frames) break;
         }
+        if (autoplay && status == 0) status = autoplay->ExitStatus();
         if (!options.screenshot.empty()) {
             if (backend->input.saveScreenshot(options.screenshot))
                 engine::Log::Info("Screenshot written to ", options.screenshot);

@@ -15,6 +15,7 @@
 #include "tools/content_lib/ContentScan.h"
 #include "tools/content_lib/Digest.h"
 #include "tools/content_lib/FileIO.h"
+#include "tools/content_lib/RequiredChildren.h"
 #include "tools/content_lib/SpriteRefs.h"
 #include "tools/content_lib/VersionFile.h"
 
@@ -240,13 +241,14 @@ TEST(BuiltContent, BuildingAgainGivesIdenticalBytes) {
     o.bundleRoots = {{source / "content/tables", "Config", {}},
                      {kBuild / "gen/art", "", {}},
                      {kBuild / "gen/sound", "", {}},
-                     {source / "content/templates", "", {"Prefabs", "Resources"}}};
+                     {source / "content/templates", "", {"Prefabs", "Resources", content::kRequiredChildrenFile}}};
     o.builtinRoots = {{source / "content/templates/Prefabs", "Prefabs"},
                       {source / "content/templates/Resources", ""},
                       {kBuild / "gen/art_builtin", ""},
                       {kBuild / "gen/sound_builtin", ""}};
     o.builtinFiles = {{"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "Fonts/wqy-microhei.ttc"}};
     o.settingsDir = source / "content/settings";
+    o.requiredChildren = source / "content/templates" / content::kRequiredChildrenFile;
     o.outDir = out;
     std::vector<std::string> errors;
     ASSERT_TRUE(content::BuildContent(o, errors)) << errors.front();

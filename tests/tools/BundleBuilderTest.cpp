@@ -136,4 +136,109 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"Groups": [{"GroupName": "G", "Paths": [{"Path": "UI/Pic/Shap"}]}]})", "is in no group"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Three activity windows and a built-in one, two small tables and the list of children they need.
+class WindowChildrenFixture : public BuilderFixture {
+protected:
+    void SetUp() override {
+        BuilderFixture::SetUp();
+        Write("settings/AssetConfigController.json", R"({"Groups": [{"GroupName": "Main", "Paths": [
+            {"Path": "UI/*", "InInitialPacket": true}, {"Path": "Config", "InInitialPacket": true}]}]})");
+        Write("tables/TableAnimalShap.xml", R"(<root><row id="1" Element="dog" Shap="dog_shadow" />
+            <row id="2" Element="cat" Shap="cat_shadow" /></root>)");
+        Write("tables/TableFarmOrWild.xml",
+              R"(<root><row id="1" Res2D="cow" Kind="Farm" /><row id="2" Res2D="lion" Kind="Wild" /></root>)");
+        Write("templates/required_children.json", R"({
+            "windows": {"UIDuck": ["Prefabs/Shap/ShapSprite/Seat"], "UIFarmOrWild": ["Farm", "Wild"],
+                        "UIWaiting": ["image"]},
+            "fromTables": [{"window": "UIAnimalShap", "table": "TableAnimalShap", "child": "AnimalSeatUp/{Shap}"},
+                           {"window": "UIFarmOrWild", "table": "TableFarmOrWild", "child": "{Kind}/{Res2D}"}]})");
+        Write("templates/UI/Remote/Prefabs/UIAnimalShap/UIAnimalShap.json",
+              R"({"name": "UIAnimalShap", "children": [{"name": "AnimalSeatUp",
+                  "children": [{"name": "dog_shadow"}, {"name": "cat_shadow"}]}]})");
+        Write("templates/UI/Remote/Prefabs/UIDuck/UIDuck.json",
+              R"({"name": "UIDuck", "children": [{"name": "Prefabs", "children": [{"name": "Shap",
+                  "children": [{"name": "ShapSprite", "children": [{"name": "Seat"}]}]}]}]})");
+        Write("templates/UI/Remote/Prefabs/UIFarmOrWild/UIFarmOrWild.json",
+              R"({"name": "UIFarmOrWild", "children": [{"name": "Farm", "children": [{"name": "cow"}]},
+                  {"name": "Wild", "children": [{"name": "lion"}]}]})");
+        Write("templates/Prefabs/UI/UIWaiting.json", R"({"name": "UIWaiting", "children": [{"name": "image"}]})");
+    }
+    content::ContentOptions Options() const {
+        content::ContentOptions o = BuilderFixture::Options();
+        o.bundleRoots.push_back({root_ / "tables", "Config", {}});
+        o.bundleRoots[1].skipTop.push_back("required_children.json");
+        o.requiredChildren = root_ / "templates" / "required_children.json";
+        return o;
+    }
+};
+
+TEST_F(WindowChildrenFixture, WindowsWithEveryRequiredChildBuild) {
+    std::vector<std::string> errors;
+    EXPECT_TRUE(content::BuildContent(Options(), errors)) << errors.front();
+}
+
+struct MissingChild {
+    const char* what;
+    const char* file;  // written over the fixture's file
+    const char* text;
+    const char* named;     // the file the error must name
+    const char* expected;  // part of the error message
+};
+
+class MissingChildTest : public WindowChildrenFixture, public ::testing::WithParamInterface<MissingChild> {};
+
+TEST_P(MissingChildTest, FailsNamingTheFileAndTheChild) {
+    Write(GetParam().file, GetParam().text);
+    std::vector<std::string> errors;
+    EXPECT_FALSE(content::BuildContent(Options(), errors));
+    std::string all;
+    for (const auto& e : errors) all += e + "\n";
+    EXPECT_NE(all.find(GetParam().named), std::string::npos) << all;
+    EXPECT_NE(all.find(GetParam().expected), std::string::npos) << all;
+    EXPECT_FALSE(fs::exists(root_ / "out" / "server"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builder, MissingChildTest,
+    ::testing::Values(
+        MissingChild{"SilhouetteOfATableRow", "templates/UI/Remote/Prefabs/UIAnimalShap/UIAnimalShap.json",
+                     R"({"name": "UIAnimalShap", "children": [{"name": "AnimalSeatUp",
+                         "children": [{"name": "dog_shadow"}, {"name": "cat"}]}]})",
+                     "UIAnimalShap.json", "\"AnimalSeatUp/cat_shadow\" (for TableAnimalShap row 2)"},
+        MissingChild{"LandingPoint", "templates/UI/Remote/Prefabs/UIDuck/UIDuck.json",
+                     R"({"name": "UIDuck", "children": [{"name": "Prefabs", "children": [{"name": "Shap",
+                         "children": [{"name": "ShapSprite"}]}]}]})",
+                     "UIDuck.json", "lacks the child \"Prefabs/Shap/ShapSprite/Seat\""},
+        // Find walks direct children only, so a deeper Seat is not the landing point.
+        MissingChild{"LandingPointOneLevelTooDeep", "templates/UI/Remote/Prefabs/UIDuck/UIDuck.json",
+                     R"({"name": "UIDuck", "children": [{"name": "Prefabs", "children": [{"name": "Shap",
+                         "children": [{"name": "ShapSprite", "children": [{"name": "Frame",
+                         "children": [{"name": "Seat"}]}]}]}]}]})",
+                     "UIDuck.json", "lacks the child \"Prefabs/Shap/ShapSprite/Seat\""},
+        MissingChild{"AreaChild", "templates/UI/Remote/Prefabs/UIFarmOrWild/UIFarmOrWild.json",
+                     R"({"name": "UIFarmOrWild", "children": [{"name": "Farm", "children": [{"name": "cow"}]},
+                         {"name": "Wild"}]})",
+                     "UIFarmOrWild.json", "\"Wild/lion\" (for TableFarmOrWild row 2)"},
+        MissingChild{"AreaChildUnderTheOtherArea", "templates/UI/Remote/Prefabs/UIFarmOrWild/UIFarmOrWild.json",
+                     R"({"name": "UIFarmOrWild", "children": [{"name": "Farm",
+                         "children": [{"name": "cow"}, {"name": "lion"}]}, {"name": "Wild"}]})",
+                     "UIFarmOrWild.json", "\"Wild/lion\""},
+        // The game compares the kind with the area names letter for letter.
+        MissingChild{"RowKindOfNoArea", "tables/TableFarmOrWild.xml",
+                     R"(<root><row id="1" Res2D="cow" Kind="farm" /><row id="2" Res2D="lion" Kind="Wild" /></root>)",
+                     "UIFarmOrWild.json", "\"farm/cow\" (for TableFarmOrWild row 1)"},
+        MissingChild{"BuiltInWindowChild", "templates/Prefabs/UI/UIWaiting.json", R"({"name": "UIWaiting"})",
+                     "UIWaiting.json", "lacks the child \"image\""},
+        MissingChild{"RowWithoutTheAttribute", "tables/TableAnimalShap.xml",
+                     R"(<root><row id="1" Element="dog" Shap="dog_shadow" /><row id="2" Element="cat" /></root>)",
+                     "TableAnimalShap.xml", "TableAnimalShap row 2: the attribute Shap is missing"},
+        MissingChild{"ListedWindowWithoutTemplate", "templates/required_children.json",
+                     R"({"windows": {"UIGhost": ["BtnGo"]}})", "required_children.json", "UIGhost has no template"},
+        MissingChild{"ListNamesAnUnknownTable", "templates/required_children.json",
+                     R"({"fromTables": [{"window": "UIDuck", "table": "TableNope", "child": "{Shap}"}]})",
+                     "required_children.json", "the table TableNope"},
+        MissingChild{"MalformedList", "templates/required_children.json", R"({"windows": )",
+                     "required_children.json", "not a JSON object"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/content_lib/ContentBuild.h"
+#include "tools/content_lib/RequiredChildren.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     app.add_option("--settings", settings, "folder with the two settings files")->required();
     app.add_option("--res", res, "resource root DIR, or DIR=Folder for a root that is one resource folder");
     app.add_option("--templates", templates,
-                   "template root: Prefabs/ and Resources/ are built-in, everything else is bundled");
+                   "template root: Prefabs/ and Resources/ are built-in, required_children.json is checked, "
+                   "everything else is bundled");
     app.add_option("--builtin", builtins, "folder copied into app/Resources (DIR or DIR=SubFolder)");
     app.add_option("--builtin-file", builtinFiles, "FILE=Relative/Path copied into app/Resources");
     CLI11_PARSE(app, argc, argv);
@@ -44,7 +46,10 @@ int main(int argc, char** argv) {
         options.bundleRoots.push_back({dir, prefix, {}});
     }
     for (const std::string& dir : templates) {
-        options.bundleRoots.push_back({dir, "", {"Prefabs", "Resources"}});
+        // The list of children the windows need sits beside the templates; it is a check, not a resource.
+        const std::filesystem::path list = std::filesystem::path(dir) / content::kRequiredChildrenFile;
+        if (std::filesystem::is_regular_file(list)) options.requiredChildren = list;
+        options.bundleRoots.push_back({dir, "", {"Prefabs", "Resources", content::kRequiredChildrenFile}});
         options.builtinRoots.push_back({std::filesystem::path(dir) / "Prefabs", "Prefabs"});
         options.builtinRoots.push_back({std::filesystem::path(dir) / "Resources", ""});
     }

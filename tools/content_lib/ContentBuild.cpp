@@ -12,6 +12,7 @@
 #include "tools/content_lib/BundleWriter.h"
 #include "tools/content_lib/Digest.h"
 #include "tools/content_lib/FileIO.h"
+#include "tools/content_lib/RequiredChildren.h"
 #include "tools/content_lib/SpriteRefs.h"
 #include "tools/content_lib/VersionFile.h"
 
@@ -154,6 +155,22 @@ std::optional<BuiltBundle> PackBundle(const BundleSource& source, std::vector<st
     return BuiltBundle{source.name, std::move(*bytes), std::move(dependencies)};
 }
 
+// The tables (Config/*.xml by lower-case name) and every template, bundled or built in.
+void CheckWindowChildren(const ContentOptions& options, const std::map<std::string, BundleSource>& bundles,
+                         const std::map<std::string, fs::path>& builtins, std::vector<std::string>& errors) {
+    std::map<std::string, fs::path> tables;
+    std::vector<fs::path> templates;
+    for (const auto& [name, bundle] : bundles)
+        for (const SourceFile& file : bundle.files) {
+            if (file.type == "template") templates.push_back(file.path);
+            if (bundle.folder == "Config" && ToLower(file.path.extension().string()) == ".xml")
+                tables.emplace(file.asset, file.path);
+        }
+    for (const auto& [rel, source] : builtins)
+        if (fs::path(rel).extension() == ".json" && !rel.starts_with("Settings/")) templates.push_back(source);
+    CheckRequiredChildren(options.requiredChildren, tables, templates, errors);
+}
+
 void ResetFolder(const fs::path& dir) {
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -167,6 +184,7 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     const auto bundles = ScanRoots(options.bundleRoots, errors);
     auto dependencies = ResolveTemplates(bundles, errors);
     const auto builtins = CollectBuiltins(options, errors);
+    if (!options.requiredChildren.empty()) CheckWindowChildren(options, bundles, builtins, errors);
 
     const fs::path assetConfigFile = options.settingsDir / "AssetConfigController.json";
     const fs::path configurationFile = options.settingsDir / "ConfigurationController.json";

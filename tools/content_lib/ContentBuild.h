@@ -13,6 +13,7 @@
 // Outputs (under outDir): app/Resources/ (built-ins, Settings/, versionfile/Version.txt),
 // app/StreamingAssets/android/ (initial-packet bundles, DynRes/dummyMaterial.ab, pathfileother.json),
 // server/android/ (Version.<VersionCode>.txt, <RootVersion>/<bundle>.ab).
+// With `requiredChildren` set, the tables of the resource folder Config feed its table rules.
 #pragma once
 
 #include <filesystem>
@@ -31,6 +32,8 @@ struct ContentOptions {
     // Single files copied to app/Resources/<second> (a relative file path).
     std::vector<std::pair<std::filesystem::path, std::string>> builtinFiles;
     std::filesystem::path settingsDir;  // ConfigurationController.json, AssetConfigController.json
+    // The children each window's controller needs (RequiredChildren.h); empty for no check.
+    std::filesystem::path requiredChildren;
     std::filesystem::path outDir;
 };
 

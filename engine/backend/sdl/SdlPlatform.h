@@ -31,7 +31,7 @@ struct SdlWindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    std::string title = "宝宝学形状";
+    std::string title = "快乐学习园";
 };
 
 class SdlPlatform : public Platform {

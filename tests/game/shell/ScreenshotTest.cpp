@@ -12,6 +12,13 @@
 #include "shell/UIPrivacyPolicyController.h"
 #include "shell/UISettingController.h"
 #include "shell/UIUserAgreementController.h"
+#include "core/UILoadingController.h"
+#include "engine/assets/BuiltinResources.h"
+#include "engine/template/Template.h"
+#include "shell/UIExitController.h"
+#include "ui/CommonTools.h"
+#include "ui/UIMsgBoxController.h"
+#include "ui/UIWaitingController.h"
 
 namespace {
 
@@ -89,6 +96,34 @@ INSTANTIATE_TEST_SUITE_P(
                      UIMainController::Open();
                      UISettingController::Open();
                      UIPrivacyPolicyController::Open();
+                 }},
+        // The loading window's own copy step needs the download module, which this fixture
+        // leaves out: show its template as the first frame of a first run draws it.
+        ShotCase{"UILoading.png", 1920, 1080,
+                 [](ScreenshotTest& t) {
+                     auto tpl = engine::BuiltinResources::Load<engine::Template>(UILoadingController::TemplatePath);
+                     ASSERT_TRUE(tpl);
+                     tpl->Instantiate(t.Window(""));
+                 }},
+        ShotCase{"UIExit.png", 1920, 1080,
+                 [](ScreenshotTest&) {
+                     UIMainController::Open();
+                     UIExitController::Open();
+                 }},
+        ShotCase{"UIMsgBox.png", 1920, 1080,
+                 [](ScreenshotTest&) {
+                     UIMainController::Open();
+                     UIMsgBoxController::Open("网络好像断开了，请检查后再试一次。", "重试", true);
+                 }},
+        ShotCase{"UIWaiting.png", 1920, 1080,
+                 [](ScreenshotTest&) {
+                     UIMainController::Open();
+                     UIWaitingController::Popup(5.0f);
+                 }},
+        ShotCase{"TextHint.png", 1920, 1080,
+                 [](ScreenshotTest&) {
+                     UIMainController::Open();
+                     CommonTools::ShowTextHint("真棒！");
                  }},
         ShotCase{"UIFlyBalloon.png", 1920, 1080, [](ScreenshotTest& f) { ShowBalloons(f, false); }},
         ShotCase{"UIFlyBalloon_pop.png", 1920, 1080, [](ScreenshotTest& f) { ShowBalloons(f, true); }}),
