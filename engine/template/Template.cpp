@@ -1,5 +1,7 @@
 #include "engine/template/Template.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
@@ -96,7 +98,11 @@ struct Reader {
         }
     }
 
-    void ReadChildren(GameObject& obj, const nlohmann::json& node) const {
+    // Deeper trees are refused whole: reading, cloning and destroying recurse once per level.
+    static constexpr int kMaxDepth = 64;
+
+    void ReadChildren(GameObject& obj, const nlohmann::json& node, int depth = 0) const {
+        if (depth > kMaxDepth) throw std::runtime_error("objects nested deeper than 64 levels");
         if (node.contains("transform")) ReadTransform(obj, node["transform"]);
         if (node.contains("rect")) ReadRect(obj, node["rect"]);
         if (node.contains("components")) {
@@ -120,7 +126,7 @@ struct Reader {
                 continue;
             }
             GameObject* made = GameObject::Create(name, &obj, child.contains("rect"));
-            ReadChildren(*made, child);
+            ReadChildren(*made, child, depth + 1);
         }
     }
 };
