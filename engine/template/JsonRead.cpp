@@ -1,5 +1,8 @@
 #include "engine/template/JsonRead.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace engine::json {
 
 namespace {
@@ -19,8 +22,21 @@ bool Read(const nlohmann::json& v, bool& out) {
 }
 
 bool Read(const nlohmann::json& v, int& out) {
-    if (!v.is_number()) return false;
-    out = v.is_number_integer() ? v.get<int>() : static_cast<int>(v.get<double>());
+    // Out of int's range is a bad value; converting it would be undefined behaviour for a double.
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+    } else if (v.is_number_integer()) {
+        const std::int64_t i = v.get<std::int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+    } else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(d);
+        return true;
+    } else {
+        return false;
+    }
+    out = v.get<int>();
     return true;
 }
 

@@ -42,9 +42,10 @@ bool LayoutGroup::ReadProperty(std::string_view key, const nlohmann::json& value
     if (key == "padding") {
         // [left, right, top, bottom]
         if (!value.is_array() || value.size() != 4) return false;
-        for (const auto& v : value)
-            if (!v.is_number()) return false;
-        padding = {value[0].get<int>(), value[1].get<int>(), value[2].get<int>(), value[3].get<int>()};
+        int p[4];
+        for (int i = 0; i < 4; ++i)
+            if (!json::Read(value[i], p[i])) return false;
+        padding = {p[0], p[1], p[2], p[3]};
         return true;
     }
     if (key == "childAlignment") return ReadTextAnchor(value, childAlignment);

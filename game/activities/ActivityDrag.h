@@ -65,6 +65,21 @@ public:
         }
     }
 
+    // The drop test against seats: `land(seat)` runs for every seat whose object lies within
+    // `radius` of the pointer and says whether the piece went there. It walks a copy of `seats`,
+    // so a landing may replace the stage. A piece that landed nowhere goes back to `startPos`.
+    template <typename Item, typename Land>
+    static void DropOnSeats(engine::GameObject* dragged, std::vector<Item> seats, float radius,
+                            const glm::vec3& startPos, Land land) {
+        const glm::vec2 pointer = PointerPos();
+        bool placed = false;
+        for (const Item& seat : seats) {
+            if (!seat->ItemObj || !IsWithin(*seat->ItemObj, pointer, radius)) continue;
+            if (land(seat)) placed = true;
+        }
+        if (!placed) ReturnTo(dragged, startPos);
+    }
+
     // A drop that placed nothing: straight back, no animation.
     static void ReturnTo(engine::GameObject* obj, const glm::vec3& startPos);
 };

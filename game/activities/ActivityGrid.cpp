@@ -20,6 +20,14 @@ void ActivityGrid::SetChildSprite(engine::GameObject* obj, std::string_view chil
     image->sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>(resPath);
 }
 
+void ActivityGrid::SetOwnSprite(engine::GameObject* obj, const std::string& resPath) {
+    if (!obj) return;
+    if (auto* image = obj->GetComponent<engine::Image>())
+        image->sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>(resPath);
+    else
+        engine::Log::Error(obj->name(), ": no image for ", resPath);
+}
+
 void ActivityGrid::SetLayoutEnabled(engine::GameObject* grid, bool enabled) {
     if (!grid) return;
     auto* layout = grid->GetComponent<engine::LayoutGroup>();
@@ -32,6 +40,11 @@ void ActivityGrid::SetLayoutEnabled(engine::GameObject* grid, bool enabled) {
 void ActivityGrid::StopIdle(engine::GameObject* obj) {
     if (!obj) return;
     if (auto* animator = obj->GetComponentInChildren<engine::Animator>(true)) animator->SetEnabled(false);
+}
+
+engine::Routine ActivityGrid::FreezeNextFrame(std::vector<engine::Ref<engine::GameObject>> grids) {
+    co_await engine::NextFrame{};
+    for (const auto& grid : grids) SetLayoutEnabled(grid.Get(), false);
 }
 
 engine::Routine ActivityGrid::ShowOneByOne(engine::Ref<engine::Behaviour> owner,

@@ -11,8 +11,6 @@
 #include "data/TableManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Image.h"
-#include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
 
@@ -21,15 +19,6 @@ KIDS_REGISTER_COMPONENT(UIAnimalShapController);
 namespace {
 constexpr const char* kPicFolder = "UI/Pic/UIAnimalShap/";
 constexpr const char* kShapFolder = "AnimalSeatUp/";
-
-// The picture on the clone's own image; a sprite that can't be loaded leaves it without one.
-void SetOwnSprite(engine::GameObject* obj, const std::string& resPath) {
-    if (!obj) return;
-    if (auto* image = obj->GetComponent<engine::Image>())
-        image->sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>(resPath);
-    else
-        engine::Log::Error(obj->name(), ": no image for ", resPath);
-}
 }  // namespace
 
 void UIAnimalShapController::Open() {
@@ -43,10 +32,7 @@ void UIAnimalShapController::PrivateAwake() {
         _listAnimalSeatBottom.emplace_back(FindObj("Bottom/AnimalSeatBottom_" + std::to_string(i)));
     _listTableAnimalShap = UIAnimalShapData::GetTableList();
     if (_listTableAnimalShap.empty()) engine::Log::Error("UIAnimalShap: the table TableAnimalShap is empty");
-    _BtnGo = BindEvent("BtnGo", nullptr, [self = engine::Ref(this)](engine::Ref<engine::GameObject> obj) {
-        if (self) self->BtnGo_Click(obj);
-    });
-    if (_BtnGo) _BtnGo->SetActive(false);
+    _BtnGo = ActivityFinish::BindGo(*this);
 }
 
 void UIAnimalShapController::OnOpenWindow(const UIWindowArgs&) {
@@ -73,7 +59,7 @@ void UIAnimalShapController::SetElement() {
     for (std::size_t i = 0; i < pictures.size() && i < _listAnimalSeatBottom.size(); ++i) {
         engine::GameObject* clone = myHelp::CloneAndSetParent(_Animal.Get(), _listAnimalSeatBottom[i].Get());
         pictures[i]->ItemObj = clone;
-        SetOwnSprite(clone, kPicFolder + pictures[i]->ItemTableAnimalShap->Element);
+        ActivityGrid::SetOwnSprite(clone, kPicFolder + pictures[i]->ItemTableAnimalShap->Element);
     }
 }
 

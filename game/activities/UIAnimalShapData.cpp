@@ -1,8 +1,6 @@
 #include "activities/UIAnimalShapData.h"
 
-#include <algorithm>
-
-#include "data/TableManager.h"
+#include "activities/ActivityStage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -21,13 +19,9 @@ void UIAnimalShapData::SetData() {
 }
 
 std::vector<UIAnimalShapData::Row> UIAnimalShapData::GetTableList() {
-    auto table = TableManager::Instance().GetTable<TableAnimalShap>();
-    if (!table) return {};
-    return {table->begin(), table->end()};
+    return ActivityStage::TableRows<TableAnimalShap>();
 }
 
 bool UIAnimalShapData::IsFinished(const ItemData& item) const {
-    return std::any_of(ListFinished.begin(), ListFinished.end(), [&](const Item& shap) {
-        return shap->ItemTableAnimalShap->ID == item.ItemTableAnimalShap->ID;
-    });
+    return ActivityStage::IsFinished(ListFinished, item, &ItemData::ItemTableAnimalShap);
 }

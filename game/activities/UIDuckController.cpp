@@ -3,12 +3,12 @@
 #include "activities/ActivityDrag.h"
 #include "activities/ActivityFinish.h"
 #include "activities/ActivityGrid.h"
+#include "activities/ActivityStage.h"
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "ui/UIManager.h"
-#include "util/myHelp.h"
 
 KIDS_REGISTER_COMPONENT(UIDuckController);
 
@@ -25,8 +25,7 @@ void UIDuckController::PrivateAwake() {
     _GridShap = FindObj("BgUp/GridShap");
     _Element = FindObj("Prefabs/Element");
     _Shap = FindObj("Prefabs/Shap");
-    _BtnGo = BindEvent("BtnGo", nullptr, [this](engine::Ref<engine::GameObject> obj) { BtnGo_Click(obj); });
-    if (_BtnGo) _BtnGo->SetActive(false);
+    _BtnGo = ActivityFinish::BindGo(*this);
 }
 
 void UIDuckController::OnOpenWindow(const UIWindowArgs&) {
@@ -36,26 +35,15 @@ void UIDuckController::OnOpenWindow(const UIWindowArgs&) {
 }
 
 void UIDuckController::SetElement() {
-    myHelp::ClearChilds(_GridElement.Get());
-    for (const auto& item : _uiDuckData->ListElement) {
-        engine::GameObject* clone = myHelp::CloneAndSetParent(_Element.Get(), _GridElement.Get());
-        item->ItemObj = clone;
-        ActivityGrid::SetChildSprite(clone, "ElementSprite", kPicFolder + item->ItemTableDuck->Element);
-    }
-    ActivityGrid::SetLayoutEnabled(_GridElement.Get(), true);
+    ActivityGrid::FillGrid(
+        _GridElement.Get(), _Element.Get(), _uiDuckData->ListElement, "ElementSprite", false,
+        [](const UIDuckData::ItemData& item) { return kPicFolder + item.ItemTableDuck->Element; });
 }
 
 void UIDuckController::SetShap() {
-    _listShapObj.clear();
-    myHelp::ClearChilds(_GridShap.Get());
-    for (const auto& item : _uiDuckData->ListShap) {
-        engine::GameObject* clone = myHelp::CloneAndSetParent(_Shap.Get(), _GridShap.Get());
-        if (clone) clone->SetActive(false);
-        _listShapObj.emplace_back(clone);
-        item->ItemObj = clone;
-        ActivityGrid::SetChildSprite(clone, "ShapSprite", kPicFolder + item->ItemTableDuck->Shap);
-    }
-    ActivityGrid::SetLayoutEnabled(_GridShap.Get(), true);
+    _listShapObj = ActivityGrid::FillGrid(
+        _GridShap.Get(), _Shap.Get(), _uiDuckData->ListShap, "ShapSprite", true,
+        [](const UIDuckData::ItemData& item) { return kPicFolder + item.ItemTableDuck->Shap; });
     if (GameDriver::Instance) GameDriver::Instance->StartRoutine(ShowShap());
 }
 
@@ -67,9 +55,7 @@ engine::Routine UIDuckController::ShowShap() {
 }
 
 engine::Routine UIDuckController::InitOver() {
-    co_await engine::NextFrame{};
-    ActivityGrid::SetLayoutEnabled(_GridElement.Get(), false);
-    ActivityGrid::SetLayoutEnabled(_GridShap.Get(), false);
+    return ActivityGrid::FreezeNextFrame({_GridElement, _GridShap});
 }
 
 void UIDuckController::Update() {
@@ -85,36 +71,24 @@ UIDuckData::Item UIDuckController::GetElementItemDataOnDrag() {
 }
 
 void UIDuckController::SetElementSite() {
-    const glm::vec2 pointer = ActivityDrag::PointerPos();
     engine::GameObject* dragged = _dragItem->ItemObj.Get();
-    bool placed = false;
-    const auto seats = _uiDuckData->ListShap;
-    for (const auto& seat : seats) {
-        if (!seat->ItemObj || !ActivityDrag::IsWithin(*seat->ItemObj, pointer, kDropRadius)) continue;
-        if (seat->ItemTableDuck->ID != _dragItem->ItemTableDuck->ID) continue;
-        ActivityGrid::StopIdle(dragged);
-        if (engine::GameObject* sprite = dragged->Find("ElementSprite"))
-            sprite->transform().SetLocalPosition({});
-        ActivityGrid::StopIdle(seat->ItemObj.Get());
-        if (engine::GameObject* sprite = seat->ItemObj->Find("ShapSprite"))
-            sprite->transform().SetLocalPosition({});
-        dragged->transform().SetPosition(LandingPoint(*seat->ItemObj));
-        ++_successCount;
-        _uiDuckData->ListFinished.push_back(seat);
-        AudioManager::Instance().PlaySound("Music_chapter_open");
-        placed = true;
-        if (_successCount == UIDuckData::kElementCount) {
-            if (--_count <= 0)
-                OnFinish();
-            else if (GameDriver::Instance)
-                GameDriver::Instance->WaitForTime(
-                    [self = engine::Ref(this)] {
-                        if (self) self->OpenNextStage();
-                    },
-                    kNextStageDelay);
-        }
-    }
-    if (!placed) ActivityDrag::ReturnTo(dragged, _startPosOnDrag);
+    ActivityDrag::DropOnSeats(
+        dragged, _uiDuckData->ListShap, kDropRadius, _startPosOnDrag, [&](const UIDuckData::Item& seat) {
+            if (seat->ItemTableDuck->ID != _dragItem->ItemTableDuck->ID) return false;
+            ActivityGrid::StopIdle(dragged);
+            if (engine::GameObject* sprite = dragged->Find("ElementSprite"))
+                sprite->transform().SetLocalPosition({});
+            ActivityGrid::StopIdle(seat->ItemObj.Get());
+            if (engine::GameObject* sprite = seat->ItemObj->Find("ShapSprite"))
+                sprite->transform().SetLocalPosition({});
+            dragged->transform().SetPosition(LandingPoint(*seat->ItemObj));
+            ++_successCount;
+            _uiDuckData->ListFinished.push_back(seat);
+            AudioManager::Instance().PlaySound("Music_chapter_open");
+            if (_successCount == UIDuckData::kElementCount)
+                ActivityStage::StageDone(this, _count, kNextStageDelay, &UIDuckController::OpenNextStage);
+            return true;
+        });
 }
 
 void UIDuckController::OpenNextStage() {

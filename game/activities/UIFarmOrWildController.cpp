@@ -36,10 +36,7 @@ void UIFarmOrWildController::PrivateAwake() {
     if (!_AnimalSeat || !_Animal || !_Farm || !_Wild)
         engine::Log::Error(
             "UIFarmOrWild: the template lacks AnimalSeat, Prefabs/Animal (with an Image), Farm or Wild");
-    _BtnGo = BindEvent("BtnGo", nullptr, [self = engine::Ref(this)](engine::Ref<engine::GameObject> obj) {
-        if (self) self->BtnGo_Click(obj);
-    });
-    if (_BtnGo) _BtnGo->SetActive(false);
+    _BtnGo = ActivityFinish::BindGo(*this);
 }
 
 void UIFarmOrWildController::OnOpenWindow(const UIWindowArgs&) {

@@ -29,10 +29,7 @@ void UIListenAndLookforController::PrivateAwake() {
         engine::Log::Error(
             "UIListenAndLookfor: the template lacks GridObj, Prefabs/ObjElement or "
             "Title/TitleContent/ElementName (with a Text)");
-    _BtnGo = BindEvent("BtnGo", nullptr, [self = engine::Ref(this)](engine::Ref<engine::GameObject> obj) {
-        if (self) self->BtnGo_Click(obj);
-    });
-    if (_BtnGo) _BtnGo->SetActive(false);
+    _BtnGo = ActivityFinish::BindGo(*this);
 }
 
 void UIListenAndLookforController::OnOpenWindow(const UIWindowArgs&) {

@@ -7,13 +7,12 @@
 #include "activities/ActivityDrag.h"
 #include "activities/ActivityFinish.h"
 #include "activities/ActivityGrid.h"
+#include "activities/ActivityStage.h"
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "core/GameManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Image.h"
-#include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
 
@@ -22,15 +21,6 @@ KIDS_REGISTER_COMPONENT(UIMatchColorController);
 namespace {
 
 constexpr const char* kPicFolder = "UI/Pic/UIMatchColor/";
-
-// The picture on the clone's own image; a sprite that can't be loaded leaves it without one.
-void SetOwnSprite(engine::GameObject* obj, const std::string& resPath) {
-    if (!obj) return;
-    if (auto* image = obj->GetComponent<engine::Image>())
-        image->sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>(resPath);
-    else
-        engine::Log::Error(obj->name(), ": no image for ", resPath);
-}
 
 // Turns about the object's own forward axis, in its local space.
 void RotateZ(engine::GameObject* obj, float degrees) {
@@ -54,10 +44,7 @@ void UIMatchColorController::PrivateAwake() {
     _Wheel = FindObj("Windmill/Wheel");
     _Boy = FindObj("Prefabs/Boy");
     _Basket = FindObj("Prefabs/Basket");
-    _BtnGo = BindEvent("BtnGo", nullptr, [self = engine::Ref(this)](engine::Ref<engine::GameObject> obj) {
-        if (self) self->BtnGo_Click(obj);
-    });
-    if (_BtnGo) _BtnGo->SetActive(false);
+    _BtnGo = ActivityFinish::BindGo(*this);
 }
 
 void UIMatchColorController::OnOpenWindow(const UIWindowArgs&) {
@@ -71,7 +58,7 @@ void UIMatchColorController::SetBoy() {
     if (!_itemBoy) return;
     engine::GameObject* clone = myHelp::CloneAndSetParent(_Boy.Get(), _BoySeat.Get());
     _itemBoy->ItemObj = clone;
-    SetOwnSprite(clone, kPicFolder + _itemBoy->ItemTableMathColor->Boy + "_Child");
+    ActivityGrid::SetOwnSprite(clone, kPicFolder + _itemBoy->ItemTableMathColor->Boy + "_Child");
 }
 
 void UIMatchColorController::SetBasket() {
@@ -82,7 +69,7 @@ void UIMatchColorController::SetBasket() {
         engine::GameObject* clone = myHelp::CloneAndSetParent(_Basket.Get(), holder);
         baskets[i]->ItemObj = clone;
         const std::string& basket = baskets[i]->ItemTableMathColor->Basket;
-        SetOwnSprite(clone, kPicFolder + basket + "_up");
+        ActivityGrid::SetOwnSprite(clone, kPicFolder + basket + "_up");
         ActivityGrid::SetChildSprite(clone, "Basket_bg", kPicFolder + basket);
     }
 }
@@ -107,47 +94,37 @@ UIMatchColorData::Item UIMatchColorController::GetElementItemDataOnDrag() {
 }
 
 void UIMatchColorController::SetElementSite() {
-    const glm::vec2 pointer = ActivityDrag::PointerPos();
     engine::GameObject* dragged = _dragItem->ItemObj.Get();
-    bool placed = false;
-    for (const auto& basket : _uIMatchColorData->ListBasket) {
-        if (!basket->ItemObj || !ActivityDrag::IsWithin(*basket->ItemObj, pointer, kDropRadius)) continue;
-        if (basket->ItemTableMathColor->ID != _dragItem->ItemTableMathColor->ID) continue;
-        engine::GameObject* container = basket->ItemObj->Find("BoyContainer");
-        if (!container) {
-            engine::Log::Error("UIMatchColor: the basket has no BoyContainer; the picture goes back");
-            continue;
-        }
-        dragged->SetParent(container, true);
-        ++_successCount;
-        if (GameManager* games =
-                GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr)
-            games->FlyObj2D(
-                dragged, container->transform().position(),
-                [self = engine::Ref(this)](glm::vec3) {
-                    if (self) self->onFlyFinished();
-                },
-                kFlySeconds, 1.0f);
-        else
-            engine::Log::Error("UIMatchColor: GameManager is not running; the picture does not fly");
-        _uIMatchColorData->ListFinished.push_back(basket);
-        placed = true;
-    }
-    if (!placed) ActivityDrag::ReturnTo(dragged, _startPosOnDrag);
+    ActivityDrag::DropOnSeats(
+        dragged, _uIMatchColorData->ListBasket, kDropRadius, _startPosOnDrag,
+        [&](const UIMatchColorData::Item& basket) {
+            if (basket->ItemTableMathColor->ID != _dragItem->ItemTableMathColor->ID) return false;
+            engine::GameObject* container = basket->ItemObj->Find("BoyContainer");
+            if (!container) {
+                engine::Log::Error("UIMatchColor: the basket has no BoyContainer; the picture goes back");
+                return false;
+            }
+            dragged->SetParent(container, true);
+            ++_successCount;
+            if (GameManager* games =
+                    GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr)
+                games->FlyObj2D(
+                    dragged, container->transform().position(),
+                    [self = engine::Ref(this)](glm::vec3) {
+                        if (self) self->onFlyFinished();
+                    },
+                    kFlySeconds, 1.0f);
+            else
+                engine::Log::Error("UIMatchColor: GameManager is not running; the picture does not fly");
+            _uIMatchColorData->ListFinished.push_back(basket);
+            return true;
+        });
 }
 
 void UIMatchColorController::onFlyFinished() {
     if (_successCount == UIMatchColorData::kBasketCount) {
-        if (--_count <= 0) {
-            OnFinish();
-        } else if (GameDriver::Instance) {
+        if (ActivityStage::StageDone(this, _count, kNextStageDelay, &UIMatchColorController::OpenNextStage))
             _successCount = 0;
-            GameDriver::Instance->WaitForTime(
-                [self = engine::Ref(this)] {
-                    if (self) self->OpenNextStage();
-                },
-                kNextStageDelay);
-        }
     } else {
         SetBoy();
     }

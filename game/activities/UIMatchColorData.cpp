@@ -1,24 +1,11 @@
 #include "activities/UIMatchColorData.h"
 
-#include <algorithm>
-
-#include "data/TableManager.h"
-#include "engine/core/Log.h"
+#include "activities/ActivityStage.h"
 #include "engine/core/Random.h"
 
 UIMatchColorData::UIMatchColorData() {
-    auto pool = GetTableList();
-    if (static_cast<int>(pool.size()) < kBasketCount)
-        engine::Log::Error("TableMathColor has ", pool.size(), " rows; a stage needs ", kBasketCount);
-    for (int i = 0; i < kBasketCount && !pool.empty(); ++i) {
-        const int k = engine::Random::Range(0, static_cast<int>(pool.size()));
-        _listBoy.push_back(std::make_shared<ItemData>(pool[k]));
-        ListBasket.push_back(std::make_shared<ItemData>(pool[k]));
-        pool.erase(pool.begin() + k);
-    }
-    std::stable_sort(ListBasket.begin(), ListBasket.end(), [](const Item& a, const Item& b) {
-        return a->ItemTableMathColor->ID < b->ItemTableMathColor->ID;
-    });
+    ActivityStage::Draw(GetTableList(), "TableMathColor", kBasketCount, ActivityStage::kNoBlank, _listBoy,
+                        ListBasket, &ItemData::ItemTableMathColor);
 }
 
 UIMatchColorData::Item UIMatchColorData::GetBoy() {
@@ -30,13 +17,9 @@ UIMatchColorData::Item UIMatchColorData::GetBoy() {
 }
 
 std::vector<std::shared_ptr<const TableMathColor>> UIMatchColorData::GetTableList() {
-    auto table = TableManager::Instance().GetTable<TableMathColor>();
-    if (!table) return {};
-    return {table->begin(), table->end()};
+    return ActivityStage::TableRows<TableMathColor>();
 }
 
 bool UIMatchColorData::IsFinished(const ItemData& item) const {
-    return std::any_of(ListFinished.begin(), ListFinished.end(), [&](const Item& basket) {
-        return basket->ItemTableMathColor->ID == item.ItemTableMathColor->ID;
-    });
+    return ActivityStage::IsFinished(ListFinished, item, &ItemData::ItemTableMathColor);
 }

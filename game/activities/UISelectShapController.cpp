@@ -3,11 +3,10 @@
 #include "activities/ActivityDrag.h"
 #include "activities/ActivityFinish.h"
 #include "activities/ActivityGrid.h"
+#include "activities/ActivityStage.h"
 #include "audio/AudioManager.h"
-#include "core/GameDriver.h"
 #include "engine/core/ComponentRegistry.h"
 #include "ui/UIManager.h"
-#include "util/myHelp.h"
 
 KIDS_REGISTER_COMPONENT(UISelectShapController);
 
@@ -24,8 +23,7 @@ void UISelectShapController::PrivateAwake() {
     _GridShap = FindObj("BgDown/GridShap");
     _Element = FindObj("Prefabs/Element");
     _Shap = FindObj("Prefabs/Shap");
-    _BtnGo = BindEvent("BtnGo", nullptr, [this](engine::Ref<engine::GameObject> obj) { BtnGo_Click(obj); });
-    if (_BtnGo) _BtnGo->SetActive(false);
+    _BtnGo = ActivityFinish::BindGo(*this);
 }
 
 void UISelectShapController::OnOpenWindow(const UIWindowArgs&) {
@@ -36,29 +34,19 @@ void UISelectShapController::OnOpenWindow(const UIWindowArgs&) {
 }
 
 void UISelectShapController::SetElement() {
-    myHelp::ClearChilds(_GridElement.Get());
-    for (const auto& item : _uiSelectShapData->ListElement) {
-        engine::GameObject* clone = myHelp::CloneAndSetParent(_Element.Get(), _GridElement.Get());
-        item->ItemObj = clone;
-        ActivityGrid::SetChildSprite(clone, "ElementSprite", kPicFolder + item->ItemTableShap->Element);
-    }
-    ActivityGrid::SetLayoutEnabled(_GridElement.Get(), true);
+    ActivityGrid::FillGrid(
+        _GridElement.Get(), _Element.Get(), _uiSelectShapData->ListElement, "ElementSprite", false,
+        [](const UISelectShapData::ItemData& item) { return kPicFolder + item.ItemTableShap->Element; });
 }
 
 void UISelectShapController::SetShap() {
-    myHelp::ClearChilds(_GridShap.Get());
-    for (const auto& item : _uiSelectShapData->ListShap) {
-        engine::GameObject* clone = myHelp::CloneAndSetParent(_Shap.Get(), _GridShap.Get());
-        item->ItemObj = clone;
-        ActivityGrid::SetChildSprite(clone, "ShapSprite", kPicFolder + item->ItemTableShap->Shap);
-    }
-    ActivityGrid::SetLayoutEnabled(_GridShap.Get(), true);
+    ActivityGrid::FillGrid(
+        _GridShap.Get(), _Shap.Get(), _uiSelectShapData->ListShap, "ShapSprite", false,
+        [](const UISelectShapData::ItemData& item) { return kPicFolder + item.ItemTableShap->Shap; });
 }
 
 engine::Routine UISelectShapController::InitOver() {
-    co_await engine::NextFrame{};
-    ActivityGrid::SetLayoutEnabled(_GridElement.Get(), false);
-    ActivityGrid::SetLayoutEnabled(_GridShap.Get(), false);
+    return ActivityGrid::FreezeNextFrame({_GridElement, _GridShap});
 }
 
 void UISelectShapController::Update() {
@@ -74,31 +62,20 @@ UISelectShapData::Item UISelectShapController::GetElementItemDataOnDrag() {
 }
 
 void UISelectShapController::SetElementSite() {
-    const glm::vec2 pointer = ActivityDrag::PointerPos();
     engine::GameObject* dragged = _dragItem->ItemObj.Get();
-    bool placed = false;
-    // A copy: the last right drop of the game may open the balloon, which must not disturb the loop.
-    const auto seats = _uiSelectShapData->ListShap;
-    for (const auto& seat : seats) {
-        if (!seat->ItemObj || !ActivityDrag::IsWithin(*seat->ItemObj, pointer, kDropRadius)) continue;
-        if (seat->ItemTableShap->ID != _dragItem->ItemTableShap->ID) continue;
-        dragged->transform().SetPosition(seat->ItemObj->transform().position());
-        ++_successCount;
-        _uiSelectShapData->ListFinished.push_back(seat);
-        AudioManager::Instance().PlaySound("Music_chapter_open");
-        placed = true;
-        if (_successCount == kSeatsPerStage) {
-            if (--_count <= 0)
-                OnFinish();
-            else if (GameDriver::Instance)
-                GameDriver::Instance->WaitForTime(
-                    [self = engine::Ref(this)] {
-                        if (self) self->OpenNextStage();
-                    },
-                    kNextStageDelay);
-        }
-    }
-    if (!placed) ActivityDrag::ReturnTo(_dragItem->ItemObj.Get(), _startPosOnDrag);
+    // The last right drop of the game may open the balloon; the seats walked are a copy.
+    ActivityDrag::DropOnSeats(dragged, _uiSelectShapData->ListShap, kDropRadius, _startPosOnDrag,
+                              [&](const UISelectShapData::Item& seat) {
+                                  if (seat->ItemTableShap->ID != _dragItem->ItemTableShap->ID) return false;
+                                  dragged->transform().SetPosition(seat->ItemObj->transform().position());
+                                  ++_successCount;
+                                  _uiSelectShapData->ListFinished.push_back(seat);
+                                  AudioManager::Instance().PlaySound("Music_chapter_open");
+                                  if (_successCount == kSeatsPerStage)
+                                      ActivityStage::StageDone(this, _count, kNextStageDelay,
+                                                               &UISelectShapController::OpenNextStage);
+                                  return true;
+                              });
 }
 
 void UISelectShapController::OpenNextStage() {

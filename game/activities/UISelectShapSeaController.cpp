@@ -3,12 +3,12 @@
 #include "activities/ActivityDrag.h"
 #include "activities/ActivityFinish.h"
 #include "activities/ActivityGrid.h"
+#include "activities/ActivityStage.h"
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
 #include "ui/UIManager.h"
-#include "util/myHelp.h"
 
 KIDS_REGISTER_COMPONENT(UISelectShapSeaController);
 
@@ -25,8 +25,7 @@ void UISelectShapSeaController::PrivateAwake() {
     _GridShap = FindObj("BgUp/GridShap");
     _Element = FindObj("Prefabs/Element");
     _Shap = FindObj("Prefabs/Shap");
-    _BtnGo = BindEvent("BtnGo", nullptr, [this](engine::Ref<engine::GameObject> obj) { BtnGo_Click(obj); });
-    if (_BtnGo) _BtnGo->SetActive(false);
+    _BtnGo = ActivityFinish::BindGo(*this);
 }
 
 void UISelectShapSeaController::OnOpenWindow(const UIWindowArgs&) {
@@ -36,26 +35,15 @@ void UISelectShapSeaController::OnOpenWindow(const UIWindowArgs&) {
 }
 
 void UISelectShapSeaController::SetElement() {
-    myHelp::ClearChilds(_GridElement.Get());
-    for (const auto& item : _uiSelectShapSeaData->ListElement) {
-        engine::GameObject* clone = myHelp::CloneAndSetParent(_Element.Get(), _GridElement.Get());
-        item->ItemObj = clone;
-        ActivityGrid::SetChildSprite(clone, "ElementSprite", kPicFolder + item->ItemTableShap->Element);
-    }
-    ActivityGrid::SetLayoutEnabled(_GridElement.Get(), true);
+    ActivityGrid::FillGrid(
+        _GridElement.Get(), _Element.Get(), _uiSelectShapSeaData->ListElement, "ElementSprite", false,
+        [](const UISelectShapSeaData::ItemData& item) { return kPicFolder + item.ItemTableShap->Element; });
 }
 
 void UISelectShapSeaController::SetShap() {
-    _listShapObj.clear();
-    myHelp::ClearChilds(_GridShap.Get());
-    for (const auto& item : _uiSelectShapSeaData->ListShap) {
-        engine::GameObject* clone = myHelp::CloneAndSetParent(_Shap.Get(), _GridShap.Get());
-        if (clone) clone->SetActive(false);
-        _listShapObj.emplace_back(clone);
-        item->ItemObj = clone;
-        ActivityGrid::SetChildSprite(clone, "ShapSprite", kPicFolder + item->ItemTableShap->Shap);
-    }
-    ActivityGrid::SetLayoutEnabled(_GridShap.Get(), true);
+    _listShapObj = ActivityGrid::FillGrid(
+        _GridShap.Get(), _Shap.Get(), _uiSelectShapSeaData->ListShap, "ShapSprite", true,
+        [](const UISelectShapSeaData::ItemData& item) { return kPicFolder + item.ItemTableShap->Shap; });
     if (GameDriver::Instance) GameDriver::Instance->StartRoutine(ShowShap());
 }
 
@@ -67,9 +55,7 @@ engine::Routine UISelectShapSeaController::ShowShap() {
 }
 
 engine::Routine UISelectShapSeaController::InitOver() {
-    co_await engine::NextFrame{};
-    ActivityGrid::SetLayoutEnabled(_GridElement.Get(), false);
-    ActivityGrid::SetLayoutEnabled(_GridShap.Get(), false);
+    return ActivityGrid::FreezeNextFrame({_GridElement, _GridShap});
 }
 
 void UISelectShapSeaController::Update() {
@@ -85,34 +71,24 @@ UISelectShapSeaData::Item UISelectShapSeaController::GetElementItemDataOnDrag() 
 }
 
 void UISelectShapSeaController::SetElementSite() {
-    const glm::vec2 pointer = ActivityDrag::PointerPos();
     engine::GameObject* dragged = _dragItem->ItemObj.Get();
-    bool placed = false;
-    const auto seats = _uiSelectShapSeaData->ListShap;
-    for (const auto& seat : seats) {
-        if (!seat->ItemObj || !ActivityDrag::IsWithin(*seat->ItemObj, pointer, kDropRadius)) continue;
-        if (seat->ItemTableShap->ID != _dragItem->ItemTableShap->ID) continue;
-        dragged->transform().SetPosition(seat->ItemObj->transform().position());
-        seat->ItemObj->SetActive(false);
-        ++_successCount;
-        _uiSelectShapSeaData->ListFinished.push_back(seat);
-        AudioManager::Instance().PlaySound("Music_chapter_open");
-        engine::Tween::MoveX(dragged, static_cast<float>(seat->ItemTableShap->MoveDir) * kSwimDistance,
-                             kSwimSeconds);
-        ActivityGrid::StopIdle(dragged);
-        placed = true;
-        if (_successCount == UISelectShapSeaData::kElementCount) {
-            if (--_count <= 0)
-                OnFinish();
-            else if (GameDriver::Instance)
-                GameDriver::Instance->WaitForTime(
-                    [self = engine::Ref(this)] {
-                        if (self) self->OpenNextStage();
-                    },
-                    kNextStageDelay);
-        }
-    }
-    if (!placed) ActivityDrag::ReturnTo(dragged, _startPosOnDrag);
+    ActivityDrag::DropOnSeats(
+        dragged, _uiSelectShapSeaData->ListShap, kDropRadius, _startPosOnDrag,
+        [&](const UISelectShapSeaData::Item& seat) {
+            if (seat->ItemTableShap->ID != _dragItem->ItemTableShap->ID) return false;
+            dragged->transform().SetPosition(seat->ItemObj->transform().position());
+            seat->ItemObj->SetActive(false);
+            ++_successCount;
+            _uiSelectShapSeaData->ListFinished.push_back(seat);
+            AudioManager::Instance().PlaySound("Music_chapter_open");
+            engine::Tween::MoveX(dragged, static_cast<float>(seat->ItemTableShap->MoveDir) * kSwimDistance,
+                                 kSwimSeconds);
+            ActivityGrid::StopIdle(dragged);
+            if (_successCount == UISelectShapSeaData::kElementCount)
+                ActivityStage::StageDone(this, _count, kNextStageDelay,
+                                         &UISelectShapSeaController::OpenNextStage);
+            return true;
+        });
 }
 
 void UISelectShapSeaController::OpenNextStage() {

@@ -15,7 +15,8 @@ std::optional<AutoMove> AnimalShapStrategy::NextMove(UIWindow& window) {
         const int id = data.ListElement[i]->ItemTableAnimalShap->ID;
         for (const auto& shap : game->_listShap) {
             if (!shap || !shap->ItemObj || shap->ItemTableAnimalShap->ID != id) continue;
-            const std::optional<glm::vec2> press = PressPoint::For(pieces, i, UIAnimalShapController::kPickRadius);
+            const std::optional<glm::vec2> press =
+                PressPoint::For(pieces, i, UIAnimalShapController::kPickRadius);
             if (!press) break;
             AutoMove move;
             move.kind = AutoMove::Kind::Drag;

@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/ui/ScreenPosition.h"
 #include "engine/ui/SceneWalk.h"
+#include "engine/ui/ScreenPosition.h"
 #include "ui/UIManager.h"
 
 namespace {

@@ -14,7 +14,8 @@ void AutoplayBehaviour::Start() {
         engine::Log::Error("autoplay: no pointer to drive; nothing is played");
         return;
     }
-    if (_settings.monkeyEvents > 0) _monkey = std::make_unique<Monkey>(*_pointer, _settings.monkeyEvents, _settings.seed);
+    if (_settings.monkeyEvents > 0)
+        _monkey = std::make_unique<Monkey>(*_pointer, _settings.monkeyEvents, _settings.seed);
     if (_settings.autoplay) {
         Autoplay::Settings play;
         play.cycles = _settings.cycles;

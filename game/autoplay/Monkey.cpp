@@ -86,7 +86,8 @@ engine::Routine Monkey::OneEvent() {
         co_await PointerGestures::Tap(_pointer, press, SafeRelease());
     } else if (kind < 0.94f) {
         const glm::vec2 to = std::bernoulli_distribution(0.5)(_rng) ? AnyPoint() : AimedPoint();
-        co_await PointerGestures::Drag(_pointer, press, [to] { return to; }, Uniform(0.02f, 0.1f), SafeRelease());
+        co_await PointerGestures::Drag(
+            _pointer, press, [to] { return to; }, Uniform(0.02f, 0.1f), SafeRelease());
     } else {
         co_await PointerGestures::Hold(_pointer, press, Uniform(0.3f, 0.6f), SafeRelease());
     }

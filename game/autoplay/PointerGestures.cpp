@@ -31,8 +31,9 @@ engine::Routine PointerGestures::Drag(AutoPointer& pointer, glm::vec2 from, std:
     co_await engine::NextFrame{};
     const double start = engine::Time::time();
     for (;;) {
-        const float t =
-            seconds > 0.0f ? std::min(1.0f, static_cast<float>(engine::Time::time() - start) / seconds) : 1.0f;
+        const float t = seconds > 0.0f
+                            ? std::min(1.0f, static_cast<float>(engine::Time::time() - start) / seconds)
+                            : 1.0f;
         pointer.SetPointer(true, glm::mix(from, to(), t));
         co_await engine::NextFrame{};
         if (t >= 1.0f) break;
@@ -46,7 +47,8 @@ engine::Routine PointerGestures::Drag(AutoPointer& pointer, glm::vec2 from, std:
     co_await engine::NextFrame{};
 }
 
-engine::Routine PointerGestures::Hold(AutoPointer& pointer, glm::vec2 at, float seconds, ReleaseFilter release) {
+engine::Routine PointerGestures::Hold(AutoPointer& pointer, glm::vec2 at, float seconds,
+                                      ReleaseFilter release) {
     pointer.SetPointer(true, at);
     co_await engine::NextFrame{};
     co_await engine::WaitForSeconds{seconds};

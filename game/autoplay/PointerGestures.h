@@ -28,7 +28,8 @@ public:
     static engine::Routine Drag(AutoPointer& pointer, glm::vec2 from, std::function<glm::vec2()> to,
                                 float seconds, ReleaseFilter release = {});
     // Pressed and held still for `seconds`.
-    static engine::Routine Hold(AutoPointer& pointer, glm::vec2 at, float seconds, ReleaseFilter release = {});
+    static engine::Routine Hold(AutoPointer& pointer, glm::vec2 at, float seconds,
+                                ReleaseFilter release = {});
     // Waits this many frames with the pointer as it is.
     static engine::Routine Frames(int count);
 };

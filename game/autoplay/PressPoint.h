@@ -26,7 +26,8 @@ public:
     };
 
     // The index the pick test resolves a press at `point` to, if any.
-    static std::optional<std::size_t> Resolve(const std::vector<Candidate>& list, glm::vec2 point, float radius);
+    static std::optional<std::size_t> Resolve(const std::vector<Candidate>& list, glm::vec2 point,
+                                              float radius);
     // A screen point whose press picks list[want]; none when no point near it does.
     static std::optional<glm::vec2> For(const std::vector<Candidate>& list, std::size_t want, float radius);
 };

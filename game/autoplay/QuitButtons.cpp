@@ -34,8 +34,8 @@ bool QuitButtons::Cover(glm::vec2 screenPoint) {
 glm::vec2 QuitButtons::AwayFrom(glm::vec2 screenPoint) {
     if (!Cover(screenPoint)) return screenPoint;
     const glm::vec2 size = engine::ScreenSize();
-    for (glm::vec2 corner : {glm::vec2(2.0f, 2.0f), glm::vec2(size.x - 2.0f, 2.0f), glm::vec2(2.0f, size.y - 2.0f),
-                             glm::vec2(size.x - 2.0f, size.y - 2.0f)})
+    for (glm::vec2 corner : {glm::vec2(2.0f, 2.0f), glm::vec2(size.x - 2.0f, 2.0f),
+                             glm::vec2(2.0f, size.y - 2.0f), glm::vec2(size.x - 2.0f, size.y - 2.0f)})
         if (!Cover(corner)) return corner;
     // Off the screen nothing is hit.
     return {-10.0f, -10.0f};

@@ -6,8 +6,7 @@
 std::optional<AutoMove> SelectShapSeaStrategy::NextMove(UIWindow& window) {
     auto* game = dynamic_cast<UISelectShapSeaController*>(&window);
     if (!game || !game->_uiSelectShapSeaData) return std::nullopt;
-    return SeatPairs::Move(
-        *game->_uiSelectShapSeaData, UISelectShapSeaController::kPickRadius,
-        [](const UISelectShapSeaData::ItemData& item) { return item.ItemTableShap->ID; },
-        {game->_GridElement.Get(), game->_GridShap.Get()});
+    return SeatPairs::Move(*game->_uiSelectShapSeaData, UISelectShapSeaController::kPickRadius,
+                           [](const UISelectShapSeaData::ItemData& item) { return item.ItemTableShap->ID; },
+                           {game->_GridElement.Get(), game->_GridShap.Get()});
 }

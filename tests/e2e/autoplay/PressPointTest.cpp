@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,15 @@ namespace {
 
 struct PickCase {
     const char* name;
-    float spacing;                 // pixels between neighbouring pieces in a row
+    float spacing;  // pixels between neighbouring pieces in a row
     std::vector<bool> finished;
     std::size_t want;
     bool reachable;
 };
+
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PressPointTest : public ::testing::TestWithParam<PickCase> {
 protected:

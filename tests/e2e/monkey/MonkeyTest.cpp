@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "autoplay/AutoplayBehaviour.h"
@@ -26,7 +27,8 @@ GameObject* MakeRect(const std::string& name, GameObject* parent, glm::vec2 pos,
     return obj;
 }
 
-GameObject* MakeButton(const std::string& name, GameObject* parent, glm::vec2 pos, glm::vec2 size, int* clicks) {
+GameObject* MakeButton(const std::string& name, GameObject* parent, glm::vec2 pos, glm::vec2 size,
+                       int* clicks) {
     GameObject* obj = MakeRect(name, parent, pos, size);
     obj->AddComponent<engine::Button>()->onClick.AddListener([clicks] { ++*clicks; });
     return obj;
@@ -35,7 +37,8 @@ GameObject* MakeButton(const std::string& name, GameObject* parent, glm::vec2 po
 // The monkey's finger on the test host's platform.
 class HostPointer : public AutoPointer {
 public:
-    explicit HostPointer(Host& host) : platform_(dynamic_cast<engine::testing::ScriptedPlatform&>(host.runtime().platform())) {}
+    explicit HostPointer(Host& host)
+        : platform_(dynamic_cast<engine::testing::ScriptedPlatform&>(host.runtime().platform())) {}
     void SetPointer(bool held, glm::vec2 at) override {
         platform_.state.pointerHeld = held;
         platform_.state.pointerPosition = at;
@@ -53,6 +56,10 @@ struct QuitCase {
     bool onChildLabel;
     bool quits;
 };
+
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class QuitButtonsTest : public ::testing::TestWithParam<QuitCase> {
 protected:
@@ -102,7 +109,8 @@ TEST(MonkeyTest, NeverClicksAQuitButtonCoveringHalfTheScreen) {
     GameObject::Create("Keys")->AddComponent<BackCounter>()->count = &backs;
 
     auto* monkey = GameObject::Create("Autoplay")->AddComponent<AutoplayBehaviour>();
-    monkey->Configure(std::make_unique<HostPointer>(host), {.monkeyEvents = 600, .autoplay = false, .seed = 9});
+    monkey->Configure(std::make_unique<HostPointer>(host),
+                      {.monkeyEvents = 600, .autoplay = false, .seed = 9});
     host.StepSeconds(120.0f);
 
     EXPECT_EQ(quits, 0);

@@ -5,59 +5,33 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 
 #include <glm/geometric.hpp>
 
-#include "audio/AudioManager.h"
 #include "data/TableAnimalShap.h"
 #include "data/TableManager.h"
 #include "data/TableMathColor.h"
 #include "engine/assets/Asset.h"
-#include "engine/assets/AssetBundle.h"
-#include "engine/assets/BuiltinResources.h"
 #include "engine/assets/LoadedBundles.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/core/Application.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
-#include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/template/Template.h"
-#include "resources/PathManager.h"
 #include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
-#include "update/VersionManager.h"
 
 namespace fs = std::filesystem;
 
 MatchFixture::MatchFixture() {
-    engine::Application::SetDataPath(KIDS_APP_DIR);
-    engine::BuiltinResources::SetRoot(std::string(KIDS_APP_DIR) + "/Resources");
-    engine::Prefs::Open((host_.dataDir() / "prefs.json").string());
-    UIManager::Instance().Reset();
-    TableManager::Instance().Clear();
-    ResourcesManager::Instance().dicCacheObject.clear();
-    ResourcesManager::Instance().AssetBundleCache().Clear();
-    engine::AssetBundle::UnloadAll();
+    builtgame::UseBuiltContent(host_);
+    builtgame::ForgetGameState();
+    builtgame::InstallPackagedContent();
 
-    std::error_code error;
-    const fs::path download = fs::path(PathManager::downLoadPath()) / PathManager::targetName;
-    fs::create_directories(download, error);
-    fs::copy(fs::path(KIDS_APP_DIR) / "StreamingAssets" / PathManager::targetName, download,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    EXPECT_FALSE(error) << "the built content is missing: build the `content` target (" << error.message()
-                        << ")";
-    VersionManager::Instance().InitImmediately();
-
-    engine::GameObject* clone = engine::GameObject::Create("UIClone", host_.canvas(), true);
-    clone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
-    clone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
-    clone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
-    driver_ = engine::GameObject::Create("GameDriver")->AddComponent<MatchQuietDriver>();
+    builtgame::AddWindowParent(host_);
+    driver_ = builtgame::AddDriver();
     games_ = driver_->AddModule(std::make_shared<GameManager>());
-    audio_ = &engine::RecordingAudioBackend::Install();
-    AudioManager::Instance().Init();
+    audio_ = builtgame::RecordAudio();
     TableAnimalShap::SetTable();
     TableMathColor::SetTable();
     host_.Step();
@@ -117,11 +91,7 @@ glm::vec2 MatchFixture::AtDistance(glm::vec2 from, glm::vec2 direction, float di
 }
 
 std::vector<std::string> MatchFixture::LiveWindows() const {
-    std::vector<std::string> names;
-    if (engine::GameObject* parent = host_.Find("Canvas/UIClone"))
-        for (const auto& child : parent->children())
-            if (!child->IsDestroying()) names.push_back(child->name());
-    return names;
+    return builtgame::LiveWindowObjects(host_);
 }
 
 nlohmann::json MatchFixture::SourceTemplate(std::string_view window) {

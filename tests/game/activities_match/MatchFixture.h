@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "BuiltGame.h"
 #include "activities/ActivityDrag.h"
 #include "core/GameDriver.h"
 #include "core/GameManager.h"
@@ -30,12 +31,6 @@ inline ::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float tolerance
     return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
                                          << ", " << b.y << ", " << b.z << ")";
 }
-
-// The real driver would open the loading window on its first frame.
-class MatchQuietDriver : public GameDriver {
-public:
-    void Start() override {}
-};
 
 class MatchFixture : public ::testing::Test {
 protected:

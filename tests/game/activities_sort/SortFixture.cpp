@@ -3,68 +3,33 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
-#include <system_error>
 
-#include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "data/TableAnimal.h"
 #include "data/TableFarmOrWild.h"
-#include "data/TableManager.h"
-#include "engine/assets/AssetBundle.h"
-#include "engine/assets/BuiltinResources.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/core/Application.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
-#include "engine/core/RectTransform.h"
-#include "resources/PathManager.h"
-#include "resources/ResourcesManager.h"
-#include "ui/UIManager.h"
-#include "update/VersionManager.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-void ForgetGameState() {
-    UIManager::Instance().Reset();
-    TableManager::Instance().Clear();
-    ResourcesManager::Instance().dicCacheObject.clear();
-    ResourcesManager::Instance().AssetBundleCache().Clear();
-    engine::AssetBundle::UnloadAll();
-}
-}  // namespace
-
 SortFixture::SortFixture() {
-    engine::Application::SetDataPath(KIDS_APP_DIR);
-    engine::BuiltinResources::SetRoot(std::string(KIDS_APP_DIR) + "/Resources");
-    engine::Prefs::Open((host_.dataDir() / "prefs.json").string());
-    ForgetGameState();
-
-    std::error_code error;
-    const fs::path download = fs::path(PathManager::downLoadPath()) / PathManager::targetName;
-    fs::create_directories(download, error);
-    fs::copy(fs::path(KIDS_APP_DIR) / "StreamingAssets" / PathManager::targetName, download,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    EXPECT_FALSE(error) << "the built content is missing: build the `content` target (" << error.message()
-                        << ")";
-    VersionManager::Instance().InitImmediately();
+    builtgame::UseBuiltContent(host_);
+    builtgame::ForgetGameState();
+    builtgame::InstallPackagedContent();
     TableAnimal::SetTable();
     TableFarmOrWild::SetTable();
 
-    engine::GameObject* clone = engine::GameObject::Create("UIClone", host_.canvas(), true);
-    clone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
-    clone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
-    clone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
-    driver_ = engine::GameObject::Create("GameDriver")->AddComponent<SortQuietDriver>();
+    builtgame::AddWindowParent(host_);
+    driver_ = builtgame::AddDriver();
     driver_->AddModule(std::make_shared<GameManager>());
-    audio_ = &engine::RecordingAudioBackend::Install();
-    AudioManager::Instance().Init();
+    audio_ = builtgame::RecordAudio();
     engine::Random::Seed(20240611);
     host_.Step();
 }
 
 SortFixture::~SortFixture() {
-    ForgetGameState();
+    builtgame::ForgetGameState();
     engine::Application::SetDataPath({});
 }
 

@@ -13,16 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "BuiltGame.h"
 #include "core/GameDriver.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Host.h"
-
-// The real driver would open the loading window on its first frame.
-class SortQuietDriver : public GameDriver {
-public:
-    void Start() override {}
-};
 
 class SortFixture : public ::testing::Test {
 protected:

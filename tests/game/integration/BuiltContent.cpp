@@ -5,14 +5,8 @@
 #include <memory>
 
 #include "data/TableManager.h"
-#include "engine/assets/AssetBundle.h"
-#include "engine/assets/BuiltinResources.h"
-#include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "resources/AssetConfigController.h"
-#include "resources/FilePathTools.h"
 #include "resources/PathManager.h"
-#include "resources/ResourcesManager.h"
 #include "update/DownloadManager.h"
 #include "update/VersionManager.h"
 
@@ -20,24 +14,11 @@ namespace fs = std::filesystem;
 
 namespace builtcontent {
 
-fs::path AppDir() {
-    return KIDS_APP_DIR;
-}
-
-fs::path PackagedDir() {
-    return AppDir() / "StreamingAssets" / FilePathTools::targetName;
-}
-
-fs::path DownloadDir() {
-    return FilePathTools::persistentDataPath_Platform();
-}
-
 bool Use(engine::testing::Host& host) {
     if (!fs::is_regular_file(AppDir() / "Resources" / "Settings" / "AssetConfigController.json") ||
         !fs::is_directory(PackagedDir()))
         return false;
-    engine::Application::SetDataPath(AppDir().string());
-    engine::BuiltinResources::SetRoot((AppDir() / "Resources").string());
+    builtgame::PointAtBuiltContent();
     TableManager::Instance().Clear();
     ForgetLoadedAssets();
     VersionManager::Instance().InitImmediately();
@@ -45,15 +26,8 @@ bool Use(engine::testing::Host& host) {
     return AssetConfigController::Instance() != nullptr;
 }
 
-void ForgetLoadedAssets() {
-    ResourcesManager::Instance().dicCacheObject.clear();
-    ResourcesManager::Instance().AssetBundleCache().Clear();
-    engine::AssetBundle::UnloadAll();
-}
-
 DownloadManager* AddDriver() {
-    auto* driver = engine::GameObject::Create("GameDriver")->AddComponent<QuietDriver>();
-    return driver->AddModule(std::make_shared<DownloadManager>()).get();
+    return builtgame::AddDriver()->AddModule(std::make_shared<DownloadManager>()).get();
 }
 
 std::vector<std::string> InitialPacketNames() {

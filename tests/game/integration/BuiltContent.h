@@ -12,28 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "BuiltGame.h"
 #include "core/GameDriver.h"
 #include "engine/testing/Host.h"
 
 class DownloadManager;
 
-// A driver without the start-up sequence, so it hosts routines and the modules a test adds.
-class QuietDriver : public GameDriver {
-public:
-    void Start() override {}
-};
-
 namespace builtcontent {
 
-std::filesystem::path AppDir();
-std::filesystem::path PackagedDir();
-std::filesystem::path DownloadDir();
+using builtgame::AppDir;
+using builtgame::DownloadDir;
+using builtgame::ForgetLoadedAssets;
+using builtgame::PackagedDir;
 
 // Data folder and built-in resources of the built content; every table, cached asset and bundle
 // forgotten, the packaged version file read again. False when the content was not built.
 bool Use(engine::testing::Host& host);
-// Forgets cached assets and every bundle in memory.
-void ForgetLoadedAssets();
 // A "GameDriver" object with the download module; the module is returned.
 DownloadManager* AddDriver();
 // The bundle names of the initial packet, as the loading window copies them (without ".ab").

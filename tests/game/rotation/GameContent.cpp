@@ -2,60 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include "data/TableManager.h"
-#include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltinResources.h"
-#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/template/Template.h"
-#include "resources/FilePathTools.h"
 #include "resources/ResourcesManager.h"
-#include "ui/UIManager.h"
 #include "update/VersionManager.h"
 
 namespace fs = std::filesystem;
 
 namespace gamecontent {
 
-fs::path AppDir() {
-    return KIDS_APP_DIR;
-}
-fs::path PackagedDir() {
-    return AppDir() / "StreamingAssets" / "android";
-}
-fs::path DownloadDir() {
-    return FilePathTools::persistentDataPath_Platform();
-}
-
 void UseBuiltContent(engine::testing::Host& host) {
     ASSERT_TRUE(fs::exists(AppDir() / "Resources" / "UILoading.json")) << "build the `content` target first";
-    engine::Application::SetDataPath(AppDir().string());
-    engine::BuiltinResources::SetRoot((AppDir() / "Resources").string());
-    engine::Prefs::Open((host.dataDir() / "prefs.json").string());
+    builtgame::UseBuiltContent(host);
     ResetGameState();
-    engine::GameObject* clone = engine::GameObject::Create("UIClone", host.canvas(), true);
-    clone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
-    clone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
-    clone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
+    builtgame::AddWindowParent(host);
 }
 
 void ResetGameState() {
-    UIManager::Instance().Reset();
-    TableManager::Instance().Clear();
-    ResourcesManager::Instance().dicCacheObject.clear();
-    ResourcesManager::Instance().AssetBundleCache().Clear();
-    engine::AssetBundle::UnloadAll();
+    builtgame::ForgetGameState();
     VersionManager::Instance().InitImmediately();
 }
 
 void InstallPackagedBundles() {
-    fs::create_directories(DownloadDir());
-    fs::copy(PackagedDir(), DownloadDir(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::error_code error = builtgame::InstallPackagedBundles();
+    ASSERT_FALSE(error) << "the built content is missing: build the `content` target (" << error.message()
+                        << ")";
 }
 
 void InjectWindowTemplate(const std::string& name, const std::string& json) {
@@ -99,14 +73,6 @@ bool RunUntil(engine::testing::Host& host, const std::function<bool()>& done, in
         host.Step();
     }
     return done();
-}
-
-std::vector<std::string> LiveWindowObjects(engine::testing::Host& host) {
-    std::vector<std::string> names;
-    if (engine::GameObject* parent = host.Find("Canvas/UIClone"))
-        for (const auto& child : parent->children())
-            if (!child->IsDestroying()) names.push_back(child->name());
-    return names;
 }
 
 }  // namespace gamecontent

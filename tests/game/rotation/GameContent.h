@@ -8,16 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "BuiltGame.h"
 #include "core/GameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Host.h"
 #include "ui/UIWindow.h"
 
-// A driver that skips the start-up sequence.
-class StandInDriver : public GameDriver {
-public:
-    void Start() override {}
-};
+using StandInDriver = QuietDriver;
 
 // The controller of every stand-in activity window.
 class ActivityStandInController : public UIWindow {
@@ -31,9 +28,10 @@ inline const std::vector<std::string> kActivities = {
     "UIListenAndLookfor", "UISelectShap",    "UIFarmOrWild", "UIAnimalShap",
     "UIMatchColor",       "UISelectShapSea", "UIDuck"};
 
-std::filesystem::path AppDir();
-std::filesystem::path PackagedDir();
-std::filesystem::path DownloadDir();
+using builtgame::AppDir;
+using builtgame::DownloadDir;
+using builtgame::LiveWindowObjects;
+using builtgame::PackagedDir;
 
 // Built-in resources and the data folder of the built content, stored preferences in the host's
 // data folder, every game singleton emptied, and the window parent "Canvas/UIClone".
@@ -50,8 +48,5 @@ void InjectMessageBoxStandIn();
 
 // Steps frames, letting requests advance, until `done` holds; false after `maxFrames`.
 bool RunUntil(engine::testing::Host& host, const std::function<bool()>& done, int maxFrames = 600);
-
-// Window objects under "Canvas/UIClone" that are not being destroyed, in sibling order.
-std::vector<std::string> LiveWindowObjects(engine::testing::Host& host);
 
 }  // namespace gamecontent

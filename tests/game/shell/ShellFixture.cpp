@@ -1,41 +1,16 @@
 #include "ShellFixture.h"
 
-#include <system_error>
-
-#include "audio/AudioManager.h"
-#include "engine/assets/BuiltinResources.h"
 #include "engine/core/Application.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
-#include "resources/PathManager.h"
 #include "ui/UIManager.h"
-#include "update/VersionManager.h"
-
-namespace fs = std::filesystem;
 
 ShellFixture::ShellFixture() {
-    engine::Application::SetDataPath(KIDS_APP_DIR);
-    engine::BuiltinResources::SetRoot(std::string(KIDS_APP_DIR) + "/Resources");
-    engine::Prefs::Open((host_.dataDir() / "prefs.json").string());
-
-    std::error_code error;
-    const fs::path download = fs::path(PathManager::downLoadPath()) / PathManager::targetName;
-    fs::create_directories(download, error);
-    fs::copy(fs::path(KIDS_APP_DIR) / "StreamingAssets" / PathManager::targetName, download,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    EXPECT_FALSE(error) << "the built content is missing: build the `content` target (" << error.message()
-                        << ")";
-    VersionManager::Instance().InitImmediately();
-
-    engine::GameObject* clone = engine::GameObject::Create("UIClone", host_.canvas(), true);
-    clone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
-    clone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
-    clone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
+    builtgame::UseBuiltContent(host_);
+    builtgame::InstallPackagedContent();
+    builtgame::AddWindowParent(host_);
     UIManager::Instance().Reset();
-    driver_ = engine::GameObject::Create("GameDriver")->AddComponent<QuietDriver>();
-    audio_ = &engine::RecordingAudioBackend::Install();
-    AudioManager::Instance().Init();
+    driver_ = builtgame::AddDriver();
+    audio_ = builtgame::RecordAudio();
     host_.Step();
 }
 
@@ -72,9 +47,5 @@ std::vector<std::string> ShellFixture::PlayedClips() const {
 }
 
 std::vector<std::string> ShellFixture::WindowObjects() const {
-    std::vector<std::string> names;
-    if (engine::GameObject* parent = host_.Find("Canvas/UIClone"))
-        for (const auto& child : parent->children())
-            if (!child->IsDestroying()) names.push_back(child->name());
-    return names;
+    return builtgame::LiveWindowObjects(host_);
 }

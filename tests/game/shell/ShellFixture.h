@@ -12,17 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "BuiltGame.h"
 #include "core/GameDriver.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Host.h"
 #include "engine/ui/Button.h"
-
-// The real driver would open the loading window on its first frame.
-class QuietDriver : public GameDriver {
-public:
-    void Start() override {}
-};
 
 class ShellFixture : public ::testing::Test {
 protected:

@@ -4,11 +4,9 @@
 
 #include <unistd.h>
 
+#include "BuiltGame.h"
 #include "engine/assets/BuiltinResources.h"
-#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/RectTransform.h"
-#include "resources/FilePathTools.h"
 #include "ui/UIManager.h"
 #include "ui/UiRoot.h"
 
@@ -26,8 +24,6 @@ void UITestProbeController::OnOpenWindow(const UIWindowArgs& objs) {
 }
 
 namespace {
-
-const fs::path kAppDir = KIDS_APP_DIR;
 
 void WriteTemplate(const fs::path& file, const std::string& json) {
     fs::create_directories(file.parent_path());
@@ -56,7 +52,7 @@ void UiTest::SetUpTestSuite() {
     // The built-in resources of the built content, with the test windows added to a copy.
     resources_ = fs::temp_directory_path() / ("kids_ui_tests_" + std::to_string(::getpid()));
     fs::remove_all(resources_);
-    const fs::path built = kAppDir / "Resources";
+    const fs::path built = builtgame::AppDir() / "Resources";
     ASSERT_TRUE(fs::exists(built / "Prefabs")) << "build the `content` target first: " << built;
     fs::copy(built, resources_, fs::copy_options::recursive);
     const fs::path prefabs = resources_ / "Prefabs" / "UI";
@@ -73,10 +69,7 @@ void UiTest::TearDownTestSuite() {
 
 void UiTest::SetUp() {
     engine::BuiltinResources::SetRoot(resources_.string());
-    engine::GameObject* clone = engine::GameObject::Create("UIClone", host.canvas(), true);
-    clone->rectTransform()->SetAnchorMin({0, 0});
-    clone->rectTransform()->SetAnchorMax({1, 1});
-    clone->rectTransform()->SetSizeDelta({0, 0});
+    engine::GameObject* clone = builtgame::AddWindowParent(host);
     uiClone_ = clone;
     UiRoot::Instance().mRoot = clone;
     UIManager::Instance().Reset();
@@ -96,9 +89,8 @@ std::vector<std::string> UiTest::SiblingNames() const {
 }
 
 void UiTest::InstallBuiltBundles() const {
-    const fs::path packaged = kAppDir / "StreamingAssets" / "android";
-    ASSERT_TRUE(fs::exists(packaged)) << "build the `content` target first: " << packaged;
-    const fs::path download = FilePathTools::GetBundleLoadPath("");
-    fs::create_directories(download);
-    fs::copy(packaged, download, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(fs::exists(builtgame::PackagedDir()))
+        << "build the `content` target first: " << builtgame::PackagedDir();
+    const std::error_code error = builtgame::InstallPackagedBundles();
+    ASSERT_FALSE(error) << error.message();
 }

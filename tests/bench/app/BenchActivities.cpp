@@ -1,0 +1,117 @@
+// bench_activities: the CPU time of one frame of each of the seven activities, open and idle on
+// the real built content: the logic alone (Runtime::Frame), the draw list built from the scene,
+// and the frame with headless rendering at 1920x1080 (draw list plus the software renderer).
+//
+//   build/<dir>/tests/bench/app/bench_activities --benchmark_repetitions=5
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "ActivityStage.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/DrawListBuilder.h"
+
+namespace {
+
+constexpr const char* kActivities[] = {"UISelectShap", "UISelectShapSea", "UIAnimalShap",      "UIDuck",
+                                       "UIMatchColor", "UIFarmOrWild",    "UIListenAndLookfor"};
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// Made on first use, destroyed by main() so the host's data folder goes with it.
+std::unique_ptr<ActivityStage>& Holder() {
+    static std::unique_ptr<ActivityStage> stage;
+    return stage;
+}
+
+int CountObjects(const engine::GameObject& obj) {
+    int n = 1;
+    for (const auto& child : obj.children()) n += CountObjects(*child);
+    return n;
+}
+
+int SceneObjects(const engine::Runtime& runtime) {
+    int n = 0;
+    for (const auto& root : runtime.scene().roots()) n += CountObjects(*root);
+    return n;
+}
+
+// The stage with `window` open; null (and the benchmark skipped) when it cannot be.
+ActivityStage* Stage(benchmark::State& state, const std::string& window) {
+    if (!Holder()) Holder() = std::make_unique<ActivityStage>();
+    ActivityStage& stage = *Holder();
+    if (!stage.ready()) {
+        state.SkipWithError("the built content is missing: build the `content` target first");
+        return nullptr;
+    }
+    if ((stage.current() != window || !stage.IsOpen()) && !stage.Open(window)) {
+        state.SkipWithError(("the activity does not open: " + window).c_str());
+        return nullptr;
+    }
+    return &stage;
+}
+
+void Finish(benchmark::State& state, ActivityStage& stage) {
+    if (!stage.IsOpen()) state.SkipWithError("the activity closed itself while idle");
+    state.counters["objects"] = SceneObjects(stage.runtime());
+}
+
+void BM_Frame(benchmark::State& state, const std::string& window) {
+    ActivityStage* stage = Stage(state, window);
+    if (!stage) return;
+    engine::Runtime& runtime = stage->runtime();
+    for (auto _ : state) runtime.Frame(engine::testing::Host::kFrameSeconds);
+    Finish(state, *stage);
+}
+
+void BM_DrawList(benchmark::State& state, const std::string& window) {
+    ActivityStage* stage = Stage(state, window);
+    if (!stage) return;
+    std::size_t items = 0;
+    for (auto _ : state) {
+        engine::DrawList list = engine::BuildDrawList();
+        items = list.commands.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["draw_items"] = static_cast<double>(items);
+    Finish(state, *stage);
+}
+
+void BM_FrameAndRender(benchmark::State& state, const std::string& window) {
+    ActivityStage* stage = Stage(state, window);
+    if (!stage) return;
+    engine::Runtime& runtime = stage->runtime();
+    engine::HeadlessPlatform screen(kWidth, kHeight);
+    screen.RenderFrame();  // the software canvas and its texture uploads are made once
+    for (auto _ : state) {
+        runtime.Frame(engine::testing::Host::kFrameSeconds);
+        engine::RgbaImage image = screen.RenderFrame();
+        benchmark::DoNotOptimize(image);
+    }
+    Finish(state, *stage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetStderrEnabled(false);
+    for (const char* activity : kActivities) {
+        const std::string name = activity;
+        benchmark::RegisterBenchmark(("BM_Frame/" + name).c_str(), BM_Frame, name)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_DrawList/" + name).c_str(), BM_DrawList, name)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_FrameAndRender/" + name).c_str(), BM_FrameAndRender, name)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Holder().reset();
+    benchmark::Shutdown();
+    return 0;
+}

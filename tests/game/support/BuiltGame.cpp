@@ -1,0 +1,96 @@
+#include "BuiltGame.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/AudioManager.h"
+#include "data/TableManager.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BuiltinResources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/RectTransform.h"
+#include "resources/FilePathTools.h"
+#include "resources/ResourcesManager.h"
+#include "ui/UIManager.h"
+#include "update/VersionManager.h"
+
+namespace fs = std::filesystem;
+
+namespace builtgame {
+
+fs::path AppDir() {
+    return KIDS_APP_DIR;
+}
+
+fs::path PackagedDir() {
+    return AppDir() / "StreamingAssets" / FilePathTools::targetName;
+}
+
+fs::path DownloadDir() {
+    return FilePathTools::persistentDataPath_Platform();
+}
+
+void PointAtBuiltContent() {
+    engine::Application::SetDataPath(AppDir().string());
+    engine::BuiltinResources::SetRoot((AppDir() / "Resources").string());
+}
+
+void UseBuiltContent(const engine::testing::Host& host) {
+    PointAtBuiltContent();
+    engine::Prefs::Open((host.dataDir() / "prefs.json").string());
+}
+
+void ForgetLoadedAssets() {
+    ResourcesManager::Instance().dicCacheObject.clear();
+    ResourcesManager::Instance().AssetBundleCache().Clear();
+    engine::AssetBundle::UnloadAll();
+}
+
+void ForgetGameState() {
+    UIManager::Instance().Reset();
+    TableManager::Instance().Clear();
+    ForgetLoadedAssets();
+}
+
+std::error_code InstallPackagedBundles() {
+    std::error_code error;
+    fs::create_directories(DownloadDir(), error);
+    fs::copy(PackagedDir(), DownloadDir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+             error);
+    return error;
+}
+
+void InstallPackagedContent() {
+    const std::error_code error = InstallPackagedBundles();
+    EXPECT_FALSE(error) << "the built content is missing: build the `content` target (" << error.message()
+                        << ")";
+    VersionManager::Instance().InitImmediately();
+}
+
+engine::GameObject* AddWindowParent(engine::testing::Host& host) {
+    engine::GameObject* clone = engine::GameObject::Create("UIClone", host.canvas(), true);
+    clone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
+    clone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
+    clone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
+    return clone;
+}
+
+QuietDriver* AddDriver() {
+    return engine::GameObject::Create("GameDriver")->AddComponent<QuietDriver>();
+}
+
+engine::RecordingAudioBackend* RecordAudio() {
+    engine::RecordingAudioBackend* audio = &engine::RecordingAudioBackend::Install();
+    AudioManager::Instance().Init();
+    return audio;
+}
+
+std::vector<std::string> LiveWindowObjects(const engine::testing::Host& host) {
+    std::vector<std::string> names;
+    if (engine::GameObject* parent = host.Find("Canvas/UIClone"))
+        for (const auto& child : parent->children())
+            if (!child->IsDestroying()) names.push_back(child->name());
+    return names;
+}
+
+}  // namespace builtgame

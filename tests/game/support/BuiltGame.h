@@ -1,0 +1,60 @@
+// BuiltGame: the set-up the game suites share to run on the real built content (<build>/app):
+// its data folder and built-in resources, the packaged bundles in the host's fresh download
+// folder, "Canvas/UIClone" as the window parent, a driver without the start-up sequence and
+// recorded audio. Each suite calls the steps it needs, in its own order.
+//
+//   builtgame::UseBuiltContent(host_);
+//   builtgame::InstallPackagedContent();     // bundles copied, the packaged version file read
+//   builtgame::AddWindowParent(host_);
+//   driver_ = builtgame::AddDriver();
+//   audio_ = builtgame::RecordAudio();
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/GameDriver.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/Host.h"
+
+// The real driver would open the loading window on its first frame; this one only hosts
+// routines and the modules a test adds.
+class QuietDriver : public GameDriver {
+public:
+    void Start() override {}
+};
+
+namespace builtgame {
+
+std::filesystem::path AppDir();
+// The packaged bundles: <app>/StreamingAssets/android.
+std::filesystem::path PackagedDir();
+// Where the game loads bundles from: the download folder of the host's data folder.
+std::filesystem::path DownloadDir();
+
+// The data folder and the built-in resources of the built content.
+void PointAtBuiltContent();
+// PointAtBuiltContent, and stored preferences in the host's data folder.
+void UseBuiltContent(const engine::testing::Host& host);
+// Forgets cached assets and every bundle in memory.
+void ForgetLoadedAssets();
+// Forgets windows, tables, cached assets and bundles.
+void ForgetGameState();
+// Copies the packaged bundles into the download folder; the error when the content is missing.
+std::error_code InstallPackagedBundles();
+// InstallPackagedBundles (a failed test when the content is missing), then the packaged version
+// file read as the local one.
+void InstallPackagedContent();
+// "Canvas/UIClone", stretched over the canvas.
+engine::GameObject* AddWindowParent(engine::testing::Host& host);
+// A "GameDriver" object with a QuietDriver.
+QuietDriver* AddDriver();
+// Records what is played, and lets AudioManager start on it.
+engine::RecordingAudioBackend* RecordAudio();
+// Window objects under "Canvas/UIClone" that are not being destroyed, in sibling order.
+std::vector<std::string> LiveWindowObjects(const engine::testing::Host& host);
+
+}  // namespace builtgame
