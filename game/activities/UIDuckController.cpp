@@ -75,13 +75,16 @@ void UIDuckController::SetElementSite() {
     ActivityDrag::DropOnSeats(
         dragged, _uiDuckData->ListShap, kDropRadius, _startPosOnDrag, [&](const UIDuckData::Item& seat) {
             if (seat->ItemTableDuck->ID != _dragItem->ItemTableDuck->ID) return false;
+            const engine::GameObject* point = LandingPoint(*seat->ItemObj);
+            if (!point) return false;
             ActivityGrid::StopIdle(dragged);
             if (engine::GameObject* sprite = dragged->Find("ElementSprite"))
                 sprite->transform().SetLocalPosition({});
             ActivityGrid::StopIdle(seat->ItemObj.Get());
             if (engine::GameObject* sprite = seat->ItemObj->Find("ShapSprite"))
                 sprite->transform().SetLocalPosition({});
-            dragged->transform().SetPosition(LandingPoint(*seat->ItemObj));
+            // read after the seat picture is back at its origin, since the point hangs under it
+            dragged->transform().SetPosition(point->transform().position());
             ++_successCount;
             _uiDuckData->ListFinished.push_back(seat);
             AudioManager::Instance().PlaySound("Music_chapter_open");
@@ -106,9 +109,9 @@ void UIDuckController::BtnGo_Click(engine::Ref<engine::GameObject>) {
     ActivityFinish::OpenNext();
 }
 
-glm::vec3 UIDuckController::LandingPoint(engine::GameObject& seat) {
-    if (engine::GameObject* point = seat.Find("ShapSprite/Seat")) return point->transform().position();
-    // Without its landing point the duck still lands on the seat, so the stage can be finished.
-    engine::Log::Warning(seat.name(), ": no ShapSprite/Seat, landing on the seat itself");
-    return seat.transform().position();
+const engine::GameObject* UIDuckController::LandingPoint(engine::GameObject& seat) {
+    if (engine::GameObject* point = seat.Find("ShapSprite/Seat")) return point;
+    // A seat without its landing point is a content error: the duck goes back instead of landing.
+    engine::Log::Error(seat.name(), ": no ShapSprite/Seat to land on, the duck goes back");
+    return nullptr;
 }

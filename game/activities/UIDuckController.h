@@ -41,7 +41,8 @@ public:
     void OnFinish();
     void BtnGo_Click(engine::Ref<engine::GameObject> obj);
     // The world point a duck lands on: "ShapSprite/Seat" of the seat, else the seat itself.
-    static glm::vec3 LandingPoint(engine::GameObject& seat);
+    // The seat's "ShapSprite/Seat", or null with an error log.
+    static const engine::GameObject* LandingPoint(engine::GameObject& seat);
 
     engine::Ref<engine::GameObject> _GridElement;
     engine::Ref<engine::GameObject> _GridShap;

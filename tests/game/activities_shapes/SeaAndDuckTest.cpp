@@ -191,14 +191,16 @@ TEST_F(DuckTest, RightDropStopsBothIdlesAndLandsTheDuckOnTheSeatPoint) {
     SaveScreenshot("UIDuck");
 }
 
-TEST_F(DuckTest, SeatWithoutItsPointTakesTheDuckOnItself) {
+TEST_F(DuckTest, SeatWithoutItsPointSendsTheDuckBackWithAnError) {
     host_.StepSeconds(0.7f);
     auto duck = Stage().ListElement[0];
     auto seat = SeatOf(Stage().ListShap, duck);
+    const glm::vec3 start = duck->ItemObj->transform().position();
     engine::GameObject::DestroyImmediate(seat->ItemObj->Find("ShapSprite/Seat"));
     DragTo(duck->ItemObj, Screen(seat->ItemObj));
-    EXPECT_TRUE(SamePlace(duck->ItemObj->transform().position(), seat->ItemObj->transform().position()));
-    EXPECT_EQ(duck_->_successCount, 1);
+    EXPECT_TRUE(SamePlace(duck->ItemObj->transform().position(), start));
+    EXPECT_EQ(duck_->_successCount, 0);
+    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "no ShapSprite/Seat"), 1);
 }
 
 TEST_F(DuckTest, ThreeStagesOfThreeThenTheBalloonAndAClosedWindowIsLeftAlone) {
