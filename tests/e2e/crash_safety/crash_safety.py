@@ -32,19 +32,20 @@ LOCAL_DATA = {"StoragePlayData": {"_gameStep": 3, "_musicState": True, "_soundSt
                                   "_musicVolume": 0.5, "_soundVolume": 0.25},
               "StorageCommonData": {"_isRateUs": False}}
 
-# Scripts for the runs that are killed: they mark where they are and then idle until killed.
+# Scripts for the runs that are killed: they mark where they are and then idle until killed
+# (headless frames run as fast as they can, so the idle wait is far longer than any kill delay).
 KILLED_WITH_CONSENT = """\
 wait-active {consent} 10
 sync CONSENT
 tap-object {consent}/BtnAccept
 wait-active {main} 5
 sync MAIN
-wait 3600
+wait 100000000
 """.format(consent=CONSENT, main=MAIN)
 KILLED_WITHOUT_CONSENT = """\
 wait-active {main} 10
 sync MAIN
-wait 3600
+wait 100000000
 """.format(main=MAIN)
 # Scripts for the restarts: whatever the stored flag says, the road must end on the main screen.
 RESTART_WITH_CONSENT = """\
