@@ -110,10 +110,10 @@ std::unique_ptr<BundleContents> AssetBundle::Open(std::vector<std::uint8_t> byte
     }
     auto contents = std::make_unique<BundleContents>();
     contents->name = Lower(name->get<std::string>());
-    for (const auto& [assetName, spec] : assets->items()) {
-        const auto type = spec.is_object() ? spec.find("type") : spec.end();
-        const auto file = spec.is_object() ? spec.find("file") : spec.end();
-        if (!spec.is_object() || type == spec.end() || !type->is_string() || file == spec.end() ||
+    for (const auto& [assetName, entry] : assets->items()) {
+        const auto type = entry.is_object() ? entry.find("type") : entry.end();
+        const auto file = entry.is_object() ? entry.find("file") : entry.end();
+        if (!entry.is_object() || type == entry.end() || !type->is_string() || file == entry.end() ||
             !file->is_string()) {
             Log::Error("Bundle '", origin, "': asset '", assetName, "' needs a \"type\" and a \"file\"");
             return nullptr;
