@@ -79,7 +79,8 @@ void Save(const PrefsState& s) {
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     std::string temp = s.path + ".tmp." + std::to_string(::getpid());
-    std::string text = s.values.dump();
+    // A value that is not valid UTF-8 is stored with replacement characters rather than failing the write.
+    std::string text = s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Error("Prefs: cannot write ", temp, ": ", std::strerror(errno));

@@ -128,3 +128,12 @@ TEST_F(PrefsFile, PreferencesSurviveAKillBetweenTwoWrites) {
 }
 
 }  // namespace
+
+TEST_F(PrefsFile, TextThatIsNotUtf8IsStoredWithoutFailing) {
+    engine::Prefs::Open(file);
+    engine::Prefs::SetString("name", std::string("ok\xff\xfe", 4));
+    engine::Prefs::SetInt("after", 7);
+    engine::Prefs::Open(file);
+    EXPECT_EQ(engine::Prefs::GetInt("after"), 7);
+    EXPECT_TRUE(engine::Prefs::HasKey("name"));
+}
