@@ -59,8 +59,8 @@ private:
     };
     struct WaitActive {
         std::string path;
-        float limit = 0.0f;
-        float elapsed = 0.0f;
+        double limit = 0.0;
+        double elapsed = 0.0;
         ScriptCommand command;
     };
 
@@ -75,7 +75,8 @@ private:
     const engine::LogCapture& logs_;
     std::ostream& syncOut_;
     std::deque<FrameInput> frames_;
-    float waitLeft_ = 0.0f;
+    // double: long waits subtract many small frame times without drifting
+    double waitLeft_ = 0.0;
     std::optional<WaitActive> waitActive_;
     enum class FrameKind { Input, Wait, WaitActive } lastFrame_ = FrameKind::Input;
     bool held_ = false;
