@@ -25,7 +25,8 @@ bool Image::ReadProperty(std::string_view key, const nlohmann::json& value, Asse
         sprite = assets.ResolveSprite(path);
         return true;
     }
-    if (key == "type") return json::ReadEnum(value, kTypeNames, type);
+    // "type" names the component in a template, so templates give the image type as "imageType".
+    if (key == "imageType" || key == "type") return json::ReadEnum(value, kTypeNames, type);
     if (key == "fillMethod") return json::ReadEnum(value, kFillNames, fillMethod);
     if (key == "fillAmount") {
         float f = 1.0f;

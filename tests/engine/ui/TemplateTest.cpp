@@ -43,7 +43,8 @@ constexpr const char* kWindow = R"({
                     {"type": "NoSuchComponent", "x": 1}],
      "children": [{"name": "Text", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                    "components": [{"type": "Text", "text": "开始", "fontSize": "big", "alignment": "MiddleCenter"}]}]},
-    {"name": "Missing", "active": false, "components": [{"type": "Image", "sprite": "UI/Nope/none"}]}
+    {"name": "Missing", "active": false,
+     "components": [{"type": "Image", "sprite": "UI/Nope/none", "imageType": "Filled", "fillAmount": 0.5}]}
   ]
 })";
 
@@ -72,6 +73,8 @@ TEST_F(TemplateTest, ParsesTreeAndSkipsUnknownTypesAndBadProperties) {
     GameObject* missing = root.Find("Missing");
     EXPECT_FALSE(missing->activeSelf());
     EXPECT_EQ(missing->GetComponent<engine::Image>()->sprite, nullptr);
+    EXPECT_EQ(missing->GetComponent<engine::Image>()->type, engine::Image::Type::Filled);
+    EXPECT_EQ(missing->GetComponent<engine::Image>()->fillAmount, 0.5f);
 
     EXPECT_TRUE(host.logs().Contains("NoSuchComponent"));
     EXPECT_TRUE(host.logs().Contains("Text.fontSize"));
