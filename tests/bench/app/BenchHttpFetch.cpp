@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../RatioReporter.h"
 #include "IoTestSupport.h"
 #include "ProcessRun.h"
 #include "core/GameDriver.h"
@@ -131,43 +132,16 @@ void BM_Fetch50MbCurlCommand(benchmark::State& state) {
 BENCHMARK(BM_Fetch50MbCurlCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each benchmark's real time per iteration (the median, with repetitions) so main() can
-// print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred) continue;
-            std::string name = run.benchmark_name();
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name != "median") continue;
-                name.resize(name.size() - std::string("_median").size());
-                medians.insert(name);
-            } else if (medians.count(name)) {
-                continue;
-            }
-            milliseconds[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::set<std::string> medians;
-    std::map<std::string, double> milliseconds;
-};
-
-void PrintRatio(const RatioReporter& reporter, const std::string& a, const std::string& b) {
-    const auto x = reporter.milliseconds.find(a), y = reporter.milliseconds.find(b);
-    if (x == reporter.milliseconds.end() || y == reporter.milliseconds.end() || y->second <= 0) return;
-    std::printf("ratio %s / %s = %.3f\n", a.c_str(), b.c_str(), x->second / y->second);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStderrEnabled(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "BM_Fetch50MbHttpManager/real_time", "BM_Fetch50MbCurlCommand/real_time");
-    PrintRatio(reporter, "BM_Fetch50MbHttpManagerAt60Fps/real_time", "BM_Fetch50MbCurlCommand/real_time");
+    bench::PrintRatio(reporter, "BM_Fetch50MbHttpManager/real_time", "BM_Fetch50MbCurlCommand/real_time");
+    bench::PrintRatio(reporter, "BM_Fetch50MbHttpManagerAt60Fps/real_time", "BM_Fetch50MbCurlCommand/real_time");
     Holder().reset();
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../RatioReporter.h"
 #include "IoTestSupport.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Log.h"
@@ -102,46 +103,16 @@ void BM_Download50MbCurlCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_Download50MbCurlCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's real time per iteration so main() can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    static double Multiplier(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kMillisecond:
-                return 1e6;
-            case benchmark::kMicrosecond:
-                return 1e3;
-            case benchmark::kSecond:
-                return 1e9;
-            default:
-                return 1.0;
-        }
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
-void PrintRatio(const RatioReporter& reporter, const std::string& a, const std::string& b) {
-    const auto x = reporter.nanoseconds.find(a), y = reporter.nanoseconds.find(b);
-    if (x == reporter.nanoseconds.end() || y == reporter.nanoseconds.end() || y->second <= 0) return;
-    std::printf("ratio %s / %s = %.4g\n", a.c_str(), b.c_str(), x->second / y->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStderrEnabled(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "BM_SpriteFromBundleFirstLoad", "BM_SpriteFromPngFile");
-    PrintRatio(reporter, "BM_SpriteFromBundleCached", "BM_SpriteFromPngFile");
-    PrintRatio(reporter, "BM_Download50MbWebRequest/real_time", "BM_Download50MbCurlCommand/real_time");
+    bench::PrintRatio(reporter, "BM_SpriteFromBundleFirstLoad", "BM_SpriteFromPngFile");
+    bench::PrintRatio(reporter, "BM_SpriteFromBundleCached", "BM_SpriteFromPngFile");
+    bench::PrintRatio(reporter, "BM_Download50MbWebRequest/real_time", "BM_Download50MbCurlCommand/real_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../RatioReporter.h"
 #include "BuiltContent.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
@@ -141,46 +142,16 @@ void BM_CopyInitialPacketCpCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyInitialPacketCpCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's real time per iteration so main() can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    static double Multiplier(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kMillisecond:
-                return 1e6;
-            case benchmark::kMicrosecond:
-                return 1e3;
-            case benchmark::kSecond:
-                return 1e9;
-            default:
-                return 1.0;
-        }
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
-void PrintRatio(const RatioReporter& reporter, const std::string& a, const std::string& b) {
-    const auto x = reporter.nanoseconds.find(a), y = reporter.nanoseconds.find(b);
-    if (x == reporter.nanoseconds.end() || y == reporter.nanoseconds.end() || y->second <= 0) return;
-    std::printf("ratio %s / %s = %.4g\n", a.c_str(), b.c_str(), x->second / y->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetStderrEnabled(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "BM_LoadResourceSpriteCold", "BM_DecodePngFile");
-    PrintRatio(reporter, "BM_LoadResourceSpriteHot", "BM_DecodePngFile");
-    PrintRatio(reporter, "BM_CopyInitialPacketDownloadManager/real_time",
+    bench::PrintRatio(reporter, "BM_LoadResourceSpriteCold", "BM_DecodePngFile");
+    bench::PrintRatio(reporter, "BM_LoadResourceSpriteHot", "BM_DecodePngFile");
+    bench::PrintRatio(reporter, "BM_CopyInitialPacketDownloadManager/real_time",
                "BM_CopyInitialPacketCpCommand/real_time");
     Holder().reset();
     benchmark::Shutdown();
