@@ -36,6 +36,7 @@
 #include "ui/UiRoot.h"
 #include "update/AtomicFile.h"
 #include "update/DownloadManager.h"
+#include "update/ResourceUpdater.h"
 #include "update/VersionManager.h"
 #include "util/myHelp.h"
 
@@ -46,6 +47,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kHandOverSeconds = 1.0f;
+constexpr const char* kUpdatingText = "正在更新学习资源";
 constexpr const char* kCopyFailedText = "学习资源准备失败\n请检查手机存储空间后点击确定重试";
 
 }  // namespace
@@ -87,9 +89,33 @@ void UILoadingController::Awake() {
 }
 
 void UILoadingController::Start() {
+    // What an interrupted update left is settled before anything reads the download folder.
+    ResourceUpdater::RecoverStaging();
     CopyInitRes([self = engine::Ref<UILoadingController>(this)] {
-        if (self) self->FinishLoading();
+        if (self) self->UpdateThenFinish();
     });
+}
+
+void UILoadingController::UpdateThenFinish() {
+    if (!ResourceUpdater::IsEnabled() || !GameDriver::Instance) {
+        FinishLoading();
+        return;
+    }
+    const engine::Ref<UILoadingController> self(this);
+    GameDriver::Instance->StartRoutine(ResourceUpdater::Run(
+        [self](const ResourceUpdater::Progress& progress) {
+            if (self) self->ShowUpdateProgress(progress);
+        },
+        [self] {
+            if (self) self->FinishLoading();
+        }));
+}
+
+void UILoadingController::ShowUpdateProgress(const ResourceUpdater::Progress& progress) {
+    if (_fill) _fill->SetFillAmount(progress.share);
+    if (!_txtCount) return;
+    _txtCount->text = std::string(kUpdatingText) + " " + std::to_string(progress.bytesDone / 1024) + " KB  " +
+                      std::to_string(progress.filesDone) + "/" + std::to_string(progress.filesTotal);
 }
 
 void UILoadingController::Update() {

@@ -146,3 +146,106 @@ void ResourcesManager::TryClearCache() {
         return now - entry.second.time > static_cast<float>(objectCacheDuration);
     });
 }
+
+void ResourcesManager::ForgetBundle(const std::string& name) {
+    if (auto it = AssetBundleCache().onMemoryAssetbundleDictionary.find(name);
+        it != AssetBundleCache().onMemoryAssetbundleDictionary.end()) {
+        if (it->second->AssetBundle) it->second->AssetBundle->Unload(false);
+        AssetBundleCache().onMemoryAssetbundleDictionary.erase(it);
+    }
+    const std::string folder = name.size() > 3 ? name.substr(0, name.size() - 3) : std::string();
+    std::erase_if(dicCacheObject, [&folder](const auto& entry) {
+        const std::size_t slash = entry.first.find_last_of('/');
+        return (slash == std::string::npos ? std::string() : entry.first.substr(0, slash)) == folder;
+    });
+    if (auto loader = _loaderCache.find(name); loader != _loaderCache.end())
+        loader->second->OnBundleUnload(loader->second->assetBundleInfo);
+}
+
+void ResourcesManager::LoadAssetBundleAsync(const std::string& abFileName,
+                                            AssetBundleAsyncLoader::LoaderCompleteHandler onLoaded) {
+    auto loader = CreateLoader(abFileName);
+    // A finished loader answers at once; starting it again would give back budget it never took.
+    if (loader->IsComplete()) {
+        if (onLoaded) onLoaded(*loader);
+        return;
+    }
+    if (onLoaded) loader->onComplete.push_back(std::move(onLoaded));
+    if (loader->state == LoadState::State_None &&
+        std::find(_nonCompleteLoaderSet.begin(), _nonCompleteLoaderSet.end(), loader) == _nonCompleteLoaderSet.end())
+        _nonCompleteLoaderSet.push_back(loader);
+    _isCurrentLoading = true;
+    if (_pumping) return;
+    if (!GameDriver::Instance) {
+        engine::Log::Error("ResourcesManager: no GameDriver to run the load of ", abFileName);
+        return;
+    }
+    _pumping = true;
+    GameDriver::Instance->StartRoutine(PumpLoaders());
+}
+
+engine::Routine ResourcesManager::PumpLoaders() {
+    struct Done {
+        ~Done() { Instance()._pumping = false; }
+    } done;
+    while (Instance()._isCurrentLoading) {
+        Instance().UpdateLoaders();
+        co_await engine::NextFrame{};
+    }
+}
+
+std::shared_ptr<AssetBundleAsyncLoader> ResourcesManager::CreateLoader(const std::string& abFileName) {
+    if (auto it = _loaderCache.find(abFileName); it != _loaderCache.end()) return it->second;
+    AssetBundleInfo info = VersionManager::Instance().GetAssetBundleInfo(abFileName);
+    if (info.AssetBundleName.empty()) engine::Log::Error("### abInfo Error: ###", abFileName);
+    auto loader = std::make_shared<AssetBundleAsyncLoader>(*this, std::move(info), abFileName);
+    _loaderCache.emplace(abFileName, loader);
+    return loader;
+}
+
+void ResourcesManager::UpdateLoaders() {
+    if (!_isCurrentLoading) return;
+    CheckNewLoaders();
+    CheckQueue();
+}
+
+void ResourcesManager::CheckNewLoaders() {
+    if (_nonCompleteLoaderSet.empty()) return;
+    auto loaders = std::move(_nonCompleteLoaderSet);
+    _nonCompleteLoaderSet.clear();
+    for (const auto& loader : loaders) engine::Log::Info("CheckNewLoaders ", loader->FileName());
+    for (const auto& loader : loaders) _currentLoadQueue.push_back(loader);
+    for (const auto& loader : loaders) loader->Start();
+}
+
+void ResourcesManager::CheckQueue() {
+    while (_requestRemain > 0 && !_requestQueue.empty()) {
+        auto loader = _requestQueue.front();
+        _requestQueue.erase(_requestQueue.begin());
+        LoadBundleAsync(*loader);
+    }
+}
+
+void ResourcesManager::LoadBundleAsync(AssetBundleAsyncLoader& loader) {
+    if (loader.IsComplete()) return;
+    --_requestRemain;
+    loader.LoadBundle();
+}
+
+void ResourcesManager::Enqueue(AssetBundleAsyncLoader& loader) {
+    if (_requestRemain < 0) _requestRemain = 0;
+    _requestQueue.push_back(loader.shared_from_this());
+}
+
+void ResourcesManager::LoadError(AssetBundleAsyncLoader& loader) {
+    engine::Log::Error("### Cant load AB : ", loader.FileName(), " ###");
+    LoadComplete(loader);
+}
+
+void ResourcesManager::LoadComplete(AssetBundleAsyncLoader& loader) {
+    ++_requestRemain;
+    if (auto bundle = loader.AssetBundle(); bundle && !AssetBundleCache().CheckAssetBundleExists(loader.FileName()))
+        AssetBundleCache().AddAssetBundle(bundle, loader.assetBundleInfo);
+    std::erase_if(_currentLoadQueue, [&loader](const auto& entry) { return entry.get() == &loader; });
+    if (_currentLoadQueue.empty() && _nonCompleteLoaderSet.empty()) _isCurrentLoading = false;
+}
