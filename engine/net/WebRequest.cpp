@@ -199,7 +199,8 @@ void WebRequest::Finish(int curlCode) {
     std::string failure;
     if (result != CURLE_OK) {
         failure = transfer_->errorBuffer[0] ? transfer_->errorBuffer : curl_easy_strerror(result);
-        if (result == CURLE_WRITE_ERROR && (received_ >= kMaxBody || contentLength_ > kMaxBody)) failure = "Response too large: " + url_;
+        if (result == CURLE_WRITE_ERROR && (received_ >= kMaxBody || contentLength_ > kMaxBody))
+            failure = "Response too large: " + url_;
     } else if (responseCode_ >= 400) {
         failure =
             transfer_->statusLine.empty() ? "HTTP " + std::to_string(responseCode_) : transfer_->statusLine;

@@ -43,7 +43,8 @@ void AssetBundleAsyncLoader::LoadDepends() {
         }
         depLoaders.emplace();
         for (const std::string& name : *names)
-            if (!_manager.AssetBundleCache().GetAssetBundle(name)) depLoaders->push_back(_manager.CreateLoader(name));
+            if (!_manager.AssetBundleCache().GetAssetBundle(name))
+                depLoaders->push_back(_manager.CreateLoader(name));
     }
     _currentLoadingDepCount = 0;
     // Copied: a dependency that completes at once may start loaders that touch this list.

@@ -19,7 +19,12 @@
 #include "engine/core/Routine.h"
 #include "resources/AssetBundleInfo.h"
 
-enum class LoadState : std::int32_t { State_None = 0, State_Loading = 1, State_Error = 2, State_Complete = 3 };
+enum class LoadState : std::int32_t {
+    State_None = 0,
+    State_Loading = 1,
+    State_Error = 2,
+    State_Complete = 3
+};
 
 class ResourcesManager;
 

@@ -4,8 +4,8 @@
 //   if (auto* config = ConfigurationController::Instance()) url = config->ResServerURL() + "android";
 //
 // JSON: {"ProjectModule": 0 | 1 | "Debug" | "Release", "Res_Server_URL_Release": "...",
-// "Res_Server_URL_Debug": "...", "UpdateAtStartup": false}. Members of the wrong type keep their defaults, with an error
-// log. Instance() is null (with an error) while the asset is missing and tries again next time.
+// "Res_Server_URL_Debug": "...", "UpdateAtStartup": false}. Members of the wrong type keep their defaults,
+// with an error log. Instance() is null (with an error) while the asset is missing and tries again next time.
 // The asset is re-read only when the built-in resources forget it (their root changed).
 #pragma once
 

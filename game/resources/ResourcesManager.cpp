@@ -172,7 +172,8 @@ void ResourcesManager::LoadAssetBundleAsync(const std::string& abFileName,
     }
     if (onLoaded) loader->onComplete.push_back(std::move(onLoaded));
     if (loader->state == LoadState::State_None &&
-        std::find(_nonCompleteLoaderSet.begin(), _nonCompleteLoaderSet.end(), loader) == _nonCompleteLoaderSet.end())
+        std::find(_nonCompleteLoaderSet.begin(), _nonCompleteLoaderSet.end(), loader) ==
+            _nonCompleteLoaderSet.end())
         _nonCompleteLoaderSet.push_back(loader);
     _isCurrentLoading = true;
     if (_pumping) return;
@@ -244,7 +245,8 @@ void ResourcesManager::LoadError(AssetBundleAsyncLoader& loader) {
 
 void ResourcesManager::LoadComplete(AssetBundleAsyncLoader& loader) {
     ++_requestRemain;
-    if (auto bundle = loader.AssetBundle(); bundle && !AssetBundleCache().CheckAssetBundleExists(loader.FileName()))
+    if (auto bundle = loader.AssetBundle();
+        bundle && !AssetBundleCache().CheckAssetBundleExists(loader.FileName()))
         AssetBundleCache().AddAssetBundle(bundle, loader.assetBundleInfo);
     std::erase_if(_currentLoadQueue, [&loader](const auto& entry) { return entry.get() == &loader; });
     if (_currentLoadQueue.empty() && _nonCompleteLoaderSet.empty()) _isCurrentLoading = false;

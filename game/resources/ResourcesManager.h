@@ -77,7 +77,8 @@ public:
 
     // The asynchronous loader. The entry: `onLoaded` runs once the bundle (and first its
     // dependencies) is registered, or has failed (then the loader's AssetBundle() is null).
-    void LoadAssetBundleAsync(const std::string& abFileName, AssetBundleAsyncLoader::LoaderCompleteHandler onLoaded);
+    void LoadAssetBundleAsync(const std::string& abFileName,
+                              AssetBundleAsyncLoader::LoaderCompleteHandler onLoaded);
     std::shared_ptr<AssetBundleAsyncLoader> CreateLoader(const std::string& abFileName);
     // The per-frame step: new loaders start, waiting ones get budget.
     void UpdateLoaders();

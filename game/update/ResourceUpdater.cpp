@@ -65,8 +65,7 @@ std::string MismatchOf(const Job& job, std::uint64_t& size) {
     }
     size = bytes.size();
     const std::string md5 = AssetUtils::FormatMD5(AssetUtils::CreateMD5(bytes));
-    if (md5 != Trim(job.expected.HashString))
-        return "MD5 " + md5 + " is not " + job.expected.HashString;
+    if (md5 != Trim(job.expected.HashString)) return "MD5 " + md5 + " is not " + job.expected.HashString;
     const std::uint32_t crc = AssetUtils::Crc32(bytes);
     if (crc != job.expected.Crc)
         return "CRC " + std::to_string(crc) + " is not " + std::to_string(job.expected.Crc);
@@ -140,12 +139,14 @@ void ResourceUpdater::RecoverStaging() {
         if (json.is_object() && json.contains("remote") && json["files"].is_array()) {
             remote = VersionInfo::Parse(json["remote"].dump(), journal);
             for (const auto& file : json["files"])
-                if (file.is_string() && DownloadPathGuard::CheckRelativePath(file.get<std::string>(), "RecoverStaging"))
+                if (file.is_string() &&
+                    DownloadPathGuard::CheckRelativePath(file.get<std::string>(), "RecoverStaging"))
                     files.push_back(file.get<std::string>());
         }
         if (remote) {
             VersionManager& versions = VersionManager::Instance();
-            if (auto saved = versions.LoadVersionFileInDownloadPath()) versions.localVersionFile = std::move(*saved);
+            if (auto saved = versions.LoadVersionFileInDownloadPath())
+                versions.localVersionFile = std::move(*saved);
             engine::Log::Warning("更新: finishing an interrupted update of ", files.size(), " file(s)");
             FinishSwap(std::move(files), *remote);
         } else {
@@ -166,7 +167,8 @@ std::string ResourceUpdater::RefusalOf(const VersionInfo& local, const VersionIn
     for (const auto& [name, group] : remote.ResGroups)
         for (const auto& [key, info] : group.AssetBundles) {
             if (!DownloadPathGuard::IsSafeRelativePath(key) ||
-                (!info.AssetBundleName.empty() && !DownloadPathGuard::IsSafeRelativePath(info.AssetBundleName)))
+                (!info.AssetBundleName.empty() &&
+                 !DownloadPathGuard::IsSafeRelativePath(info.AssetBundleName)))
                 return "the bundle name \"" + key + "\" would leave the download folder";
             if (info.DependenciesBundleNames)
                 for (const std::string& dependency : *info.DependenciesBundleNames)
@@ -186,7 +188,8 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
     co_await versions.LoadRemoteVersionFile([reached](bool ok) { *reached = ok; }, limits.versionSeconds);
     if (!*reached) {
         engine::Log::Warning("更新: the resource server cannot be reached (",
-                             FilePathTools::AssetBundleDownloadPath(), "); playing with the installed bundles");
+                             FilePathTools::AssetBundleDownloadPath(),
+                             "); playing with the installed bundles");
         if (onDone) onDone();
         co_return;
     }
@@ -207,7 +210,8 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
             listed = versions.GetUpdateFilesDict(groupName, "");
         } else {
             for (const auto& [key, info] : remoteGroup.AssetBundles)
-                for (const auto& [name, hash] : versions.GetUpdateFilesDict(groupName, key)) listed[name] = hash;
+                for (const auto& [name, hash] : versions.GetUpdateFilesDict(groupName, key))
+                    listed[name] = hash;
         }
         for (const auto& [name, hash] : listed) {
             const AssetBundleInfo* entry = remoteGroup.AssetBundles.Find(name);
@@ -302,7 +306,8 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         bool groupFailed = false;
         for (const Job& job : fetch->jobs)
             if (job.group == groupName && job.wholeGroup && !job.verified) groupFailed = true;
-        if (groupFailed) engine::Log::Error("更新: the group ", groupName, " stays as it was: not every file arrived");
+        if (groupFailed)
+            engine::Log::Error("更新: the group ", groupName, " stays as it was: not every file arrived");
         for (const Job& job : fetch->jobs)
             if (job.group == groupName && job.verified && !groupFailed) accepted.push_back(job.key);
     }

@@ -51,7 +51,8 @@ public:
     // The whole update; `onDone` runs once at its end, whatever happened.
     static engine::Routine Run(std::function<void(const Progress&)> onProgress, std::function<void()> onDone,
                                Limits limits);
-    static engine::Routine Run(std::function<void(const Progress&)> onProgress, std::function<void()> onDone) {
+    static engine::Routine Run(std::function<void(const Progress&)> onProgress,
+                               std::function<void()> onDone) {
         return Run(std::move(onProgress), std::move(onDone), Limits{});
     }
 };

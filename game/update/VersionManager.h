@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "resources/AssetBundleInfo.h"
 #include "engine/core/Routine.h"
+#include "resources/AssetBundleInfo.h"
 #include "update/AppUpdateResult.h"
 #include "update/VersionInfo.h"
 

@@ -90,9 +90,9 @@ engine::Routine VersionManager::LoadRemoteVersionFile(std::function<void(bool)> 
             *reported = true;
             std::optional<VersionInfo> parsed;
             if (ok && bytes)
-                parsed = VersionInfo::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                                             bytes->size()),
-                                            RemoteVersionFileName());
+                parsed = VersionInfo::Parse(
+                    std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                    RemoteVersionFileName());
             if (!parsed) {
                 if (onComplete) onComplete(false);
                 return;
@@ -151,7 +151,8 @@ bool VersionManager::PlanUpdate(const std::string& groupName, const std::string&
             return true;
         }
         const std::string remoteName = remote.GetAssetBundleByKeyAndName(groupName, assetbundleName);
-        const std::string remoteHash = asDict ? remote.GetAssetBundleHash(groupName, remoteName) : std::string{};
+        const std::string remoteHash =
+            asDict ? remote.GetAssetBundleHash(groupName, remoteName) : std::string{};
         if (!remoteName.empty()) add(remoteName, remoteHash);
         return true;
     }
