@@ -189,10 +189,11 @@ engine::Routine ResourcesManager::PumpLoaders() {
     struct Done {
         ~Done() { Instance()._pumping = false; }
     } done;
-    while (Instance()._isCurrentLoading) {
-        Instance().UpdateLoaders();
+    // Requests made in one frame start together in the next one.
+    do {
         co_await engine::NextFrame{};
-    }
+        Instance().UpdateLoaders();
+    } while (Instance()._isCurrentLoading);
 }
 
 std::shared_ptr<AssetBundleAsyncLoader> ResourcesManager::CreateLoader(const std::string& abFileName) {
