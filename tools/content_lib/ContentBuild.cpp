@@ -207,25 +207,56 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     if (!dummy) errors.push_back(std::string(kDummyMaterialFile) + ": " + error);
     if (errors.size() != errorsBefore) return false;
 
+    // The newer version: the overlay's assets replace those of the same name in their bundle.
+    std::map<std::string, BuiltBundle> nextBuilt;
+    if (!options.nextRoots.empty()) {
+        nextBuilt = built;
+        for (const auto& [name, overlay] : ScanRoots(options.nextRoots, errors)) {
+            auto base = bundles.find(name);
+            if (base == bundles.end()) {
+                errors.push_back(overlay.files.front().path.string() + ": the newer version may only change existing bundles");
+                continue;
+            }
+            BundleSource merged = base->second;
+            for (const SourceFile& file : overlay.files) {
+                auto same = std::find_if(merged.files.begin(), merged.files.end(),
+                                         [&](const SourceFile& f) { return f.asset == file.asset; });
+                if (same != merged.files.end())
+                    *same = file;
+                else
+                    merged.files.push_back(file);
+            }
+            if (auto bundle = PackBundle(merged, dependencies[name], errors)) nextBuilt[name] = std::move(*bundle);
+        }
+        if (options.nextRootVersion.empty()) errors.push_back("the newer version needs a root version");
+    }
+    if (errors.size() != errorsBefore) return false;
+
     const std::string rootVersion = assetConfig->value("RootVersion", std::string{"v1_0_0"});
     const std::string versionCode = assetConfig->value("VersionCode", std::string{"1"});
     VersionDoc server{rootVersion, {}};
     VersionDoc packaged{rootVersion, {}};
+    VersionDoc next{options.nextRootVersion, {}};
     std::vector<std::string> initialFiles;
+    const auto entryOf = [](const BuiltBundle& bundle) {
+        return BundleEntry{bundle.name, bundle.dependencies, Md5Hex(bundle.bytes), Crc32(bundle.bytes)};
+    };
     for (const ExpandedGroup& group : groups) {
         GroupEntry full{group.name, group.version, group.updateWhole, {}};
         GroupEntry shipped{group.name, group.version, group.updateWhole, {}};
+        GroupEntry newer{group.name, group.version, group.updateWhole, {}};
         for (const GroupState& state : group.states) {
-            const BuiltBundle& bundle = built.at(state.bundle);
-            BundleEntry entry{bundle.name, bundle.dependencies, Md5Hex(bundle.bytes), Crc32(bundle.bytes)};
+            const BundleEntry entry = entryOf(built.at(state.bundle));
             full.bundles.push_back(entry);
+            if (!nextBuilt.empty()) newer.bundles.push_back(entryOf(nextBuilt.at(state.bundle)));
             if (state.initial) {
                 shipped.bundles.push_back(entry);
-                initialFiles.push_back(bundle.name);
+                initialFiles.push_back(entry.name);
             }
         }
         server.groups.push_back(std::move(full));
         packaged.groups.push_back(std::move(shipped));
+        next.groups.push_back(std::move(newer));
     }
 
     const fs::path resources = options.outDir / "app" / "Resources";
@@ -253,6 +284,12 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     writeText(streaming / "pathfileother.json", pathFile.dump(1) + "\n");
 
     writeText(serverDir / ("Version." + versionCode + ".txt"), WriteVersionJson(server));
+    const fs::path nextDir = options.outDir / "server_next" / kPlatform;
+    ResetFolder(nextDir);
+    if (!nextBuilt.empty()) {
+        for (const auto& [name, bundle] : nextBuilt) write(nextDir / options.nextRootVersion / name, bundle.bytes);
+        writeText(nextDir / ("Version." + versionCode + ".txt"), WriteVersionJson(next));
+    }
     writeText(resources / "versionfile" / "Version.txt", WriteVersionJson(packaged));
     writeText(resources / "Settings" / "AssetConfigController.json", assetConfig->dump(2) + "\n");
     writeText(resources / "Settings" / "ConfigurationController.json", configuration->dump(2) + "\n");

@@ -12,7 +12,8 @@
 //
 // Outputs (under outDir): app/Resources/ (built-ins, Settings/, versionfile/Version.txt),
 // app/StreamingAssets/android/ (initial-packet bundles, DynRes/dummyMaterial.ab, pathfileother.json),
-// server/android/ (Version.<VersionCode>.txt, <RootVersion>/<bundle>.ab).
+// server/android/ (Version.<VersionCode>.txt, <RootVersion>/<bundle>.ab), and with `nextRoots`
+// server_next/android/ (the same layout for the newer version).
 // With `requiredChildren` set, the tables of the resource folder Config feed its table rules.
 #pragma once
 
@@ -35,6 +36,10 @@ struct ContentOptions {
     // The children each window's controller needs (RequiredChildren.h); empty for no check.
     std::filesystem::path requiredChildren;
     std::filesystem::path outDir;
+    // A newer content version for the resource server: these roots replace or add assets of
+    // existing bundles, and the result goes to server_next/android/ under `nextRootVersion`.
+    std::vector<SourceRoot> nextRoots;
+    std::string nextRootVersion;
 };
 
 inline constexpr const char* kPlatform = "android";
