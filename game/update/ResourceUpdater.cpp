@@ -182,10 +182,14 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
                                      std::function<void()> onDone, Limits limits) {
     VersionManager& versions = VersionManager::Instance();
     RecoverStaging();
-    co_await versions.LoadLocalVersionFile(nullptr);
+    // Each routine is a named local: temporaries inside a co_await expression are not safe here.
+    engine::Routine localLoad = versions.LoadLocalVersionFile(nullptr);
+    co_await std::move(localLoad);
     versions.remoteVersionFile.reset();
     auto reached = std::make_shared<bool>(false);
-    co_await versions.LoadRemoteVersionFile([reached](bool ok) { *reached = ok; }, limits.versionSeconds);
+    std::function<void(bool)> onRemote = [reached](bool ok) { *reached = ok; };
+    engine::Routine remoteLoad = versions.LoadRemoteVersionFile(onRemote, limits.versionSeconds);
+    co_await std::move(remoteLoad);
     if (!*reached) {
         engine::Log::Warning("更新: the resource server cannot be reached (",
                              FilePathTools::AssetBundleDownloadPath(),

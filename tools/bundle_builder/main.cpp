@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     app.add_option("--builtin-file", builtinFiles, "FILE=Relative/Path copied into app/Resources");
     std::vector<std::string> nextRes;
     std::string nextVersion;
-    app.add_option("--next-res", nextRes, "resource root of a newer version for server_next/ (DIR or DIR=Folder)");
+    app.add_option("--next-res", nextRes,
+                   "resource root of a newer version for server_next/ (DIR or DIR=Folder)");
     app.add_option("--next-version", nextVersion, "root version of the newer version (v1_0_1)");
     CLI11_PARSE(app, argc, argv);
 

@@ -46,8 +46,8 @@ std::string Normalized(std::string path) {
 }
 
 // Dependencies of each bundle: the other bundles its templates take sprites from, sorted.
-std::map<std::string, std::vector<std::string>> ResolveTemplates(const std::map<std::string, BundleSource>& bundles,
-                                                                 std::vector<std::string>& errors) {
+std::map<std::string, std::vector<std::string>> ResolveTemplates(
+    const std::map<std::string, BundleSource>& bundles, std::vector<std::string>& errors) {
     std::set<std::string> sprites;  // "bundle.ab:asset"
     for (const auto& [name, bundle] : bundles)
         for (const SourceFile& file : bundle.files)
@@ -68,8 +68,9 @@ std::map<std::string, std::vector<std::string>> ResolveTemplates(const std::map<
                 const std::string key = ToLower(Normalized(ref));
                 const std::string target = FolderOf(key) + ".ab";
                 if (!sprites.count(target + ":" + LeafOf(key))) {
-                    errors.push_back(file.path.string() + ": the sprite \"" + ref + "\" does not exist (no sprite \"" +
-                                     LeafOf(key) + "\" in bundle " + target + ")");
+                    errors.push_back(file.path.string() + ": the sprite \"" + ref +
+                                     "\" does not exist (no sprite \"" + LeafOf(key) + "\" in bundle " +
+                                     target + ")");
                     continue;
                 }
                 if (target != name) deps.insert(target);
@@ -81,19 +82,21 @@ std::map<std::string, std::vector<std::string>> ResolveTemplates(const std::map<
 }
 
 // Built-in files by their path under Resources/; their templates resolve sprites among them.
-std::map<std::string, fs::path> CollectBuiltins(const ContentOptions& options, std::vector<std::string>& errors) {
+std::map<std::string, fs::path> CollectBuiltins(const ContentOptions& options,
+                                                std::vector<std::string>& errors) {
     std::map<std::string, fs::path> files;
     auto add = [&](const std::string& rel, const fs::path& source) {
         auto [it, added] = files.emplace(rel, source);
         if (!added)
-            errors.push_back(source.string() + ": the built-in resource " + rel + " also comes from " + it->second.string());
+            errors.push_back(source.string() + ": the built-in resource " + rel + " also comes from " +
+                             it->second.string());
     };
     for (const auto& [dir, dest] : options.builtinRoots) {
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;  // an optional folder (no built-in templates yet)
         std::vector<fs::path> found;
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             if (it->is_regular_file() && it->path().extension() != ".md") found.push_back(it->path());
         std::sort(found.begin(), found.end());
         for (const fs::path& file : found) {
@@ -105,7 +108,8 @@ std::map<std::string, fs::path> CollectBuiltins(const ContentOptions& options, s
 
     std::set<std::string> sprites;
     for (const auto& [rel, source] : files)
-        if (ToLower(fs::path(rel).extension().string()) == ".png") sprites.insert(fs::path(rel).replace_extension().generic_string());
+        if (ToLower(fs::path(rel).extension().string()) == ".png")
+            sprites.insert(fs::path(rel).replace_extension().generic_string());
     for (const auto& [rel, source] : files) {
         if (fs::path(rel).extension() != ".json" || rel.starts_with("Settings/")) continue;
         std::string error;
@@ -167,7 +171,8 @@ void CheckWindowChildren(const ContentOptions& options, const std::map<std::stri
                 tables.emplace(file.asset, file.path);
         }
     for (const auto& [rel, source] : builtins)
-        if (fs::path(rel).extension() == ".json" && !rel.starts_with("Settings/")) templates.push_back(source);
+        if (fs::path(rel).extension() == ".json" && !rel.starts_with("Settings/"))
+            templates.push_back(source);
     CheckRequiredChildren(options.requiredChildren, tables, templates, errors);
 }
 
@@ -214,7 +219,8 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
         for (const auto& [name, overlay] : ScanRoots(options.nextRoots, errors)) {
             auto base = bundles.find(name);
             if (base == bundles.end()) {
-                errors.push_back(overlay.files.front().path.string() + ": the newer version may only change existing bundles");
+                errors.push_back(overlay.files.front().path.string() +
+                                 ": the newer version may only change existing bundles");
                 continue;
             }
             BundleSource merged = base->second;
@@ -226,7 +232,8 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
                 else
                     merged.files.push_back(file);
             }
-            if (auto bundle = PackBundle(merged, dependencies[name], errors)) nextBuilt[name] = std::move(*bundle);
+            if (auto bundle = PackBundle(merged, dependencies[name], errors))
+                nextBuilt[name] = std::move(*bundle);
         }
         if (options.nextRootVersion.empty()) errors.push_back("the newer version needs a root version");
     }
@@ -287,7 +294,8 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     const fs::path nextDir = options.outDir / "server_next" / kPlatform;
     ResetFolder(nextDir);
     if (!nextBuilt.empty()) {
-        for (const auto& [name, bundle] : nextBuilt) write(nextDir / options.nextRootVersion / name, bundle.bytes);
+        for (const auto& [name, bundle] : nextBuilt)
+            write(nextDir / options.nextRootVersion / name, bundle.bytes);
         writeText(nextDir / ("Version." + versionCode + ".txt"), WriteVersionJson(next));
     }
     writeText(resources / "versionfile" / "Version.txt", WriteVersionJson(packaged));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BundleFixture.h"
@@ -31,7 +31,8 @@ protected:
     }
     static bool Queued(const std::string& name) {
         const auto& queue = Resources()._requestQueue;
-        return std::any_of(queue.begin(), queue.end(), [&](const auto& loader) { return loader->FileName() == name; });
+        return std::any_of(queue.begin(), queue.end(),
+                           [&](const auto& loader) { return loader->FileName() == name; });
     }
     // Steps until the loader has no more work; false when it never finishes. The files are read
     // on worker threads, so each frame leaves them a moment.
@@ -107,7 +108,8 @@ TEST_F(AsyncLoaderTest, FailedDependencyIsReportedAndTheDependantStillLoads) {
     SetDependencies("top.ab", {"missing.ab"});
     SetDependencies("missing.ab", {});
     std::shared_ptr<engine::AssetBundle> loaded;
-    Resources().LoadAssetBundleAsync("top.ab", [&loaded](AssetBundleAsyncLoader& loader) { loaded = loader.AssetBundle(); });
+    Resources().LoadAssetBundleAsync(
+        "top.ab", [&loaded](AssetBundleAsyncLoader& loader) { loaded = loader.AssetBundle(); });
     ASSERT_TRUE(FinishLoads());
 
     EXPECT_TRUE(loaded);

@@ -103,7 +103,8 @@ protected:
     // Runs one update to its end; false when it never ends.
     bool Update(ResourceUpdater::Limits limits = {2.0f, 2.0f}) {
         bool done = false;
-        driver_->StartRoutine(ResourceUpdater::Run(nullptr, [&done] { done = true; }, limits));
+        driver_->StartRoutine(ResourceUpdater::Run(
+            nullptr, [&done] { done = true; }, limits));
         const bool ended = RunUntil([&] { return done; }, 3000);
         host_.Step(2);
         return ended;
@@ -145,7 +146,8 @@ TEST_F(ResourceUpdaterTest, ChangedAndNewBundlesAreFetchedVerifiedAndSwappedIn) 
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error), 0);
     for (const char* fetched : {"a.ab", "w2.ab", "ui/pic/uistudy.ab"})
         EXPECT_EQ(server_.Hits(std::string("/android/v2/") + fetched), 1) << fetched;
-    for (const char* kept : {"b.ab", "w1.ab"}) EXPECT_EQ(server_.Hits(std::string("/android/v2/") + kept), 0) << kept;
+    for (const char* kept : {"b.ab", "w1.ab"})
+        EXPECT_EQ(server_.Hits(std::string("/android/v2/") + kept), 0) << kept;
     EXPECT_EQ(testfiles::Read(Installed("ui/pic/uistudy.ab")), "study cards");
     const VersionInfo saved = *VersionManager::Instance().LoadVersionFileInDownloadPath();
     EXPECT_EQ(saved.ResGroups.Find("WStudy")->UpdateWholeGroup, true);
@@ -167,7 +169,8 @@ TEST_F(ResourceUpdaterTest, WholeGroupChangesOnlyWhenAllItsFilesArrive) {
     next["Whole"]["w1.ab"] = "w1 new";
     next["Whole"]["w2.ab"] = "w2 new";
     Publish(next);
-    server_.Handle("/android/v2/w2.ab", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+    server_.Handle("/android/v2/w2.ab",
+                   [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
     ASSERT_TRUE(Update());
 
     EXPECT_EQ(server_.Hits("/android/v2/w2.ab"), 2);  // dropped, fetched once more, dropped
@@ -195,20 +198,22 @@ TEST_F(ResourceUpdaterTest, HostileServersLeaveTheInstalledSetAsItWas) {
         {"body cut off half-way",
          [&] {
              server_.Handle("/android/v2/a.ab", [](Request, Response r) {
-                 r.set_content_provider(1000, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                     sink.write("half", 4);
-                     return false;
-                 });
+                 r.set_content_provider(1000, "application/octet-stream",
+                                        [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                            sink.write("half", 4);
+                                            return false;
+                                        });
              });
          },
          "a.ab is dropped: the fetch failed"},
         {"body that never ends",
          [&] {
              server_.Handle("/android/v2/a.ab", [server](Request, Response r) {
-                 r.set_chunked_content_provider("application/octet-stream", [server](std::size_t, httplib::DataSink& sink) {
-                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                     return !server->Stopping() && sink.write("more", 4);
-                 });
+                 r.set_chunked_content_provider(
+                     "application/octet-stream", [server](std::size_t, httplib::DataSink& sink) {
+                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                         return !server->Stopping() && sink.write("more", 4);
+                     });
              });
          },
          "a.ab is dropped: the fetch failed"},
@@ -218,12 +223,14 @@ TEST_F(ResourceUpdaterTest, HostileServersLeaveTheInstalledSetAsItWas) {
                  r.set_content_provider(std::size_t{2} << 30, "application/octet-stream",
                                         [server](std::size_t, std::size_t, httplib::DataSink& sink) {
                                             static const std::string chunk(64 * 1024, 'x');
-                                            return !server->Stopping() && sink.write(chunk.data(), chunk.size());
+                                            return !server->Stopping() &&
+                                                   sink.write(chunk.data(), chunk.size());
                                         });
              });
          },
          "a.ab is dropped: the fetch failed"},
-        {"wrong MD5", [&] { server_.Serve("/android/v2/a.ab", BundleA("tampered")); }, "a.ab is dropped: MD5"},
+        {"wrong MD5", [&] { server_.Serve("/android/v2/a.ab", BundleA("tampered")); },
+         "a.ab is dropped: MD5"},
         {"wrong CRC",
          [&] {
              VersionInfo file = Describe(next, "v2");
@@ -239,7 +246,8 @@ TEST_F(ResourceUpdaterTest, HostileServersLeaveTheInstalledSetAsItWas) {
          },
          "would leave the download folder"},
         {"root version that climbs out",
-         [&] { server_.Serve("/android/Version.7.txt", Describe(next, "..").ToJson()); }, "cannot name a folder"},
+         [&] { server_.Serve("/android/Version.7.txt", Describe(next, "..").ToJson()); },
+         "cannot name a folder"},
         {"version file that is not JSON", [&] { server_.Serve("/android/Version.7.txt", "<html>"); },
          "the resource server cannot be reached"},
         {"version file without a local group",
@@ -289,7 +297,8 @@ TEST_F(ResourceUpdaterTest, InterruptedSwapIsFinishedAndInterruptedFetchRemoved)
     nlohmann::ordered_json journal;
     journal["files"] = {"b.ab"};
     journal["remote"] = nlohmann::ordered_json::parse(remote.ToJson());
-    testfiles::Write(fs::path(ResourceUpdater::StagingFolder()) / ResourceUpdater::kJournalName, journal.dump());
+    testfiles::Write(fs::path(ResourceUpdater::StagingFolder()) / ResourceUpdater::kJournalName,
+                     journal.dump());
     ResourceUpdater::RecoverStaging();
     EXPECT_EQ(VersionManager::Instance().LoadVersionFileInDownloadPath()->GetAssetBundleHash("Main", "b.ab"),
               Md5("b new"));
