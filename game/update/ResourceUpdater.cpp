@@ -181,6 +181,8 @@ std::string ResourceUpdater::RefusalOf(const VersionInfo& local, const VersionIn
 engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProgress,
                                      std::function<void()> onDone, Limits limits) {
     VersionManager& versions = VersionManager::Instance();
+    // The resource manager switches the game to bundles; before that the server is not asked.
+    ResourcesManager::Instance();
     RecoverStaging();
     // Each routine is a named local: temporaries inside a co_await expression are not safe here.
     engine::Routine localLoad = versions.LoadLocalVersionFile(nullptr);
