@@ -93,8 +93,12 @@ TEST_F(AsyncLoaderTest, AtMostFiftyLoadsRunAtOnce) {
     EXPECT_EQ(Resources()._nonCompleteLoaderSet.size(), 60u);
 
     host_.Step();
-    EXPECT_EQ(Resources()._currentLoadQueue.size(), 60u);
-    EXPECT_EQ(Resources()._requestQueue.size(), 10u);
+    // 50 start at once; a load that already finished may have let one more through.
+    const int waiting = static_cast<int>(Resources()._requestQueue.size());
+    const int running = ResourcesManager::MAX_REQUEST - Resources()._requestRemain;
+    EXPECT_LE(waiting, 10);
+    EXPECT_GE(waiting + fired, 10);
+    EXPECT_EQ(waiting + running + fired, 60);
     int lowest = Resources()._requestRemain;
     ASSERT_TRUE(FinishLoads([&] { lowest = std::min(lowest, Resources()._requestRemain); }));
     EXPECT_GE(lowest, 0);
