@@ -5,8 +5,11 @@
 #include <exception>
 
 #include "core/GameDriver.h"
+#include "engine/assets/AssetBundleRequest.h"
+#include "engine/assets/BuiltinResources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/template/SceneLoad.h"
 #include "resources/AssetConfigController.h"
 #include "resources/AssetUtils.h"
 #include "resources/DownloadPathGuard.h"
@@ -251,4 +254,81 @@ void ResourcesManager::LoadComplete(AssetBundleAsyncLoader& loader) {
         AssetBundleCache().AddAssetBundle(bundle, loader.assetBundleInfo);
     std::erase_if(_currentLoadQueue, [&loader](const auto& entry) { return entry.get() == &loader; });
     if (_currentLoadQueue.empty() && _nonCompleteLoaderSet.empty()) _isCurrentLoading = false;
+}
+
+namespace {
+
+std::string LeafOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void ResourcesManager::LoadScene(const std::string& sceneRelativePath, std::function<void(float)> progress,
+                                 std::function<void()> onComplete) {
+    if (!GameDriver::Instance) {
+        engine::Log::Error("ResourcesManager.LoadScene: no GameDriver to load ", sceneRelativePath);
+        return;
+    }
+    GameDriver::Instance->StartRoutine(
+        LoadSceneFromAB(sceneRelativePath, std::move(progress), std::move(onComplete)));
+}
+
+engine::Routine ResourcesManager::LoadSceneFromAB(std::string sceneRelativePath,
+                                                  std::function<void(float)> progress,
+                                                  std::function<void()> onComplete) {
+    const std::string key = KeyOf(sceneRelativePath);
+    auto cached = Instance()._dicCashSceneAB.find(key);
+    std::shared_ptr<engine::AssetBundle> bundle =
+        cached != Instance()._dicCashSceneAB.end() ? cached->second : nullptr;
+    if (!bundle) {
+        const std::string file = key + ".ab";
+        if (!DownloadPathGuard::CheckRelativePath(file, "ResourcesManager.LoadScene")) co_return;
+        auto request = engine::AssetBundle::LoadFromFileAsync(FilePathTools::GetBundleLoadPath(file));
+        while (!request->IsDone()) co_await engine::NextFrame{};
+        bundle = request->bundle();
+        if (!bundle) {
+            engine::Log::Error("ResourcesManager.LoadScene: cannot load the scene bundle ", file);
+            co_return;
+        }
+        Instance()._dicCashSceneAB[key] = bundle;
+    }
+    auto scene = bundle->Load<engine::Template>(LeafOf(key));
+    if (!scene) {
+        engine::Log::Error("ResourcesManager.LoadScene: ", key, ".ab holds no scene \"", LeafOf(key), "\"");
+        co_return;
+    }
+    engine::Routine play = PlayScene(std::move(scene), std::move(progress), std::move(onComplete));
+    co_await std::move(play);
+}
+
+void ResourcesManager::LoadSceneFromClient(const std::string& sceneRelativePath,
+                                           std::function<void(float)> progress,
+                                           std::function<void()> loadOver) {
+    const std::string path = "Scenes/" + LeafOf(FilePathTools::NormalizePath(sceneRelativePath));
+    auto scene = engine::BuiltinResources::Load<engine::Template>(path);
+    if (!scene) {
+        engine::Log::Error("ResourcesManager.LoadSceneFromClient: no built-in scene ", path);
+        return;
+    }
+    if (!GameDriver::Instance) {
+        engine::Log::Error("ResourcesManager.LoadSceneFromClient: no GameDriver to load ", path);
+        return;
+    }
+    GameDriver::Instance->StartRoutine(PlayScene(std::move(scene), std::move(progress), std::move(loadOver)));
+}
+
+engine::Routine ResourcesManager::PlayScene(std::shared_ptr<const engine::Template> scene,
+                                            std::function<void(float)> progress,
+                                            std::function<void()> onComplete) {
+    // The game's driver and canvas are the current scene; a scene joins them.
+    auto request = engine::SceneLoad::LoadAsync(std::move(scene), engine::LoadSceneMode::Additive);
+    while (!request->IsDone()) {
+        if (progress) progress(request->progress());
+        co_await engine::NextFrame{};
+    }
+    if (progress) progress(1.0f);
+    co_await engine::NextFrame{};
+    if (onComplete) onComplete();
 }

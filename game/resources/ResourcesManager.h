@@ -71,6 +71,17 @@ public:
 
     OnMemoryAssetBundleManager& AssetBundleCache() { return *_assetBundleCache; }
 
+    // Scene loading. `sceneRelativePath` ("Scenes/Garden") names the scene bundle "scenes/garden.ab"
+    // and its scene asset "garden"; the scene's roots join the current scene (the game's driver and
+    // canvas stay), one per frame, with `progress` every frame and `onComplete` one frame after
+    // the last. Scene bundles are kept for the whole run.
+    void LoadScene(const std::string& sceneRelativePath, std::function<void(float)> progress,
+                   std::function<void()> onComplete);
+    // The same for a scene built into the package: the built-in template "Scenes/<last part>".
+    void LoadSceneFromClient(const std::string& sceneRelativePath, std::function<void(float)> progress,
+                             std::function<void()> loadOver);
+    std::map<std::string, std::shared_ptr<engine::AssetBundle>, std::less<>> _dicCashSceneAB;
+
     // Forgets the bundle file `name` (the registry entry, the cached assets it served and its
     // loader's state), so that the next request reads the file again: an update replaced it.
     void ForgetBundle(const std::string& name);
@@ -111,6 +122,10 @@ private:
                                                  engine::AssetType type);
 
     static engine::Routine PumpLoaders();
+    static engine::Routine LoadSceneFromAB(std::string sceneRelativePath, std::function<void(float)> progress,
+                                           std::function<void()> onComplete);
+    static engine::Routine PlayScene(std::shared_ptr<const engine::Template> scene,
+                                     std::function<void(float)> progress, std::function<void()> onComplete);
 
     std::unique_ptr<OnMemoryAssetBundleManager> _assetBundleCache;
     bool _pumping = false;
