@@ -101,6 +101,7 @@ void UILoadingController::UpdateThenFinish() {
         FinishLoading();
         return;
     }
+    ShowUpdateProgress({});
     const engine::Ref<UILoadingController> self(this);
     GameDriver::Instance->StartRoutine(ResourceUpdater::Run(
         [self](const ResourceUpdater::Progress& progress) {
