@@ -170,6 +170,18 @@ def check_installed_set(data):
     return None
 
 
+def stage_of(data, build):
+    """Where a killed update stood, read from what it left on disk."""
+    folder = os.path.join(data, "DownLoad", "android")
+    staging = os.path.join(folder, ".staging")
+    if os.path.isfile(os.path.join(staging, "swap.json")):
+        return "swapping"
+    if os.path.isdir(staging):
+        return "fetching"
+    newer = md5(os.path.join(build, "server_next", "android", "v1_0_1", "ui", "common.ab"))
+    return "after" if md5(os.path.join(folder, "ui", "common.ab")) == newer else "before"
+
+
 def changed_bundles(build):
     def hashes(folder):
         with open(os.path.join(build, folder, "android", "Version.1.txt"), encoding="utf-8") as f:
@@ -254,6 +266,7 @@ def kill(app, build, work, kills, seed):
         if calibration.returncode != 0:
             fail("an updating start did not reach the main screen", calibration)
         outcomes = {"old": 0, "new": 0}
+        stages = {"before": 0, "fetching": 0, "swapping": 0, "after": 0}
         for i in range(kills):
             shutil.rmtree(data, ignore_errors=True)
             shutil.copytree(template, data)
@@ -265,6 +278,7 @@ def kill(app, build, work, kills, seed):
             time.sleep(rng.uniform(0.0, span))
             process.send_signal(signal.SIGKILL)
             process.wait()
+            stages[stage_of(data, build)] += 1
             restart = play(app, work, data, "restart", NEXT_START)
             if restart.returncode != 0:
                 fail("kill %d: the next start did not reach the main screen" % i, restart)
@@ -276,7 +290,7 @@ def kill(app, build, work, kills, seed):
             outcomes["new" if common == newer else "old"] += 1
     finally:
         server.stop()
-    print("PASS: %d kills, every start whole (%s)" % (kills, outcomes))
+    print("PASS: %d kills, every start whole; killed %s; ended %s" % (kills, stages, outcomes))
 
 
 def main():
