@@ -149,7 +149,8 @@ TEST(BuiltContent, TablesHaveTheirRowsAndAttributes) {
         {"TableStudy", 20, {"id", "Name", "Sound"}},           {"TableAnimal", 24, {"id", "AnimalType", "Res2D"}},
         {"TableShap", 8, {"id", "Element", "Shap"}},           {"TableShapSea", 10, {"id", "Element", "Shap", "Movedir"}},
         {"TableFarmOrWild", 12, {"id", "Res2D", "Kind"}},      {"TableAnimalShap", 12, {"id", "Element", "Shap", "FinishedScale"}},
-        {"TableMatchColor", 6, {"id", "Boy", "Basket", "FinishedScale"}}, {"TableDuck", 6, {"id", "Element", "Shap"}}};
+        {"TableMatchColor", 6, {"id", "Boy", "Basket", "FinishedScale"}}, {"TableDuck", 6, {"id", "Element", "Shap"}},
+        {"TableGameGuide", 2, {"id", "StepId", "DesOffset", "DesDirection"}}};
     for (const auto& check : checks) {
         auto rows = TableRows(check.table);
         EXPECT_GE(rows.size(), check.minRows) << check.table;
