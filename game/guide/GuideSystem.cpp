@@ -68,9 +68,9 @@ void GuideSystem::GuideShow(engine::GameObject* target, int id, std::function<vo
         _guideId = 0;
         return;
     }
-    UIWindow* window =
-        UIManager::Instance().OpenWindow(UIManager::WindowNameOf(typeid(UIGameGuideController)), UIWindowType::PopupTip,
-                                         UIWindowLayer::Notice, false, {engine::Ref<engine::GameObject>(target), sizeChange, row});
+    UIWindow* window = UIManager::Instance().OpenWindow(
+        UIManager::WindowNameOf(typeid(UIGameGuideController)), UIWindowType::PopupTip, UIWindowLayer::Notice,
+        false, {engine::Ref<engine::GameObject>(target), sizeChange, row});
     // Without its window the guide would block every later one while showing nothing.
     if (!window) {
         _guideId = 0;

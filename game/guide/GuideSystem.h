@@ -37,7 +37,8 @@ public:
 
     // Reads the guide table's rows (loading the table first when nobody has) and the stored progress.
     void OnGameResReady();
-    void GuideShow(engine::GameObject* target, int id, std::function<void(bool)> callback, glm::vec2 sizeChange);
+    void GuideShow(engine::GameObject* target, int id, std::function<void(bool)> callback,
+                   glm::vec2 sizeChange);
     void Guide_Click(std::function<void(bool)> callback);
     void HideDialogue();
     bool IsListGuideFinished(const std::vector<int>& ids) const;

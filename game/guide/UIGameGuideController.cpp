@@ -31,7 +31,8 @@ void UIGameGuideController::PrivateAwake() {
     DialogueTxt = FindObj<engine::Text>("DialogueTxt", Dialogue.Get());
     ArrowGroup = FindObj("ArrowGroup", Dialogue.Get());
     BtnClose = BindEvent(
-        "BtnClose", nullptr, [this](engine::Ref<engine::GameObject>) { CloseWindowWithinUIMgr(true); }, "Button");
+        "BtnClose", nullptr, [this](engine::Ref<engine::GameObject>) { CloseWindowWithinUIMgr(true); },
+        "Button");
 }
 
 void UIGameGuideController::OnOpenWindow(const UIWindowArgs& objs) {

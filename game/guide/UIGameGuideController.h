@@ -27,7 +27,6 @@ class UIGameGuideController : public UIWindow {
 public:
     static constexpr float WaitShowCloseTime = 2.0f;
     static constexpr const char* DialogueText = "哈哈，请点击这里";
-    static constexpr const char* HoleSprite = "ui_bg_black";
 
     void PrivateAwake() override;
 

@@ -21,7 +21,8 @@ std::optional<int> StarIndexOf(const std::string& name) {
     const auto underscore = name.find('_');
     if (underscore == std::string::npos) return std::nullopt;
     const auto end = name.find('_', underscore + 1);
-    const std::string field = name.substr(underscore + 1, end == std::string::npos ? end : end - underscore - 1);
+    const std::string field =
+        name.substr(underscore + 1, end == std::string::npos ? end : end - underscore - 1);
     int index = 0;
     const auto [ptr, error] = std::from_chars(field.data(), field.data() + field.size(), index);
     if (error != std::errc() || ptr != field.data() + field.size() || index < 0) return std::nullopt;
@@ -41,14 +42,15 @@ void UIRateUsController::PrivateAwake() {
     StarGroupEmpty = FindObj("StarGroupEmpty", StarGroup.Get());
     StarGroupFull = FindObj("StarGroupFull", StarGroup.Get());
     _iconImage = FindObj<engine::Image>("Icon");
-    BindEvent("BtnClose", nullptr, [this](engine::Ref<engine::GameObject>) { BtnClose_Click(); }, "Button");
+    BindEvent(
+        "BtnClose", nullptr, [this](engine::Ref<engine::GameObject>) { BtnClose_Click(); }, "Button");
     if (!StarGroupEmpty) return;
     for (const auto& star : StarGroupEmpty->children())
         if (auto* button = star->GetComponent<engine::Button>())
-            button->onClick.AddListener(
-                [self = engine::Ref<UIRateUsController>(this), obj = engine::Ref<engine::GameObject>(star.get())] {
-                    if (self && obj) self->BtnStar_Click(obj.Get());
-                });
+            button->onClick.AddListener([self = engine::Ref<UIRateUsController>(this),
+                                         obj = engine::Ref<engine::GameObject>(star.get())] {
+                if (self && obj) self->BtnStar_Click(obj.Get());
+            });
 }
 
 void UIRateUsController::OnOpenWindow(const UIWindowArgs& objs) {
@@ -58,7 +60,8 @@ void UIRateUsController::OnOpenWindow(const UIWindowArgs& objs) {
     else if (const auto* text = std::any_cast<const char*>(&objs[0]))
         _url = *text ? *text : "";
     if (objs.size() > 1 && _iconImage)
-        if (const auto* sprite = std::any_cast<std::shared_ptr<engine::Sprite>>(&objs[1])) _iconImage->sprite = *sprite;
+        if (const auto* sprite = std::any_cast<std::shared_ptr<engine::Sprite>>(&objs[1]))
+            _iconImage->sprite = *sprite;
     if (objs.size() > 2)
         if (const auto* call = std::any_cast<std::function<void(int)>>(&objs[2])) _clickStar = *call;
 }
@@ -71,7 +74,8 @@ void UIRateUsController::BtnStar_Click(engine::GameObject* star) {
         return;
     }
     if (StarGroupFull)
-        for (int i = 0; i < StarGroupFull->childCount(); ++i) StarGroupFull->GetChild(i)->SetActive(*starIndex >= i);
+        for (int i = 0; i < StarGroupFull->childCount(); ++i)
+            StarGroupFull->GetChild(i)->SetActive(*starIndex >= i);
     StorageManager* storage = StorageManager::Instance();
     if (auto common = storage ? storage->GetStorage<StorageCommonData>() : nullptr)
         common->SetIsRateUs(true);

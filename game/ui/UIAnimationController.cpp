@@ -20,16 +20,17 @@ KIDS_REGISTER_COMPONENT(UIAnimationController);
 
 engine::GameObject* UIAnimationController::CreateUIAnimation(const std::vector<engine::Image*>& sources,
                                                              std::function<void()> playAnimFinish,
-                                                             engine::GameObject* target, engine::Rect middleRect,
+                                                             engine::GameObject* target,
+                                                             engine::Rect middleRect,
                                                              engine::Text* scrollNumberText, double addCount,
                                                              bool hideImage, bool openMask) {
     auto* window = UIManager::Instance().GetOpenedWindow<UIAnimationController>();
     if (!window)
-        window = dynamic_cast<UIAnimationController*>(
-            UIManager::Instance().OpenWindowSDK("UIAnimation", UIWindowType::PopupTip, UIWindowLayer::Effect));
+        window = dynamic_cast<UIAnimationController*>(UIManager::Instance().OpenWindowSDK(
+            "UIAnimation", UIWindowType::PopupTip, UIWindowLayer::Effect));
     if (!window) return nullptr;
-    window->SetData(sources, std::move(playAnimFinish), target, middleRect, scrollNumberText, addCount, hideImage,
-                    openMask);
+    window->SetData(sources, std::move(playAnimFinish), target, middleRect, scrollNumberText, addCount,
+                    hideImage, openMask);
     return window->gameObject();
 }
 
@@ -39,10 +40,10 @@ void UIAnimationController::PrivateAwake() {
     _listFlyImage.clear();
 }
 
-void UIAnimationController::SetData(const std::vector<engine::Image*>& sources, std::function<void()> playAnimFinish,
-                                    engine::GameObject* target, engine::Rect middleRect,
-                                    engine::Text* scrollNumberText, double addCount, bool hideImage,
-                                    bool openMask) {
+void UIAnimationController::SetData(const std::vector<engine::Image*>& sources,
+                                    std::function<void()> playAnimFinish, engine::GameObject* target,
+                                    engine::Rect middleRect, engine::Text* scrollNumberText, double addCount,
+                                    bool hideImage, bool openMask) {
     _flyFinishedCount = 0;
     _scrollNumberText = scrollNumberText;
     _addCount = addCount;
@@ -67,8 +68,9 @@ void UIAnimationController::CopyCurrency(engine::Image* source) {
 
 engine::Image* UIAnimationController::CreateResImage(engine::Image* source) {
     const glm::vec3 at = source->gameObject()->transform().position();
-    engine::GameObject* clone = myHelp::CloneAndSetParent(*source->gameObject(), *gameObject(), {at.x, at.y, 0.0f},
-                                                          glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f), false);
+    engine::GameObject* clone =
+        myHelp::CloneAndSetParent(*source->gameObject(), *gameObject(), {at.x, at.y, 0.0f},
+                                  glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f), false);
     if (!clone) return nullptr;
     clone->SetName(source->gameObject()->name());
     clone->SetActive(true);
@@ -133,12 +135,13 @@ void UIAnimationController::FlyHaha(engine::Image* copy, glm::vec3 first, glm::v
         if (waypoints.front() == obj->transform().position()) waypoints.erase(waypoints.begin());
         engine::Tween::Path(obj, std::move(waypoints), kFlySeconds, 10)
             ->SetDelay(delay)
-            ->OnComplete([self = engine::Ref<UIAnimationController>(this), at = engine::Ref<engine::GameObject>(obj)] {
-                if (!self || !at) return;
-                AudioManager::Instance().PlaySound(ArriveSound, true);
-                self->CreatEffect(ArriveEffect, at.Get());
-                self->PlayFinishEffect();
-            });
+            ->OnComplete(
+                [self = engine::Ref<UIAnimationController>(this), at = engine::Ref<engine::GameObject>(obj)] {
+                    if (!self || !at) return;
+                    AudioManager::Instance().PlaySound(ArriveSound, true);
+                    self->CreatEffect(ArriveEffect, at.Get());
+                    self->PlayFinishEffect();
+                });
         engine::Tween::Scale(obj, glm::vec3(1.0f), kScaleSeconds);
     } catch (const std::exception& error) {
         engine::Log::Error("FlyHaha error : ", error.what());
@@ -164,8 +167,8 @@ engine::GameObject* UIAnimationController::CreatEffect(const char* templatePath,
         engine::Log::Error("UIAnimation: no effect template ", templatePath);
         return nullptr;
     }
-    return myHelp::CloneAndSetParent(effect->Root(), *parent, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                                     glm::vec3(1.0f), true);
+    return myHelp::CloneAndSetParent(effect->Root(), *parent, glm::vec3(0.0f),
+                                     glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f), true);
 }
 
 void UIAnimationController::Close() {

@@ -39,9 +39,10 @@ public:
 
     // The window's object; null when the window cannot be opened.
     static engine::GameObject* CreateUIAnimation(const std::vector<engine::Image*>& sources,
-                                                 std::function<void()> playAnimFinish, engine::GameObject* target,
-                                                 engine::Rect middleRect, engine::Text* scrollNumberText,
-                                                 double addCount, bool hideImage, bool openMask);
+                                                 std::function<void()> playAnimFinish,
+                                                 engine::GameObject* target, engine::Rect middleRect,
+                                                 engine::Text* scrollNumberText, double addCount,
+                                                 bool hideImage, bool openMask);
 
     void PrivateAwake() override;
 

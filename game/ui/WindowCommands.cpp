@@ -73,7 +73,8 @@ std::string OpenGuide(const std::vector<std::string>& args) {
     bool shown = false;
     guides.GuideShow(target, id, [&shown](bool open) { shown = open; }, {0.0f, 0.0f});
     if (!shown) {
-        engine::Log::Info("UIGameGuide: guide ", id, " is not shown (done, waiting for an earlier one, or busy)");
+        engine::Log::Info("UIGameGuide: guide ", id,
+                          " is not shown (done, waiting for an earlier one, or busy)");
         return "";
     }
     // Using the control completes the guide: once, however often it is pressed afterwards.
@@ -92,8 +93,8 @@ std::string OpenAnimation(const std::vector<std::string>& args) {
     if (icons < 1 || icons > 3) return "ICONS must be 1, 2 or 3";
     auto* window = UIManager::Instance().GetOpenedWindow<UIAnimationController>();
     if (!window)
-        window = dynamic_cast<UIAnimationController*>(
-            UIManager::Instance().OpenWindowSDK("UIAnimation", UIWindowType::PopupTip, UIWindowLayer::Effect));
+        window = dynamic_cast<UIAnimationController*>(UIManager::Instance().OpenWindowSDK(
+            "UIAnimation", UIWindowType::PopupTip, UIWindowLayer::Effect));
     engine::GameObject* sample = window ? window->FindObj("Sample") : nullptr;
     engine::GameObject* counter = sample ? sample->Find("Counter") : nullptr;
     engine::GameObject* icon = sample ? sample->Find("Icons") : nullptr;
@@ -105,8 +106,8 @@ std::string OpenAnimation(const std::vector<std::string>& args) {
     auto* number = counter->Find("Num") ? counter->Find("Num")->GetComponent<engine::Text>() : nullptr;
     const double amount = 10.0 * UIAnimationController::kCopiesPerIcon * static_cast<double>(sources.size());
     UIAnimationController::CreateUIAnimation(
-        sources, [] { engine::Log::Info("UIAnimation: every copy arrived"); }, counter, {-700.0f, -150.0f, 1400.0f, 500.0f},
-        number, amount, false, true);
+        sources, [] { engine::Log::Info("UIAnimation: every copy arrived"); }, counter,
+        {-700.0f, -150.0f, 1400.0f, 500.0f}, number, amount, false, true);
     return "";
 }
 

@@ -51,7 +51,9 @@ protected:
         EXPECT_LE(calls, 1);
         return shown;
     }
-    UIGameGuideController* Overlay() const { return UIManager::Instance().GetOpenedWindow<UIGameGuideController>(); }
+    UIGameGuideController* Overlay() const {
+        return UIManager::Instance().GetOpenedWindow<UIGameGuideController>();
+    }
     void Complete() {
         guides_.Guide_Click({});
         host_.Step();
@@ -92,7 +94,8 @@ TEST_F(GuideTest, GuidesShowInTableOrderAndEachCompletedStepUnlocksTheNext) {
 TEST_F(GuideTest, CompletedGuidesAreNeverShownAgainAfterARestart) {
     ASSERT_TRUE(Show(1));
     Complete();
-    EXPECT_NE(Stored().find(R"("StorageGuideData":{"_listBigStepId":[],"_listGuideId":[1]})"), std::string::npos)
+    EXPECT_NE(Stored().find(R"("StorageGuideData":{"_listBigStepId":[],"_listGuideId":[1]})"),
+              std::string::npos)
         << Stored();
     EXPECT_FALSE(Show(1));
 
@@ -152,7 +155,8 @@ TEST_P(GuidePlaceTest, HoleLiesOverTheTargetAndTheDialogueAtTheRowsOffset) {
     const glm::vec3 hole = overlay->Hole->transform().position(), at = target->transform().position();
     EXPECT_NEAR(hole.x, at.x, 1e-4f);
     EXPECT_NEAR(hole.y, at.y, 1e-4f);
-    const glm::vec3 dialogue = overlay->Dialogue->transform().localPosition() - overlay->Hole->transform().localPosition();
+    const glm::vec3 dialogue =
+        overlay->Dialogue->transform().localPosition() - overlay->Hole->transform().localPosition();
     EXPECT_NEAR(dialogue.x, GetParam().offset.x, 1e-3f);
     EXPECT_NEAR(dialogue.y, GetParam().offset.y, 1e-3f);
     EXPECT_EQ(overlay->DialogueTxt->text, "哈哈，请点击这里");

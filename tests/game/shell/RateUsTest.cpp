@@ -22,7 +22,8 @@ protected:
     void TouchStar(int index) { Tap("UIRateUs/StarGroup/StarGroupEmpty/Star_" + std::to_string(index)); }
     std::vector<bool> Lit() const {
         std::vector<bool> lit;
-        for (const auto& star : Window("UIRateUs/StarGroup/StarGroupFull")->children()) lit.push_back(star->activeSelf());
+        for (const auto& star : Window("UIRateUs/StarGroup/StarGroupFull")->children())
+            lit.push_back(star->activeSelf());
         return lit;
     }
 
@@ -45,7 +46,8 @@ TEST_P(RateUsStarTest, StarLightsTheRowStoresTheAnswerAndSendsOnlyGoodRatingsToT
     EXPECT_EQ(Lit(), GetParam().lit);
     EXPECT_TRUE(storage_->GetStorage<StorageCommonData>()->IsRateUs());
     EXPECT_NE(Stored().find(R"("_isRateUs":true)"), std::string::npos);
-    EXPECT_EQ(openedUrls_, GetParam().opensStore ? std::vector<std::string>{kStore} : std::vector<std::string>{});
+    EXPECT_EQ(openedUrls_,
+              GetParam().opensStore ? std::vector<std::string>{kStore} : std::vector<std::string>{});
     EXPECT_EQ(rated_, GetParam().opensStore ? std::vector<int>{GetParam().star} : std::vector<int>{});
     EXPECT_TRUE(Window("UIRateUs")) << "only the close button closes the prompt";
 }

@@ -31,13 +31,14 @@ protected:
     UIAnimationController* Fly(std::vector<engine::Image*> sources, bool withNumber, bool hideImage = false,
                                engine::GameObject* target = nullptr) {
         engine::GameObject* window = UIAnimationController::CreateUIAnimation(
-            std::move(sources), [this] { ++finished_; }, target ? target : counter_, {-300.0f, -100.0f, 600.0f, 300.0f},
-            withNumber ? number_ : nullptr, 50.0, hideImage, true);
+            std::move(sources), [this] { ++finished_; }, target ? target : counter_,
+            {-300.0f, -100.0f, 600.0f, 300.0f}, withNumber ? number_ : nullptr, 50.0, hideImage, true);
         return window ? window->GetComponent<UIAnimationController>() : nullptr;
     }
     int Arrivals() const {
         int n = 0;
-        for (const auto& clip : PlayedClips()) n += clip == "Audio/AddDimond";  // built-in clips are named by their path
+        for (const auto& clip : PlayedClips())
+            n += clip == "Audio/AddDimond";  // built-in clips are named by their path
         return n;
     }
     std::vector<engine::Ref<engine::GameObject>> Copies() const {
@@ -110,9 +111,10 @@ TEST_F(RewardFlyTest, NoCopiesFinishAtOnceAndNoTargetFliesNothing) {
     Fly({}, true);
     EXPECT_EQ(finished_, 1);
 
-    UIAnimationController* fly = UIAnimationController::CreateUIAnimation(
-        icons_, [this] { ++finished_; }, nullptr, {0, 0, 10, 10}, nullptr, 0.0, false, false)
-                                     ->GetComponent<UIAnimationController>();
+    UIAnimationController* fly =
+        UIAnimationController::CreateUIAnimation(
+            icons_, [this] { ++finished_; }, nullptr, {0, 0, 10, 10}, nullptr, 0.0, false, false)
+            ->GetComponent<UIAnimationController>();
     host_.StepSeconds(2.0f);
     EXPECT_EQ(fly->FlyingCount(), 6);
     EXPECT_EQ(finished_, 1);

@@ -75,7 +75,8 @@ TEST_F(StudyCardsTest, MissingPictureShowsABlankCardAndTheNextOneStillShows) {
     UseCards({"没有这张图", "香蕉"});
     UIStudyController::Open();
     EXPECT_EQ(Shown(), nullptr);
-    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "UIStudy: no picture at UI/Pic/UIStudy/没有这张图"), 1);
+    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "UIStudy: no picture at UI/Pic/UIStudy/没有这张图"),
+              1);
     Tap("UIStudy/BtnNext");
     EXPECT_EQ(Shown(), Picture("香蕉"));
 }

@@ -27,7 +27,8 @@ TEST_F(WindowCommandsTest, BadNamesAndArgumentsAreRefusedWithTheReason) {
         {"UIGameGuide", {"1", "Canvas/UIClone/Nowhere"}, "there is no object Canvas/UIClone/Nowhere"},
         {"UIAnimation", {"4"}, "ICONS must be 1, 2 or 3"},
     };
-    for (const auto& c : cases) EXPECT_NE(WindowCommands::Open(c.name, c.args).find(c.says), std::string::npos) << c.name;
+    for (const auto& c : cases)
+        EXPECT_NE(WindowCommands::Open(c.name, c.args).find(c.says), std::string::npos) << c.name;
     EXPECT_TRUE(UIManager::Instance().WindowNames().empty());
     EXPECT_TRUE(openedUrls_.empty());
     EXPECT_EQ(WindowCommands::Close("UIStudy"), "no window UIStudy is open");
@@ -43,7 +44,8 @@ TEST_F(WindowCommandsTest, EachWindowOpensByNameAndClosesAgain) {
         host_.Step();
         EXPECT_EQ(Window(name), nullptr) << name;
     }
-    EXPECT_EQ(WindowCommands::Names(), (std::vector<std::string>{"UIAnimation", "UIGameGuide", "UIRateUs", "UIStudy"}));
+    EXPECT_EQ(WindowCommands::Names(),
+              (std::vector<std::string>{"UIAnimation", "UIGameGuide", "UIRateUs", "UIStudy"}));
 }
 
 TEST_F(WindowCommandsTest, UsingTheGuidesTargetCompletesItOnce) {
