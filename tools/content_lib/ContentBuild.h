@@ -36,6 +36,9 @@ struct ContentOptions {
     // The children each window's controller needs (RequiredChildren.h); empty for no check.
     std::filesystem::path requiredChildren;
     std::filesystem::path outDir;
+    // Folders (or "*" patterns) whose bundles the packaged set carries even where their group
+    // leaves them to the server; the built settings then list them in the initial packet.
+    std::vector<std::string> packagedFolders;
     // A newer content version for the resource server: these roots replace or add assets of
     // existing bundles, and the result goes to server_next/android/ under `nextRootVersion`.
     std::vector<SourceRoot> nextRoots;
