@@ -129,11 +129,17 @@ TEST_F(BuilderFixture, NewerVersionChangesOnlyTheBundlesItsRootsTouch) {
     EXPECT_EQ(older.at("ui/remote/prefabs/uimain.ab"), newer.at("ui/remote/prefabs/uimain.ab"));
     EXPECT_FALSE(Read("server_next/android/v3_2/ui/pic/shap.ab").empty());
 
+    // A new folder becomes a new bundle when a group takes it, and fails the build when none does.
+    Write("next/UI/Remote/Prefabs/UINew/UINew.json", R"({"name": "UINew"})");
+    errors.clear();
+    ASSERT_TRUE(content::BuildContent(options, errors)) << errors.front();
+    EXPECT_EQ(hashes("server_next/android/Version.7.txt").second.count("ui/remote/prefabs/uinew.ab"), 1u);
+    EXPECT_EQ(hashes("server/android/Version.7.txt").second.count("ui/remote/prefabs/uinew.ab"), 0u);
     Write("next/UI/Pic/Other/new.png", "png-new");
     errors.clear();
     EXPECT_FALSE(content::BuildContent(options, errors));
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.front().find("may only change existing bundles"), std::string::npos);
+    EXPECT_NE(errors.front().find("is in no group"), std::string::npos) << errors.front();
 }
 
 TEST_F(BuilderFixture, OnlyInitialPacketBundlesArePackaged) {

@@ -213,6 +213,9 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     std::map<std::string, std::string> folders;
     for (const auto& [name, bundle] : bundles) folders[name] = bundle.folder;
     std::vector<ExpandedGroup> groups;
+    // The settings as written, before their patterns are expanded: the newer version's folders
+    // are grouped by the same patterns.
+    const nlohmann::ordered_json settingsAsWritten = assetConfig ? *assetConfig : nlohmann::ordered_json{};
     if (assetConfig) groups = ExpandGroups(*assetConfig, folders, assetConfigFile.string(), errors);
     if (errors.size() != errorsBefore) return false;
     PackageFolders(options.packagedFolders, groups, *assetConfig);
@@ -228,15 +231,18 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     if (!dummy) errors.push_back(std::string(kDummyMaterialFile) + ": " + error);
     if (errors.size() != errorsBefore) return false;
 
-    // The newer version: the overlay's assets replace those of the same name in their bundle.
+    // The newer version: the overlay's assets replace those of the same name in their bundle, and
+    // its new folders become new bundles, grouped by the settings' patterns.
     std::map<std::string, BuiltBundle> nextBuilt;
+    std::vector<ExpandedGroup> nextGroups;
     if (!options.nextRoots.empty()) {
         nextBuilt = built;
+        std::map<std::string, std::string> nextFolders = folders;
         for (const auto& [name, overlay] : ScanRoots(options.nextRoots, errors)) {
             auto base = bundles.find(name);
             if (base == bundles.end()) {
-                errors.push_back(overlay.files.front().path.string() +
-                                 ": the newer version may only change existing bundles");
+                nextFolders[name] = overlay.folder;
+                if (auto bundle = PackBundle(overlay, {}, errors)) nextBuilt[name] = std::move(*bundle);
                 continue;
             }
             BundleSource merged = base->second;
@@ -251,6 +257,9 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
             if (auto bundle = PackBundle(merged, dependencies[name], errors))
                 nextBuilt[name] = std::move(*bundle);
         }
+        nlohmann::ordered_json nextSettings = settingsAsWritten;
+        nextGroups =
+            ExpandGroups(nextSettings, nextFolders, assetConfigFile.string() + " (newer version)", errors);
         if (options.nextRootVersion.empty()) errors.push_back("the newer version needs a root version");
     }
     if (errors.size() != errorsBefore) return false;
@@ -267,11 +276,9 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     for (const ExpandedGroup& group : groups) {
         GroupEntry full{group.name, group.version, group.updateWhole, {}};
         GroupEntry shipped{group.name, group.version, group.updateWhole, {}};
-        GroupEntry newer{group.name, group.version, group.updateWhole, {}};
         for (const GroupState& state : group.states) {
             const BundleEntry entry = entryOf(built.at(state.bundle));
             full.bundles.push_back(entry);
-            if (!nextBuilt.empty()) newer.bundles.push_back(entryOf(nextBuilt.at(state.bundle)));
             if (state.initial) {
                 shipped.bundles.push_back(entry);
                 initialFiles.push_back(entry.name);
@@ -279,6 +286,11 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
         }
         server.groups.push_back(std::move(full));
         packaged.groups.push_back(std::move(shipped));
+    }
+    for (const ExpandedGroup& group : nextGroups) {
+        GroupEntry newer{group.name, group.version, group.updateWhole, {}};
+        for (const GroupState& state : group.states)
+            newer.bundles.push_back(entryOf(nextBuilt.at(state.bundle)));
         next.groups.push_back(std::move(newer));
     }
 

@@ -13,7 +13,8 @@
 // Outputs (under outDir): app/Resources/ (built-ins, Settings/, versionfile/Version.txt),
 // app/StreamingAssets/android/ (initial-packet bundles, DynRes/dummyMaterial.ab, pathfileother.json),
 // server/android/ (Version.<VersionCode>.txt, <RootVersion>/<bundle>.ab), and with `nextRoots`
-// server_next/android/ (the same layout for the newer version).
+// server_next/android/ (the same layout for the newer version, whose new folders join groups by
+// the settings' patterns).
 // With `requiredChildren` set, the tables of the resource folder Config feed its table rules.
 #pragma once
 
@@ -40,7 +41,8 @@ struct ContentOptions {
     // leaves them to the server; the built settings then list them in the initial packet.
     std::vector<std::string> packagedFolders;
     // A newer content version for the resource server: these roots replace or add assets of
-    // existing bundles, and the result goes to server_next/android/ under `nextRootVersion`.
+    // bundles (a new folder is a new bundle, grouped like any other), and the result goes to
+    // server_next/android/ under `nextRootVersion`.
     std::vector<SourceRoot> nextRoots;
     std::string nextRootVersion;
 };

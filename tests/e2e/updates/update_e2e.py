@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The start-up update against a real HTTP server on 127.0.0.1 serving the content build's newer
-server folder (server_next/: ui/common.ab changed; the study cards' bundle is new to a package
-built without it).
+server folder (server_next/: ui/common.ab changed, ui/pic/sticker.ab new, and the study cards'
+bundle new to a package built without it).
 
   serve  SERVER: a fresh install started with --server updates exactly the changed and the new
          bundle, every installed bundle matches the saved Version.txt (MD5), the main screen shows
@@ -210,10 +210,12 @@ def star_region_differs(work, dump_name, before, after):
 
 
 def serve(app, build, work, kind):
-    # ui/common.ab changed, and the study cards' bundle when the package leaves it to the server.
+    # ui/common.ab changed, ui/pic/sticker.ab new, and the study cards' bundle when the package
+    # leaves it to the server.
     expected = changed_bundles(build)
-    if "ui/common.ab" not in expected or not set(expected) <= {"ui/common.ab", "ui/pic/uistudy.ab"}:
-        fail("the newer server folder should change ui/common.ab (and add the study cards), not %s" % expected)
+    wanted = {"ui/common.ab", "ui/pic/sticker.ab"}
+    if not wanted <= set(expected) or not set(expected) <= wanted | {"ui/pic/uistudy.ab"}:
+        fail("the newer server folder should change ui/common.ab and add ui/pic/sticker.ab, not %s" % expected)
     baseline = play(app, work, os.path.join(work, "plain"), "plain", FIRST_START, fresh=True)
     if baseline.returncode != 0:
         fail("a start without a server did not reach the main screen", baseline)
