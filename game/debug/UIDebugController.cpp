@@ -135,6 +135,9 @@ void UIDebugController::OnOpenWindow(const UIWindowArgs&) {
 }
 
 void UIDebugController::Update() {
+    // Windows placed outside the window manager (the loading window) would otherwise cover it.
+    engine::GameObject* self = gameObject();
+    if (self->parent() && self->GetSiblingIndex() != self->parent()->childCount() - 1) self->SetAsLastSibling();
     DebugManager::Instance().DeliverToConsole();
     ++count;
     deltaTime += engine::Time::unscaledDeltaTime();
@@ -252,9 +255,11 @@ void UIDebugController::logItem_Click(engine::GameObject* item, const std::strin
 void UIDebugController::CreatGmItem() {
     if (!GmItem || !GmItemContainer) return;
     myHelp::ClearChildsImmediate(GmItemContainer.Get());
+    int index = 0;
     for (const DebugManager::GmData& gm : DebugManager::Instance().ListGmData()) {
         engine::GameObject* line = myHelp::CloneAndSetParent(GmItem.Get(), GmItemContainer.Get());
         if (!line) return;
+        line->SetName("GmItem" + std::to_string(index++));  // one path per line for scripts
         if (auto* des = FindObj<engine::Text>("Des", line)) des->text = gm.Des;
         engine::InputField* input = FindObj<engine::InputField>("InputField", line);
         BindEvent(
