@@ -1,5 +1,7 @@
 #include "debug/GmCommands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -26,6 +28,13 @@ GameManager* Games() {
 void OpenWindowByName(const std::string& name) {
     if (name.empty()) {
         engine::Log::Error("GM: give a window name, e.g. UIStudy");
+        return;
+    }
+    // A window name becomes part of a template path: letters, digits and '_' only.
+    const bool plain =
+        std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    if (!plain) {
+        engine::Log::Error("GM: \"", name, "\" is not a window name");
         return;
     }
     engine::Log::Info("GM: open window ", name);

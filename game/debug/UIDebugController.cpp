@@ -137,7 +137,8 @@ void UIDebugController::OnOpenWindow(const UIWindowArgs&) {
 void UIDebugController::Update() {
     // Windows placed outside the window manager (the loading window) would otherwise cover it.
     engine::GameObject* self = gameObject();
-    if (self->parent() && self->GetSiblingIndex() != self->parent()->childCount() - 1) self->SetAsLastSibling();
+    if (self->parent() && self->GetSiblingIndex() != self->parent()->childCount() - 1)
+        self->SetAsLastSibling();
     DebugManager::Instance().DeliverToConsole();
     ++count;
     deltaTime += engine::Time::unscaledDeltaTime();
@@ -202,8 +203,13 @@ void UIDebugController::CheckActiveLogType() {
     _listLogTypes.clear();
     if (_customLayoutVertical) _customLayoutVertical->ClearAll();
     _nowSelectLogItem = nullptr;
-    for (const auto& [type, toggle] : _dicToggle)
-        if (toggle && toggle->isOn()) _listLogTypes.push_back(type);
+    for (const auto& [type, toggle] : _dicToggle) {
+        if (!toggle || !toggle->isOn()) continue;
+        _listLogTypes.push_back(type);
+        // Exceptions (and asserts) have no toggle of their own: the Error filter lists them.
+        if (type == LogType::Error)
+            _listLogTypes.insert(_listLogTypes.end(), {LogType::Assert, LogType::Exception});
+    }
     if (!_customLayoutVertical) return;
     for (const auto& [id, log] : DebugManager::Instance().DicGetLogByType(_listLogTypes))
         _customLayoutVertical->AddItem(id);

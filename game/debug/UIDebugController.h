@@ -6,7 +6,8 @@
 //   DebugManager::Instance().Init();   // the only opener: "Prefabs/UI/UIDebug" from the built-ins
 //
 // The log list is a recycling list, so a long log costs item objects only for what is in view;
-// each item shown looks its message up by id. Only Log, Warning and Error have filters.
+// each item shown looks its message up by id. Only Log, Warning and Error have filters; the
+// Error filter also lists exceptions and asserts.
 #pragma once
 
 #include <glm/vec4.hpp>

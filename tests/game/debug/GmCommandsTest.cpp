@@ -29,6 +29,8 @@ TEST_F(GmCommandsTest, OpensAnyWindowByName) {
     EXPECT_TRUE(Window("UIExit"));
     Run("打开窗口", "");
     EXPECT_EQ(Logged(engine::LogLevel::Error, "give a window name"), 1);
+    Run("打开窗口", "../../Settings/ConfigurationController");
+    EXPECT_EQ(Logged(engine::LogLevel::Error, "is not a window name"), 1);
     Run("打开窗口", "UINoSuchWindow");
     EXPECT_EQ(Logged(engine::LogLevel::Error, "UINoSuchWindow could not be opened"), 1);
 }

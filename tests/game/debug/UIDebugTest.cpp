@@ -138,10 +138,11 @@ TEST_F(UIDebugTest, FiltersListOnlySelectedTypesAndRebuildFromTheStore) {
     SetToggle("ToggleError", true);
     engine::Log::Error("e1");
     engine::Log::Warning("w1");
+    engine::Log::Exception("x1");
     engine::Log::Error("e2");
-    EXPECT_EQ(ListedTexts(), (std::vector<std::string>{"e1", "e2"}));
+    EXPECT_EQ(ListedTexts(), (std::vector<std::string>{"e1", "x1", "e2"}));
     SetToggle("ToggleWarning", true);
-    EXPECT_EQ(ListedTexts(), (std::vector<std::string>{"e1", "w1", "e2"}));
+    EXPECT_EQ(ListedTexts(), (std::vector<std::string>{"e1", "w1", "x1", "e2"}));
     SetToggle("ToggleError", false);
     EXPECT_EQ(ListedTexts(), (std::vector<std::string>{"w1"}));
 }
