@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "activities/ActivityFinish.h"
@@ -17,6 +18,7 @@
 #include "debug/LogManager.h"
 #include "engine/core/Log.h"
 #include "ui/UIManager.h"
+#include "ui/WindowCommands.h"
 #include "util/myHelp.h"
 
 namespace {
@@ -25,7 +27,14 @@ GameManager* Games() {
     return GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
 }
 
-void OpenWindowByName(const std::string& name) {
+// "NAME [ARG ...]": the windows WindowCommands knows take their arguments; any other window
+// opens through the window manager.
+void OpenWindowByName(const std::string& input) {
+    std::istringstream words(input);
+    std::string name;
+    words >> name;
+    std::vector<std::string> args;
+    for (std::string arg; words >> arg;) args.push_back(arg);
     if (name.empty()) {
         engine::Log::Error("GM: give a window name, e.g. UIStudy");
         return;
@@ -38,6 +47,12 @@ void OpenWindowByName(const std::string& name) {
         return;
     }
     engine::Log::Info("GM: open window ", name);
+    const std::vector<std::string> known = WindowCommands::Names();
+    if (std::find(known.begin(), known.end(), name) != known.end()) {
+        const std::string error = WindowCommands::Open(name, args);
+        if (!error.empty()) engine::Log::Error("GM: ", error);
+        return;
+    }
     if (!UIManager::Instance().OpenWindow(name, UIWindowType::Normal, UIWindowLayer::Normal))
         engine::Log::Error("GM: window ", name, " could not be opened");
 }
@@ -86,7 +101,7 @@ void PrintRecord(StorageManager& storage) {
 
 std::vector<DebugManager::GmData> GmCommands::All() {
     return {
-        {"打开窗口 (窗口名)", OpenWindowByName},
+        {"打开窗口 (窗口名 参数…)", OpenWindowByName},
         {"打开学习卡片", [](const std::string&) { OpenWindowByName("UIStudy"); }},
         {"开始活动 (活动名, 空: 下一个)",
          [](const std::string& name) {

@@ -90,11 +90,9 @@ def case_console(app, work):
     texts = [entry["text"] for entry in dump["log"]]
     if not any("GM: open window UIStudy" in t for t in texts):
         fail("the study-card GM line did not ask for UIStudy", run)
-    study_bundle = os.path.join(os.path.dirname(app), "StreamingAssets", "android", "ui", "remote",
-                                "prefabs", "uistudy.ab")
     paths = {obj["path"]: obj for obj in dump["objects"]}
-    if os.path.exists(study_bundle) and "Canvas/UIClone/UIStudy" not in paths:
-        fail("the study cards are in the build but their window did not open", run)
+    if "Canvas/UIClone/UIStudy" not in paths:
+        fail("the study-card GM line did not open UIStudy", run)
     if not any(t.startswith("GM: finish UI") for t in texts):
         fail("the finish GM line did not name the running activity", run)
     # The log list shows what was logged, one item object per visible entry only.

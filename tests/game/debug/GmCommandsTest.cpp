@@ -27,6 +27,10 @@ protected:
 TEST_F(GmCommandsTest, OpensAnyWindowByName) {
     Run("打开窗口", "UIExit");
     EXPECT_TRUE(Window("UIExit"));
+    Run("打开学习卡片");
+    EXPECT_TRUE(Window("UIStudy"));
+    Run("打开窗口", "UIRateUs ftp://example.org");  // the window's own command checks its argument
+    EXPECT_EQ(Logged(engine::LogLevel::Error, "is not an http, https or market address"), 1);
     Run("打开窗口", "");
     EXPECT_EQ(Logged(engine::LogLevel::Error, "give a window name"), 1);
     Run("打开窗口", "../../Settings/ConfigurationController");
