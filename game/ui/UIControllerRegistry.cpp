@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "shell/UIExitController.h"
+#include "ui/ParentalGate.h"
 #include "ui/TextHint.h"
 #include "ui/UIMsgBoxController.h"
 #include "ui/UIWaitingController.h"
@@ -14,6 +15,7 @@ void UIControllerRegistry::RegisterAll() {
         engine::ComponentRegistry::Register<UIWaitingController>("UIWaitingController");
         engine::ComponentRegistry::Register<UIExitController>("UIExitController");
         engine::ComponentRegistry::Register<TextHint>("TextHint");
+        engine::ComponentRegistry::Register<ParentalGate>("ParentalGate");
         return true;
     }();
     (void)registered;
