@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "ShellFixture.h"
@@ -32,6 +33,7 @@ struct ShotCase {
     int height;
     std::function<void(ScreenshotTest&)> show;
 };
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.file << " at " << c.width << "x" << c.height; }
 
 class ScreenshotTest : public ShellFixture, public ::testing::WithParamInterface<ShotCase> {
 public:
