@@ -86,6 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
                      UIMainController::Open();
                      UISettingController::Open();
                  }},
+        ShotCase{"UISetting_parents.png", 1920, 1080,
+                 [](ScreenshotTest& t) {
+                     UIMainController::Open();
+                     UISettingController::Open();
+                     t.host_.Step();
+                     const glm::vec2 gate = t.host_.ScreenPosOf(t.Window("UISetting/ParentGate"));
+                     t.host_.Press(gate);
+                     t.host_.StepSeconds(2.1f);
+                     t.host_.Release(gate);
+                 }},
         ShotCase{"UIMsgProtection.png", 1920, 1080,
                  [](ScreenshotTest&) { UIMsgProtectionController::Open(); }},
         ShotCase{"UIUserAgreement.png", 1920, 1080,
