@@ -6,8 +6,14 @@
 //   soundgen --recipes content/sounds/sounds.json --out build/gen/sound --builtin build/gen/builtin
 //            [--voices content/sounds/voices.json --templates content/templates
 //             --tables content/tables --espeak /usr/bin/espeak-ng]
+//   soundgen --measure build/gen/sound     # a table of every clip: length, peak, RMS, loudness
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -43,21 +49,59 @@ int Voices(const std::string& voicesFile, const std::string& templates, const st
     return errors.empty() ? 0 : 1;
 }
 
+// Prints one Markdown row per WAV file under `folder`, sorted by path.
+int Measure(const std::string& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".wav") files.push_back(it->path());
+    if (ec) {
+        std::cerr << "soundgen: error: " << folder << ": " << ec.message() << "\n";
+        return 1;
+    }
+    std::sort(files.begin(), files.end());
+    std::cout << "| clip | length | peak | RMS | loudness (gated RMS) |\n|---|---|---|---|---|\n";
+    for (const auto& file : files) {
+        auto bytes = content::ReadFileBytes(file);
+        auto pcm = bytes ? content::DecodeWav16(*bytes) : std::nullopt;
+        if (!pcm || pcm->samples.empty()) {
+            std::cerr << "soundgen: error: " << file.string() << ": not 16-bit PCM\n";
+            return 1;
+        }
+        double sum = 0;
+        for (float v : pcm->samples) sum += static_cast<double>(v) * v;
+        const double rms = std::sqrt(sum / static_cast<double>(pcm->samples.size()));
+        char row[256];
+        std::snprintf(row, sizeof row, "| %.2f s | %.1f dBFS | %.1f dBFS | %.1f dBFS |",
+                      static_cast<double>(pcm->samples.size()) / pcm->rate, content::ToDb(content::PeakOf(pcm->samples)),
+                      content::ToDb(rms), content::LoudnessDb(pcm->samples, pcm->rate));
+        std::cout << "| " << std::filesystem::relative(file, folder).replace_extension().string() << " " << row << "\n";
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Synthesises the game's sounds"};
-    std::string recipesFile, out, builtin, voicesFile, templates, tables, espeak = "espeak-ng";
+    std::string recipesFile, out, builtin, voicesFile, templates, tables, espeak = "espeak-ng", measure;
     int sampleRate = 44100;
-    app.add_option("--recipes", recipesFile, "recipes JSON")->required();
-    app.add_option("--out", out, "resource root for the bundled sounds")->required();
-    app.add_option("--builtin", builtin, "root of the built-in resources")->required();
+    app.add_option("--recipes", recipesFile, "recipes JSON");
+    app.add_option("--out", out, "resource root for the bundled sounds");
+    app.add_option("--builtin", builtin, "root of the built-in resources");
+    app.add_option("--measure", measure, "prints the levels of every clip under this folder instead");
     app.add_option("--rate", sampleRate, "sample rate");
     app.add_option("--voices", voicesFile, "voice list JSON");
     app.add_option("--templates", templates, "template folder the voice list reads texts from");
     app.add_option("--tables", tables, "table folder the voice list reads texts from");
     app.add_option("--espeak", espeak, "the espeak-ng program");
     CLI11_PARSE(app, argc, argv);
+    if (!measure.empty()) return Measure(measure);
+    if (recipesFile.empty() || out.empty() || builtin.empty()) {
+        std::cerr << "soundgen: error: --recipes, --out and --builtin are needed\n";
+        return 1;
+    }
 
     auto bytes = content::ReadFileBytes(recipesFile);
     if (!bytes) {
