@@ -244,13 +244,14 @@ struct BuiltClip {
 };
 
 // Every sound and voice the build made: the bundled ones, the voices and the built-in ones.
-std::vector<BuiltClip> BuiltClips() {
+std::vector<BuiltClip> BuiltClips(bool musicOnly = false) {
     std::set<std::string> loops;
     auto recipes = nlohmann::json::parse(ReadText(fs::path(KIDS_SOURCE_DIR) / "content/sounds/sounds.json"));
     for (const auto& recipe : recipes["sounds"])
         if (recipe.value("loop", false)) loops.insert(recipe["name"].get<std::string>() + ".wav");
     std::vector<BuiltClip> clips;
     auto add = [&](const std::string& where, const std::string& file, const std::vector<std::uint8_t>& bytes) {
+        if (musicOnly && !loops.contains(file)) return;
         auto pcm = content::DecodeWav16(bytes);
         EXPECT_TRUE(pcm) << where << file;
         if (pcm) clips.push_back({where + file, *pcm, loops.contains(file)});
@@ -287,8 +288,9 @@ TEST(BuiltContent, EverySoundAndVoiceHasTheLoudnessOfItsKindAndSilentEnds) {
 }
 
 TEST(BuiltContent, MusicLoopsWithoutADipOrATickAtItsSeam) {
-    for (const BuiltClip& clip : BuiltClips()) {
-        if (!clip.music) continue;
+    const auto clips = BuiltClips(true);
+    EXPECT_FALSE(clips.empty());
+    for (const BuiltClip& clip : clips) {
         const std::vector<float>& s = clip.pcm.samples;
         const auto n = static_cast<std::ptrdiff_t>(s.size());
         const std::ptrdiff_t ms = clip.pcm.rate / 1000;
@@ -328,9 +330,7 @@ TEST(BuiltContent, EveryTextThatIsSpokenHasItsVoice) {
 TEST(BuiltContent, SpeakingAgainGivesIdenticalBytes) {
     const fs::path source = KIDS_SOURCE_DIR;
     const fs::path out = fs::temp_directory_path() / ("kids_voices_" + std::to_string(std::random_device{}()));
-    const std::string command = std::string(KIDS_SOUNDGEN) + " --recipes " + (source / "content/sounds/sounds.json").string() +
-                                " --out " + (out / "sound").string() + " --builtin " + (out / "builtin").string() +
-                                " --voices " + (source / "content/sounds/voices.json").string() + " --templates " +
+    const std::string command = std::string(KIDS_SOUNDGEN) + " --out " + (out / "sound").string() + " --voices " + (source / "content/sounds/voices.json").string() + " --templates " +
                                 (source / "content/templates").string() + " --tables " +
                                 (source / "content/tables").string() + " --espeak " + KIDS_ESPEAK;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -6,6 +6,7 @@
 //   soundgen --recipes content/sounds/sounds.json --out build/gen/sound --builtin build/gen/builtin
 //            [--voices content/sounds/voices.json --templates content/templates
 //             --tables content/tables --espeak /usr/bin/espeak-ng]
+//   soundgen --out /tmp/voices --voices ...  # the voices alone
 //   soundgen --measure build/gen/sound     # a table of every clip: length, peak, RMS, loudness
 #include <algorithm>
 #include <cmath>
@@ -98,10 +99,11 @@ int main(int argc, char** argv) {
     app.add_option("--espeak", espeak, "the espeak-ng program");
     CLI11_PARSE(app, argc, argv);
     if (!measure.empty()) return Measure(measure);
-    if (recipesFile.empty() || out.empty() || builtin.empty()) {
-        std::cerr << "soundgen: error: --recipes, --out and --builtin are needed\n";
+    if (out.empty() || (recipesFile.empty() && voicesFile.empty()) || (!recipesFile.empty() && builtin.empty())) {
+        std::cerr << "soundgen: error: --out and --recipes with --builtin, or --voices, are needed\n";
         return 1;
     }
+    if (recipesFile.empty()) return Voices(voicesFile, templates, tables, espeak, out);
 
     auto bytes = content::ReadFileBytes(recipesFile);
     if (!bytes) {
