@@ -6,6 +6,7 @@
 #include "shell/UIExitController.h"
 #include "ui/CustomLayoutHorizontal.h"
 #include "ui/CustomLayoutVertical.h"
+#include "ui/ParentalGate.h"
 #include "ui/TextHint.h"
 #include "ui/UIMsgBoxController.h"
 #include "ui/UIWaitingController.h"
@@ -22,6 +23,7 @@ void UIControllerRegistry::RegisterAll() {
         engine::ComponentRegistry::Register<CustomLayoutHorizontal>("CustomLayoutHorizontal");
         engine::ComponentRegistry::Register<UIDebugController>("UIDebugController");
         engine::ComponentRegistry::Register<UIAdPlaceholderController>("UIAdPlaceholderController");
+        engine::ComponentRegistry::Register<ParentalGate>("ParentalGate");
         return true;
     }();
     (void)registered;
