@@ -1,5 +1,6 @@
 #include "ui/UIControllerRegistry.h"
 
+#include "effects/EffectsRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "shell/UIExitController.h"
 #include "ui/TextHint.h"
@@ -14,6 +15,7 @@ void UIControllerRegistry::RegisterAll() {
         engine::ComponentRegistry::Register<UIWaitingController>("UIWaitingController");
         engine::ComponentRegistry::Register<UIExitController>("UIExitController");
         engine::ComponentRegistry::Register<TextHint>("TextHint");
+        EffectsRegistry::RegisterAll();
         return true;
     }();
     (void)registered;
