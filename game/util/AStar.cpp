@@ -159,6 +159,7 @@ std::optional<glm::vec2> AStar::GetRandomPos() const {
 std::optional<std::vector<glm::vec2>> AStar::GetPathPos(glm::vec2 start, glm::vec2 end) {
     _cells.clear();
     _pathPos.clear();
+    _nodes.clear();
     const std::optional<glm::ivec2> startCell = ToCell(start);
     std::optional<glm::ivec2> endCell = ToCell(end);
     if (endCell) endCell = ToCell(GetAroundNoBlockPos(glm::vec2(*endCell)));

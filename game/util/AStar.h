@@ -62,6 +62,8 @@ public:
     // The cells of the last path, unsmoothed, from the end back to the cell after the start.
     const std::vector<glm::vec2>& LastCells() const { return _cells; }
     const std::vector<glm::vec2>& LastPath() const { return _pathPos; }
+    // Nodes the last search opened, the start included.
+    int LastNodeCount() const { return static_cast<int>(_nodes.size()); }
 
 private:
     AStar() = default;

@@ -31,9 +31,13 @@ const Case& CaseFor(int n) {
     if (!added) return it->second;
     Case& c = it->second;
     c.grid = gridref::RandomGrid(n, n, kBlocked, 2024u + static_cast<unsigned>(n));
-    for (int d = 0; !c.grid.Free(c.start); ++d) c.start = {d % n, d / n};
+    // The first free cell from the corner that lies in the grid's large connected part.
     std::vector<std::uint8_t> visited;
-    c.reachable = gridref::Explore(c.grid, c.start, visited);
+    for (int d = 0; d < n * n; ++d) {
+        c.start = {d % n, d / n};
+        c.reachable = gridref::Explore(c.grid, c.start, visited);
+        if (c.reachable > n * n / 3) break;
+    }
     int best = -1;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
@@ -51,6 +55,7 @@ void BM_AStar(benchmark::State& state) {
         benchmark::DoNotOptimize(path);
     }
     state.counters["path_cells"] = static_cast<double>(AStar::Instande().LastCells().size());
+    state.counters["opened"] = AStar::Instande().LastNodeCount();
     state.counters["reachable"] = c.reachable;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -20,6 +21,44 @@ std::vector<glm::ivec2> Cells(const AStar& finder) {
     std::vector<glm::ivec2> out;
     for (glm::vec2 c : finder.LastCells()) out.emplace_back(static_cast<int>(c.x), static_cast<int>(c.y));
     return out;
+}
+
+// The search written as plain lists: every membership test a scan, the open list sorted
+// (stably) at every step, a cell keeping the first node that reached it.
+std::optional<std::vector<glm::ivec2>> ListSearch(const gridref::Grid& g, glm::ivec2 start, glm::ivec2 end) {
+    struct Node {
+        glm::ivec2 pos;
+        int parent, cost, total;
+    };
+    const std::array<glm::ivec2, 8> around{
+        {{-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}}};
+    std::vector<Node> nodes{{start, -1, 0, 0}};
+    std::vector<int> open{0}, closed;
+    auto listed = [&nodes](const std::vector<int>& list, glm::ivec2 p) {
+        return std::ranges::any_of(list, [&](int i) { return nodes[static_cast<std::size_t>(i)].pos == p; });
+    };
+    for (int current = 0;;) {
+        const Node n = nodes[static_cast<std::size_t>(current)];
+        std::erase_if(open, [&](int i) { return nodes[static_cast<std::size_t>(i)].pos == n.pos; });
+        if (!listed(closed, n.pos)) closed.push_back(current);
+        for (std::size_t i = 0; i < around.size(); ++i) {
+            const glm::ivec2 p = n.pos + around[i];
+            if (!g.CanStep(n.pos, p) || listed(open, p) || listed(closed, p)) continue;
+            const int cost = n.cost + (i % 2 == 1 ? 10 : 14);
+            nodes.push_back({p, current, cost, cost + 10 * (std::abs(end.x - p.x) + std::abs(end.y - p.y))});
+            open.push_back(static_cast<int>(nodes.size()) - 1);
+        }
+        if (open.empty()) return std::nullopt;
+        std::ranges::stable_sort(open, {},
+                                 [&nodes](int i) { return nodes[static_cast<std::size_t>(i)].total; });
+        current = open.front();
+        if (nodes[static_cast<std::size_t>(current)].pos != end) continue;
+        std::vector<glm::ivec2> cells;
+        for (int i = current; nodes[static_cast<std::size_t>(i)].parent >= 0;
+             i = nodes[static_cast<std::size_t>(i)].parent)
+            cells.push_back(nodes[static_cast<std::size_t>(i)].pos);
+        return cells;
+    }
 }
 
 TEST(MathfUtilsTest, RepeatIntWrapsAndMapToRemaps) {
@@ -186,6 +225,25 @@ TEST_F(AStarTest, FindsAValidPathExactlyWhenOneExistsOnRandomGrids) {
     // Both kinds of grid were met.
     EXPECT_GT(found, 50);
     EXPECT_GT(refused, 5);
+}
+
+TEST_F(AStarTest, ChoosesTheSamePathsAsTheSearchWrittenAsLists) {
+    int compared = 0;
+    for (std::uint32_t seed = 1; seed <= 120; ++seed) {
+        const int size = 6 + static_cast<int>(seed % 10);
+        const gridref::Grid grid = gridref::RandomGrid(size, size, 0.25, seed * 7);
+        finder_.Init(grid.BlockList(),
+                     engine::Rect{0, 0, static_cast<float>(size - 1), static_cast<float>(size - 1)});
+        const glm::ivec2 start{0, 0}, end{size - 1, size - 1};
+        if (!grid.Free(start) || !grid.Free(end)) continue;
+        const auto expected = ListSearch(grid, start, end);
+        ASSERT_EQ(finder_.GetPathPos(glm::vec2(start), glm::vec2(end)).has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_EQ(Cells(finder_), *expected) << "seed " << seed;
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
 }
 
 TEST_F(AStarTest, RandomCellsAreFreeAndInsideTheArea) {
