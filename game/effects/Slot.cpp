@@ -13,6 +13,11 @@ void Slot::Awake() {
     _image = gameObject()->GetComponent<engine::Image>();
 }
 
+void Slot::RemapRefs(const engine::CloneMap& map) {
+    _image = map.Remap(_image);
+    _effectObj = map.Remap(_effectObj);
+}
+
 engine::RectTransform* Slot::SlotRect() {
     return gameObject()->rectTransform();
 }

@@ -19,6 +19,7 @@ public:
 
     std::string_view TypeName() const override { return "Slot"; }
     void Awake() override;
+    void RemapRefs(const engine::CloneMap& map) override;
 
     void OnRefreshCard(const std::string& data) override;
     engine::RectTransform* SlotRect() override;

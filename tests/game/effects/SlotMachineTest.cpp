@@ -209,6 +209,9 @@ TEST_F(SlotMachineTest, SlotShowsThePictureAtItsPathAndDropsItsBorderOnRefresh) 
     slot->AddEffect();
     ASSERT_TRUE(slot->effect());
     EXPECT_EQ(slot->effect()->parent(), obj);
+    engine::GameObject* copy = engine::GameObject::Instantiate(*obj, uiClone_);
+    EXPECT_EQ(copy->GetComponent<Slot>()->effect()->parent(), copy);  // a copy keeps its own border
+    engine::GameObject::DestroyImmediate(copy);
     slot->OnRefreshCard("UI/Pic/UIFlyBalloon/balloon_blue");
     EXPECT_EQ(slot->effect(), nullptr);
     host_.Step();
