@@ -2,6 +2,7 @@
 
 #include "ads/UIAdPlaceholderController.h"
 #include "debug/UIDebugController.h"
+#include "effects/EffectsRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "shell/UIExitController.h"
 #include "ui/CustomLayoutHorizontal.h"
@@ -24,6 +25,7 @@ void UIControllerRegistry::RegisterAll() {
         engine::ComponentRegistry::Register<UIDebugController>("UIDebugController");
         engine::ComponentRegistry::Register<UIAdPlaceholderController>("UIAdPlaceholderController");
         engine::ComponentRegistry::Register<ParentalGate>("ParentalGate");
+        EffectsRegistry::RegisterAll();
         return true;
     }();
     (void)registered;
