@@ -1,6 +1,9 @@
 #include "app/GameScene.h"
 
 #include "core/GameDriver.h"
+#include "debug/DevHooks.h"
+#include "debug/GmCommands.h"
+#include "effects/EffectGallery.h"
 #include "engine/core/GameObject.h"
 #include "resources/ConfigurationController.h"
 #include "ui/UIControllerRegistry.h"
@@ -9,4 +12,9 @@ void SetupGameScene(const AppOptions& options) {
     UIControllerRegistry::RegisterAll();
     if (!options.server.empty()) ConfigurationController::OverrideServer(options.server);
     engine::GameObject::Create("GameDriver")->AddComponent<GameDriver>();
+    // The driver has bound the window parent, so the console can open.
+    if (options.debug) {
+        DevHooks::SetGallery([] { EffectGallery::Open(); });
+        GmCommands::StartDebugTools();
+    }
 }

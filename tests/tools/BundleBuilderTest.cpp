@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -187,6 +188,7 @@ struct BadContent {
     const char* text;
     const char* expected;  // part of the error message
 };
+void PrintTo(const BadContent& c, std::ostream* os) { *os << c.what << " (" << c.file << ")"; }
 
 class BadContentTest : public BuilderFixture, public ::testing::WithParamInterface<BadContent> {};
 
@@ -281,6 +283,7 @@ struct MissingChild {
     const char* named;     // the file the error must name
     const char* expected;  // part of the error message
 };
+void PrintTo(const MissingChild& c, std::ostream* os) { *os << c.what << " (" << c.file << ")"; }
 
 class MissingChildTest : public WindowChildrenFixture, public ::testing::WithParamInterface<MissingChild> {};
 
