@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "resources/ConfigurationController.h"
 #include "ui/UIControllerRegistry.h"
+#include "update/ResourceUpdater.h"
 
 void SetupGameScene(const AppOptions& options) {
     UIControllerRegistry::RegisterAll();
@@ -15,6 +16,11 @@ void SetupGameScene(const AppOptions& options) {
     // The driver has bound the window parent, so the console can open.
     if (options.debug) {
         DevHooks::SetGallery([] { EffectGallery::Open(); });
+        DevHooks::SetResourceUpdate([](const std::string& url) {
+            ConfigurationController::OverrideServer(url);
+            if (GameDriver::Instance)
+                GameDriver::Instance->StartRoutine(ResourceUpdater::Run(nullptr, nullptr));
+        });
         GmCommands::StartDebugTools();
     }
 }
