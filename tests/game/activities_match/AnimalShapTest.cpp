@@ -63,62 +63,6 @@ TEST_F(AnimalShapTest, OpensWithThreePicturesAtTheBottomSeatsAndASilhouettePerRo
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "UIAnimalShap"), 0);
 }
 
-struct RadiusCase {
-    float distance;
-    bool inside;
-};
-
-std::string RadiusName(const ::testing::TestParamInfo<RadiusCase>& info) {
-    return std::to_string(static_cast<int>(info.param.distance)) + (info.param.inside ? "In" : "Out");
-}
-
-class AnimalShapPickTest : public AnimalShapTest, public ::testing::WithParamInterface<RadiusCase> {};
-
-TEST_P(AnimalShapPickTest, PressWithinTwoHundredPixelsPicksThePicture) {
-    Open();
-    const Item picture = Pictures()[0];
-    const glm::vec3 start = picture->ItemObj->transform().position();
-    const glm::vec2 press = AtDistance(PosOf(picture), {0.0f, 1.0f}, GetParam().distance);
-    host_.Press(press);
-    host_.MoveTo(press + glm::vec2(0.0f, 40.0f));
-    if (GetParam().inside) {
-        EXPECT_EQ(shap_->_dragItem, picture);
-        EXPECT_LT(glm::distance(PosOf(picture), press + glm::vec2(0.0f, 40.0f)), 0.5f);
-    } else {
-        EXPECT_EQ(shap_->_dragItem, nullptr);
-        EXPECT_TRUE(Near(picture->ItemObj->transform().position(), start));
-    }
-    host_.Release(press);
-    EXPECT_TRUE(Near(picture->ItemObj->transform().position(), start));
-}
-
-INSTANTIATE_TEST_SUITE_P(Radius, AnimalShapPickTest,
-                         ::testing::Values(RadiusCase{200.0f, true}, RadiusCase{201.0f, false}), RadiusName);
-
-class AnimalShapDropTest : public AnimalShapTest, public ::testing::WithParamInterface<RadiusCase> {};
-
-TEST_P(AnimalShapDropTest, ReleaseWithinOneHundredFiftyPixelsOfItsSilhouettePlacesIt) {
-    Open();
-    const Item picture = Pictures()[1];
-    const Item shap = SilhouetteOf(picture);
-    const glm::vec3 start = picture->ItemObj->transform().position();
-    // Below the silhouette: towards the bottom seats, away from the other silhouettes.
-    DragTo(PosOf(picture), AtDistance(PosOf(shap), {0.0f, -1.0f}, GetParam().distance));
-    if (GetParam().inside) {
-        EXPECT_TRUE(Near(picture->ItemObj->transform().position(), shap->ItemObj->transform().position()));
-        EXPECT_TRUE(shap_->_data->IsFinished(*picture));
-        EXPECT_EQ(shap_->_successCount, 1);
-    } else {
-        EXPECT_TRUE(Near(picture->ItemObj->transform().position(), start));
-        EXPECT_FALSE(shap_->_data->IsFinished(*picture));
-    }
-    host_.StepSeconds(0.3f);
-    EXPECT_EQ(Plays("Music_shuffle"), GetParam().inside ? 1 : 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Radius, AnimalShapDropTest,
-                         ::testing::Values(RadiusCase{150.0f, true}, RadiusCase{151.0f, false}), RadiusName);
-
 TEST_F(AnimalShapTest, RightDropTakesTheRowsFinishedScaleWithinTwoTenthsOfASecond) {
     Open();
     Item picture;

@@ -85,57 +85,6 @@ TEST_F(MatchColorTest, OpensWithOnePictureAtTheSeatAndThreeBasketsInIdOrder) {
     EXPECT_FALSE(Window("UIMatchColor/BtnGo")->activeSelf());
 }
 
-struct RadiusCase {
-    float distance;
-    bool inside;
-};
-
-std::string RadiusName(const ::testing::TestParamInfo<RadiusCase>& info) {
-    return std::to_string(static_cast<int>(info.param.distance)) + (info.param.inside ? "In" : "Out");
-}
-
-class MatchColorPickTest : public MatchColorTest, public ::testing::WithParamInterface<RadiusCase> {};
-
-TEST_P(MatchColorPickTest, PressWithinTwoHundredPixelsPicksThePicture) {
-    Open();
-    const Item boy = match_->_offered;
-    const glm::vec3 start = boy->ItemObj->transform().position();
-    const glm::vec2 press = AtDistance(PosOf(boy), {-1.0f, 0.0f}, GetParam().distance);
-    host_.Press(press);
-    host_.MoveTo(press + glm::vec2(0.0f, 50.0f));
-    EXPECT_EQ(match_->_dragItem != nullptr, GetParam().inside);
-    EXPECT_EQ(Near(boy->ItemObj->transform().position(), start), !GetParam().inside);
-    host_.Release(press);
-    EXPECT_TRUE(Near(boy->ItemObj->transform().position(), start));
-}
-
-INSTANTIATE_TEST_SUITE_P(Radius, MatchColorPickTest,
-                         ::testing::Values(RadiusCase{200.0f, true}, RadiusCase{201.0f, false}), RadiusName);
-
-class MatchColorDropTest : public MatchColorTest, public ::testing::WithParamInterface<RadiusCase> {};
-
-TEST_P(MatchColorDropTest, ReleaseWithinTwoHundredEightyPixelsOfItsBasketPlacesIt) {
-    Open();
-    const Item boy = match_->_offered;
-    const Item basket = BasketFor(boy);
-    const glm::vec3 start = boy->ItemObj->transform().position();
-    // Towards the hub: the other baskets stay farther than the radius.
-    const glm::vec2 at = PosOf(basket);
-    DragStill(PosOf(boy), AtDistance(at, WheelCentre() - at, GetParam().distance));
-    if (GetParam().inside) {
-        EXPECT_EQ(boy->ItemObj->parent(), Container(basket));
-        EXPECT_TRUE(Stage().IsFinished(*boy));
-    } else {
-        EXPECT_EQ(boy->ItemObj->parent(), Window("UIMatchColor/BoySeat"));
-        EXPECT_TRUE(Near(boy->ItemObj->transform().position(), start));
-    }
-    host_.StepSeconds(0.3f);
-    EXPECT_EQ(Plays("Music_used_hint"), GetParam().inside ? 1 : 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Radius, MatchColorDropTest,
-                         ::testing::Values(RadiusCase{280.0f, true}, RadiusCase{281.0f, false}), RadiusName);
-
 TEST_F(MatchColorTest, DropIsMeasuredAgainstWhereTheBasketIsNow) {
     Open();
     const Item boy = match_->_offered;

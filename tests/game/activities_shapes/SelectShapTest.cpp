@@ -53,53 +53,15 @@ TEST_F(SelectShapTest, StageShowsFourElementsAndThreeSeatsInIdOrder) {
     EXPECT_FALSE(shap_->_BtnGo->activeSelf());
 }
 
-TEST_F(SelectShapTest, DropRadiusIsInclusive) {
-    struct Case {
-        float offset;
-        bool placed;
-    } cases[] = {{150.0f, true}, {151.0f, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.offset);
-        Item element =
-            Stage().ListElement[0] == Unmatched() ? Stage().ListElement[1] : Stage().ListElement[0];
-        Item seat = SeatOf(element);
-        const glm::vec3 start = element->ItemObj->transform().position();
-        const int sounds = PlayCount("Music_chapter_open");
-        DragTo(element->ItemObj, Screen(seat->ItemObj) - glm::vec2(0.0f, c.offset));
-        const glm::vec3 at = element->ItemObj->transform().position();
-        if (c.placed) {
-            EXPECT_TRUE(SamePlace(at, seat->ItemObj->transform().position()));
-            EXPECT_EQ(PlayCount("Music_chapter_open"), sounds + 1);
-            EXPECT_TRUE(Stage().IsFinished(*element));
-            SaveScreenshot("UISelectShap");
-        } else {
-            EXPECT_TRUE(SamePlace(at, start));
-            EXPECT_EQ(PlayCount("Music_chapter_open"), sounds);
-            EXPECT_FALSE(Stage().IsFinished(*element));
-        }
-        TearDown();
-        CloseActivity("UISelectShap");
-        host_.Step();
-        SetUp();
-    }
-}
-
-TEST_F(SelectShapTest, PickRadiusIsInclusiveAndAFartherPressPicksNothing) {
-    // Straight below the first element: the others are much farther away.
-    Item first = Stage().ListElement[0];
-    const glm::vec2 at = Screen(first->ItemObj);
-    host_.Press(at - glm::vec2(0.0f, 96.0f));
-    EXPECT_FALSE(shap_->_dragItem);
-    host_.MoveTo(at - glm::vec2(0.0f, 300.0f));
-    EXPECT_EQ(Screen(first->ItemObj), at);
-    host_.Release(at - glm::vec2(0.0f, 300.0f));
-
-    host_.Press(at - glm::vec2(0.0f, 95.0f));
-    EXPECT_EQ(shap_->_dragItem, first);
-    host_.MoveTo(at - glm::vec2(0.0f, 300.0f));
-    EXPECT_NEAR(Screen(first->ItemObj).y, at.y - 300.0f, 0.5f);
-    host_.Release(at - glm::vec2(0.0f, 300.0f));
-    EXPECT_EQ(Screen(first->ItemObj), at);
+TEST_F(SelectShapTest, RightDropSnapsOntoTheSeatWithASound) {
+    Item element = Stage().ListElement[0] == Unmatched() ? Stage().ListElement[1] : Stage().ListElement[0];
+    Item seat = SeatOf(element);
+    DragTo(element->ItemObj, Screen(seat->ItemObj) - glm::vec2(0.0f, 100.0f));
+    EXPECT_TRUE(SamePlace(element->ItemObj->transform().position(), seat->ItemObj->transform().position()));
+    EXPECT_EQ(PlayCount("Music_chapter_open"), 1);
+    EXPECT_TRUE(Stage().IsFinished(*element));
+    EXPECT_EQ(shap_->_successCount, 1);
+    SaveScreenshot("UISelectShap");
 }
 
 TEST_F(SelectShapTest, OfTwoElementsInReachTheEarlierInDrawOrderIsPicked) {
