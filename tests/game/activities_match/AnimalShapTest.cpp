@@ -110,6 +110,27 @@ TEST_F(AnimalShapTest, PlacedPictureCannotBePickedAgain) {
     host_.Release(PosOf(picture));
 }
 
+// Each resize counts the placement it was started for. The second and third drops of a stage
+// land within one resize of each other: only the third offers the next three pictures.
+TEST_F(AnimalShapTest, TwoDropsWithinOneResizeOfferTheNextStageOnce) {
+    Open();
+    const std::size_t poolBefore = shap_->_pool.size();
+    const std::vector<Item> offered = Pictures();
+    Place(offered[0]);
+    DragTo(PosOf(offered[1]), PosOf(SilhouetteOf(offered[1])));
+    DragTo(PosOf(offered[2]), PosOf(SilhouetteOf(offered[2])));
+    host_.StepSeconds(UIAnimalShapController::kResizeSeconds + 0.1f);
+
+    EXPECT_EQ(shap_->_pool.size(), poolBefore - 3);
+    ASSERT_EQ(Pictures().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(shap_->_data->IsFinished(*Pictures()[i]));
+        // The picture placed from this seat and the one offered now.
+        EXPECT_EQ(Window("UIAnimalShap/Bottom/AnimalSeatBottom_" + std::to_string(i))->childCount(), 2);
+    }
+    EXPECT_EQ(Plays("Music_shuffle"), 3);
+}
+
 TEST_F(AnimalShapTest, NinePlacementsOfDistinctRowsInThreeStagesThenTheBalloon) {
     Open();
     std::set<int> played;
