@@ -8,7 +8,7 @@
 //   StartRoutine(ActivityGrid::FreezeNextFrame({_GridElement, _GridShap}));
 //   ActivityGrid::SetLayoutEnabled(_GridElement.Get(), true);
 //   ActivityGrid::StopIdle(duck);   // the first Animator of the object or its descendants
-//   GameDriver::Instance->StartRoutine(ActivityGrid::ShowOneByOne(engine::Ref(this), seats, 0.2f, then));
+//   GameDriver::Instance->StartRoutine(ActivityGrid::ShowOneByOne(seats, 0.2f, then), this);
 #pragma once
 
 #include <functional>
@@ -60,8 +60,7 @@ public:
     }
 
     // Shows `objs` one at a time, `interval` apart starting at once, then runs `then` one
-    // interval after the last. Meant for the driver: it ends as soon as `owner` is gone.
-    static engine::Routine ShowOneByOne(engine::Ref<engine::Behaviour> owner,
-                                        std::vector<engine::Ref<engine::GameObject>> objs, float interval,
+    // interval after the last. On the driver, start it for its window so it ends with the window.
+    static engine::Routine ShowOneByOne(std::vector<engine::Ref<engine::GameObject>> objs, float interval,
                                         std::function<void()> then);
 };

@@ -74,10 +74,7 @@ public:
         }
         if (!GameDriver::Instance) return false;
         GameDriver::Instance->WaitForTime(
-            [self = engine::Ref<Window>(window), openNext] {
-                if (self) (self.Get()->*openNext)();
-            },
-            delay);
+            window, [window, openNext] { (window->*openNext)(); }, delay);
         return true;
     }
 };

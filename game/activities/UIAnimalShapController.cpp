@@ -11,6 +11,7 @@
 #include "data/TableManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/WeakCall.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
 
@@ -95,12 +96,9 @@ void UIAnimalShapController::SetElementSite() {
         _uIAnimalShapData->ListFinished.push_back(shap);
         if (GameManager* games =
                 GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr)
-            games->FlyObj2D(
-                dragged, target,
-                [self = engine::Ref(this), placement](glm::vec3) {
-                    if (self) self->onFlyFinished(placement);
-                },
-                kResizeSeconds, row.FinishedScale);
+            games->FlyObj2D(dragged, target,
+                            engine::WeakCall(this, &UIAnimalShapController::onFlyFinished, placement),
+                            kResizeSeconds, row.FinishedScale);
         else
             engine::Log::Error("UIAnimalShap: GameManager is not running; the picture is not resized");
         placed = true;

@@ -44,14 +44,11 @@ void UIDuckController::SetShap() {
     _listShapObj = ActivityGrid::FillGrid(
         _GridShap.Get(), _Shap.Get(), _uiDuckData->ListShap, "ShapSprite", true,
         [](const UIDuckData::ItemData& item) { return kPicFolder + item.ItemTableDuck->Shap; });
-    if (GameDriver::Instance) GameDriver::Instance->StartRoutine(ShowShap());
+    if (GameDriver::Instance) GameDriver::Instance->StartRoutine(ShowShap(), this);
 }
 
 engine::Routine UIDuckController::ShowShap() {
-    return ActivityGrid::ShowOneByOne(engine::Ref<engine::Behaviour>(this), _listShapObj, kShowInterval,
-                                      [self = engine::Ref(this)] {
-                                          if (self) self->StartRoutine(self->InitOver());
-                                      });
+    return ActivityGrid::ShowOneByOne(_listShapObj, kShowInterval, [this] { StartRoutine(InitOver()); });
 }
 
 engine::Routine UIDuckController::InitOver() {

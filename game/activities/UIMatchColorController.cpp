@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/WeakCall.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
 
@@ -108,12 +109,9 @@ void UIMatchColorController::SetElementSite() {
             ++_successCount;
             if (GameManager* games =
                     GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr)
-                games->FlyObj2D(
-                    dragged, container->transform().position(),
-                    [self = engine::Ref(this)](glm::vec3) {
-                        if (self) self->onFlyFinished();
-                    },
-                    kFlySeconds, 1.0f);
+                games->FlyObj2D(dragged, container->transform().position(),
+                                engine::WeakCall(this, &UIMatchColorController::onFlyFinished), kFlySeconds,
+                                1.0f);
             else
                 engine::Log::Error("UIMatchColor: GameManager is not running; the picture does not fly");
             _uIMatchColorData->ListFinished.push_back(basket);

@@ -44,14 +44,11 @@ void UISelectShapSeaController::SetShap() {
     _listShapObj = ActivityGrid::FillGrid(
         _GridShap.Get(), _Shap.Get(), _uiSelectShapSeaData->ListShap, "ShapSprite", true,
         [](const UISelectShapSeaData::ItemData& item) { return kPicFolder + item.ItemTableShap->Shap; });
-    if (GameDriver::Instance) GameDriver::Instance->StartRoutine(ShowShap());
+    if (GameDriver::Instance) GameDriver::Instance->StartRoutine(ShowShap(), this);
 }
 
 engine::Routine UISelectShapSeaController::ShowShap() {
-    return ActivityGrid::ShowOneByOne(engine::Ref<engine::Behaviour>(this), _listShapObj, kShowInterval,
-                                      [self = engine::Ref(this)] {
-                                          if (self) self->StartRoutine(self->InitOver());
-                                      });
+    return ActivityGrid::ShowOneByOne(_listShapObj, kShowInterval, [this] { StartRoutine(InitOver()); });
 }
 
 engine::Routine UISelectShapSeaController::InitOver() {
