@@ -6,6 +6,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCall.h"
 #include "engine/template/JsonRead.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -38,9 +39,8 @@ void EventSystem::OnEnable() {
     list.emplace_back(this);
     runtime_ = Runtime::Current();
     if (runtime_)
-        phaseCallback_ = runtime_->AddPhaseCallback(FramePhase::UiEvents, [self = Ref<EventSystem>(this)] {
-            if (self) self->Process();
-        });
+        phaseCallback_ =
+            runtime_->AddPhaseCallback(FramePhase::UiEvents, WeakCall(this, &EventSystem::Process));
 }
 
 void EventSystem::OnDisable() {

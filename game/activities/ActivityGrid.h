@@ -6,7 +6,7 @@
 //   StartRoutine(ActivityGrid::FreezeNextFrame({grid}));
 //   ActivityGrid::SetLayoutEnabled(grid, true);
 //   ActivityGrid::StopIdle(duck, "ElementSprite");   // its first Animator off, the picture at rest
-//   GameDriver::Instance->StartRoutine(ActivityGrid::ShowOneByOne(engine::Ref(this), seats, 0.2f, then));
+//   GameDriver::Instance->StartRoutine(ActivityGrid::ShowOneByOne(seats, 0.2f, then), this);
 #pragma once
 
 #include <functional>
@@ -37,8 +37,7 @@ public:
     static engine::Routine FreezeNextFrame(std::vector<engine::Ref<engine::GameObject>> grids);
 
     // Shows `objs` one at a time, `interval` apart starting at once, then runs `then` one
-    // interval after the last. Meant for the driver: it ends as soon as `owner` is gone.
-    static engine::Routine ShowOneByOne(engine::Ref<engine::Behaviour> owner,
-                                        std::vector<engine::Ref<engine::GameObject>> objs, float interval,
+    // interval after the last. On the driver, start it for its window so it ends with the window.
+    static engine::Routine ShowOneByOne(std::vector<engine::Ref<engine::GameObject>> objs, float interval,
                                         std::function<void()> then);
 };

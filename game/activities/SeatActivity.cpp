@@ -17,6 +17,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WeakCall.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
 
@@ -126,15 +127,12 @@ void SeatActivity<Row>::SetShap() {
     if (!popUp)
         StartRoutine(InitOver());
     else if (GameDriver::Instance)
-        GameDriver::Instance->StartRoutine(ShowShap());
+        GameDriver::Instance->StartRoutine(ShowShap(), this);
 }
 
 template <typename Row>
 engine::Routine SeatActivity<Row>::ShowShap() {
-    return ActivityGrid::ShowOneByOne(engine::Ref<engine::Behaviour>(this), _listShapObj, _table.seatShowInterval,
-                                      [self = engine::Ref(this)] {
-                                          if (self) self->StartRoutine(self->InitOver());
-                                      });
+    return ActivityGrid::ShowOneByOne(_listShapObj, _table.seatShowInterval, [this] { StartRoutine(InitOver()); });
 }
 
 template <typename Row>
@@ -217,22 +215,13 @@ void SeatActivity<Row>::Placed(int placement) {
         OpenNextStage();
         return;
     }
-    if (GameDriver::Instance)
-        GameDriver::Instance->WaitForTime(
-            [self = engine::Ref(this)] {
-                if (self) self->OpenNextStage();
-            },
-            _table.nextStageDelay);
+    if (GameDriver::Instance) GameDriver::Instance->WaitForTime(this, [this] { OpenNextStage(); }, _table.nextStageDelay);
 }
 
 template <typename Row>
 void SeatActivity<Row>::FlyIn(engine::GameObject& piece, glm::vec3 target, float seconds, float scale,
                               int placement, std::string sound) {
-    auto arrived = [self = engine::Ref(this), placement, sound = std::move(sound)](glm::vec3) {
-        if (!self) return;
-        self->Placed(placement);
-        AudioManager::Instance().PlaySound(sound);
-    };
+    auto arrived = engine::WeakCall(this, &SeatActivity::Arrived, placement, std::move(sound));
     GameManager* games = GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
     if (!games) {
         // Without the rotation module (tools, some tests) the piece lands at once.
@@ -243,6 +232,12 @@ void SeatActivity<Row>::FlyIn(engine::GameObject& piece, glm::vec3 target, float
         return;
     }
     games->FlyObj2D(&piece, target, std::move(arrived), seconds, scale);
+}
+
+template <typename Row>
+void SeatActivity<Row>::Arrived(int placement, const std::string& sound) {
+    Placed(placement);
+    AudioManager::Instance().PlaySound(sound);
 }
 
 template <typename Row>

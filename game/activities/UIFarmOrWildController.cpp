@@ -13,6 +13,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WeakCall.h"
 #include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
@@ -140,12 +141,8 @@ void UIFarmOrWildController::FlyToPlace(engine::GameObject& animal, glm::vec3 ta
         onFlyFinished();
         return;
     }
-    games->FlyObj2D(
-        &animal, target,
-        [self = engine::Ref(this)](glm::vec3) {
-            if (self) self->onFlyFinished();
-        },
-        kFlySeconds, kLandedScale);
+    games->FlyObj2D(&animal, target, engine::WeakCall(this, &UIFarmOrWildController::onFlyFinished),
+                    kFlySeconds, kLandedScale);
 }
 
 void UIFarmOrWildController::onFlyFinished() {

@@ -42,9 +42,9 @@ std::string FormatCount(double value) {
     return myHelp::FormatThousands(static_cast<std::uint64_t>(value));
 }
 
-engine::Routine RunScroll(engine::Ref<engine::Text> textNum, double addValue, double durationTime,
+// Runs on the driver for the text, so the text is there whenever it resumes.
+engine::Routine RunScroll(engine::Text* textNum, double addValue, double durationTime,
                           std::function<void()> scrollOver) {
-    if (!textNum) co_return;
     int finalValue = 0;
     double startValue = 0.0;
     try {
@@ -62,7 +62,6 @@ engine::Routine RunScroll(engine::Ref<engine::Text> textNum, double addValue, do
         textNum->text = FormatCount(startValue + (1.0 + t * t * t) * addValue);
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame{};
-        if (!textNum) co_return;
     }
     textNum->text = FormatCount(finalValue);
     if (scrollOver) scrollOver();
@@ -113,8 +112,9 @@ void GameDriver::InitModule() {
     GameEntrance::Instance().Init();
 }
 
-engine::RoutineHandle GameDriver::WaitForTime(std::function<void()> recall, float waitTime) {
-    return StartRoutine(RunWait(std::move(recall), waitTime));
+engine::RoutineHandle GameDriver::WaitForTime(engine::Ref<engine::Object> owner, std::function<void()> recall,
+                                              float waitTime) {
+    return StartRoutine(RunWait(std::move(recall), waitTime), std::move(owner));
 }
 
 void GameDriver::SetAnim(engine::Animator* animator, const std::string& animName, bool isLoop) {
@@ -127,10 +127,7 @@ void GameDriver::SetAnim(engine::Animator* animator, const std::string& animName
         if (!match || isLoop) continue;
         const float length = animator->GetCurrentAnimatorStateInfo(static_cast<int>(i)).length;
         WaitForTime(
-            [target = engine::Ref<engine::Animator>(animator), animName] {
-                if (target) target->SetBool(animName, false);
-            },
-            length);
+            animator, [animator, animName] { animator->SetBool(animName, false); }, length);
     }
 }
 
@@ -152,6 +149,6 @@ void GameDriver::HideUIWaiting() {
 
 engine::RoutineHandle GameDriver::ScrollNumber(engine::Text* TextNum, double AddValue, double durationTime,
                                                std::function<void()> scrollOver) {
-    return StartRoutine(
-        RunScroll(engine::Ref<engine::Text>(TextNum), AddValue, durationTime, std::move(scrollOver)));
+    if (!TextNum) return {};
+    return StartRoutine(RunScroll(TextNum, AddValue, durationTime, std::move(scrollOver)), TextNum);
 }

@@ -4,9 +4,9 @@
 // hands the balloon reward over and flies pieces along an arc onto their targets.
 //
 //   auto* games = GameDriver::Instance->GetGameInterface<GameManager>();
-//   games->ShowFlyBalloon([self = engine::Ref(this)] { ... });
-//   GameDriver::Instance->WaitForTime([] { games->OpenNextStudyModel(); },
-//   GameManager::TIME_WAIT_TO_OPEN_NEXT);
+//   games->ShowFlyBalloon(engine::WeakCall(this, &UIDuckController::GoOn));
+//   GameDriver::Instance->WaitForTime(this, [games] { games->OpenNextStudyModel(); },
+//                                     GameManager::TIME_WAIT_TO_OPEN_NEXT);
 //
 // Added by the loading window once the tables, storage and audio are ready.
 #pragma once

@@ -22,6 +22,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WeakCall.h"
 #include "engine/net/WebRequest.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
@@ -79,17 +80,13 @@ void UILoadingController::Awake() {
         _txtError = text->GetComponent<engine::Text>();
     if (engine::GameObject* retry = root.Find("ErrorPanel/Box/BtnRetry"))
         if (auto* button = retry->GetComponent<engine::Button>())
-            button->onClick.AddListener([self = engine::Ref<UILoadingController>(this)] {
-                if (self) self->RetryCopy();
-            });
+            button->onClick.AddListener(engine::WeakCall(this, &UILoadingController::RetryCopy));
     if (_errorPanel) _errorPanel->SetActive(false);
     ShowProgress(0, 0);
 }
 
 void UILoadingController::Start() {
-    CopyInitRes([self = engine::Ref<UILoadingController>(this)] {
-        if (self) self->FinishLoading();
-    });
+    CopyInitRes(engine::WeakCall(this, &UILoadingController::FinishLoading));
 }
 
 void UILoadingController::Update() {
@@ -132,15 +129,10 @@ void UILoadingController::CopyInitRes(std::function<void()> recall) {
         OnCopyFailed(attempt, "there is no download module to copy the packaged bundles");
         return;
     }
-    const engine::Ref<UILoadingController> self(this);
     downloads->CopyBundleToDownloadFolder(
-        source, destination, names,
-        [self, attempt] {
-            if (self) self->OnBundlesCopied(attempt);
-        },
-        [self, attempt] {
-            if (self) self->OnCopyFailed(attempt, "a packaged bundle could not be written");
-        },
+        source, destination, names, engine::WeakCall(this, &UILoadingController::OnBundlesCopied, attempt),
+        engine::WeakCall(this, &UILoadingController::OnCopyFailed, attempt,
+                         std::string("a packaged bundle could not be written")),
         true);
 }
 
@@ -150,18 +142,17 @@ void UILoadingController::OnBundlesCopied(int attempt) {
         OnCopyFailed(attempt, "there is no driver to copy the path file");
         return;
     }
-    const engine::Ref<UILoadingController> self(this);
-    GameDriver::Instance->StartRoutine(CopyStreamingFileToPersistent(
-        PathManager::Join(FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
-                          PathManager::staticPathFile),
-        [self, attempt] {
-            if (self) self->OnPathFileCopied(attempt);
-        },
-        [self, attempt] {
-            if (self)
-                self->OnCopyFailed(
-                    attempt, std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
-        }));
+    // Run for this window: its callbacks come only while the window is there.
+    GameDriver::Instance->StartRoutine(
+        CopyStreamingFileToPersistent(
+            PathManager::Join(FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
+                              PathManager::staticPathFile),
+            [this, attempt] { OnPathFileCopied(attempt); },
+            [this, attempt] {
+                OnCopyFailed(attempt,
+                             std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
+            }),
+        this);
 }
 
 void UILoadingController::OnPathFileCopied(int attempt) {
@@ -181,10 +172,8 @@ void UILoadingController::OnCopyFailed(int attempt, const std::string& what) {
     _attemptFailed = true;
     engine::Log::Error("UILoadingController: the first-run copy failed: ", what);
 
-    const engine::Ref<UILoadingController> self(this);
-    UIMsgBoxController::Open(kCopyFailedText, "重试", false, [self] {
-        if (self) self->RetryCopy();
-    });
+    UIMsgBoxController::Open(kCopyFailedText, "重试", false,
+                             engine::WeakCall(this, &UILoadingController::RetryCopy));
     // The box is a bundled window: when the copy failed early it may not be loadable yet.
     if (!UIManager::Instance().GetOpenedWindow<UIMsgBoxController>()) ShowErrorPanel(kCopyFailedText);
 }
@@ -198,10 +187,7 @@ void UILoadingController::ShowErrorPanel(const std::string& message) {
     engine::Log::Error("UILoadingController: \"", TemplatePath, "\" has no ErrorPanel; retrying in 3 s");
     if (GameDriver::Instance)
         GameDriver::Instance->WaitForTime(
-            [self = engine::Ref<UILoadingController>(this)] {
-                if (self) self->RetryCopy();
-            },
-            3.0f);
+            this, [this] { RetryCopy(); }, 3.0f);
 }
 
 void UILoadingController::RetryCopy() {
@@ -269,10 +255,10 @@ void UILoadingController::FinishLoading() {
     }
     GameDriver::Instance->AddModule(std::make_shared<GameManager>());
     GameDriver::Instance->WaitForTime(
-        [self = engine::Ref<UILoadingController>(this)] {
-            if (!self) return;
+        this,
+        [this] {
             UIMsgProtectionController::Open();
-            engine::GameObject::Destroy(self->gameObject());
+            engine::GameObject::Destroy(gameObject());
         },
         kHandOverSeconds);
 }

@@ -4,7 +4,7 @@
 //
 //   HttpManager::Instance().DownLoad(url, savePath,
 //       [](float progress) { ... },
-//       [self = engine::Ref(this)](bool ok, const std::vector<std::uint8_t>* bytes) { if (self) ... });
+//       engine::WeakCall(this, &UIUpdateController::OnFetched));  // (bool ok, const bytes*)
 //
 // The fetches and the progress step are routines on GameDriver::Instance. The body is written
 // to "<savePath>.tmp" and renamed into place, so a failed fetch never leaves a partial file; a
