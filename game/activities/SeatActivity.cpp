@@ -81,7 +81,8 @@ void SeatActivity<Row>::SetListShap() {
         auto seat = std::make_shared<typename Stage::ItemData>(row);
         const std::string path = std::string(place.under) + "/" + (*row).*place.picture;
         seat->ItemObj = FindObj(path);
-        if (!seat->ItemObj) engine::Log::Error(_table.window, ": the template lacks the seat ", path, " (row ", row->ID, ")");
+        if (!seat->ItemObj)
+            engine::Log::Error(_table.window, ": the template lacks the seat ", path, " (row ", row->ID, ")");
         _data->ListShap.push_back(std::move(seat));
     }
 }
@@ -94,7 +95,8 @@ std::vector<engine::Ref<engine::GameObject>> SeatActivity<Row>::MakeClones(
         for (const auto& parent : parents) myHelp::ClearChilds(parent.Get());
     std::vector<engine::Ref<engine::GameObject>> clones;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        engine::GameObject* parent = parents.empty() ? nullptr : parents[std::min(i, parents.size() - 1)].Get();
+        engine::GameObject* parent =
+            parents.empty() ? nullptr : parents[std::min(i, parents.size() - 1)].Get();
         engine::GameObject* clone = myHelp::CloneAndSetParent(prefab, parent);
         if (hidden && clone) clone->SetActive(false);
         items[i]->ItemObj = clone;
@@ -132,7 +134,8 @@ void SeatActivity<Row>::SetShap() {
 
 template <typename Row>
 engine::Routine SeatActivity<Row>::ShowShap() {
-    return ActivityGrid::ShowOneByOne(_listShapObj, _table.seatShowInterval, [this] { StartRoutine(InitOver()); });
+    return ActivityGrid::ShowOneByOne(_listShapObj, _table.seatShowInterval,
+                                      [this] { StartRoutine(InitOver()); });
 }
 
 template <typename Row>
@@ -178,7 +181,8 @@ void SeatActivity<Row>::SetElementSite() {
     for (const Item& seat : std::vector<Item>(_data->ListShap)) {
         if (seat->ItemTable->ID != piece->ItemTable->ID) continue;
         if (!seat->ItemObj) {
-            engine::Log::Error(_table.window, ": row ", piece->ItemTable->ID, " has no seat; the piece goes back");
+            engine::Log::Error(_table.window, ": row ", piece->ItemTable->ID,
+                               " has no seat; the piece goes back");
             continue;
         }
         if (!ActivityDrag::IsWithin(*seat->ItemObj, pointer, _table.dropRadius)) continue;
@@ -215,14 +219,17 @@ void SeatActivity<Row>::Placed(int placement) {
         OpenNextStage();
         return;
     }
-    if (GameDriver::Instance) GameDriver::Instance->WaitForTime(this, [this] { OpenNextStage(); }, _table.nextStageDelay);
+    if (GameDriver::Instance)
+        GameDriver::Instance->WaitForTime(
+            this, [this] { OpenNextStage(); }, _table.nextStageDelay);
 }
 
 template <typename Row>
 void SeatActivity<Row>::FlyIn(engine::GameObject& piece, glm::vec3 target, float seconds, float scale,
                               int placement, std::string sound) {
     auto arrived = engine::WeakCall(this, &SeatActivity::Arrived, placement, std::move(sound));
-    GameManager* games = GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
+    GameManager* games =
+        GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
     if (!games) {
         // Without the rotation module (tools, some tests) the piece lands at once.
         engine::Log::Warning(_table.window, ": GameManager is not running; the piece lands without flying");

@@ -9,7 +9,8 @@
 //       static constexpr SeatActivityTable<TableDuck> kTable = {.window = "UIDuck", ...};
 //       UIDuckController() : SeatActivity(kTable) {}
 //   protected:
-//       void RightDrop(const Item& duck, const Item& seat, engine::GameObject& landing, int placement) override {
+//       void RightDrop(const Item& duck, const Item& seat, engine::GameObject& landing, int placement)
+//       override {
 //           ...;                  // the activity's own effect, then:
 //           Placed(placement);    // or FlyIn(..., placement, sound): it counts on arrival
 //       }
@@ -88,10 +89,9 @@ private:
     void LetGo();
     void Arrived(int placement, const std::string& sound);
     std::vector<engine::Ref<engine::GameObject>> FindParents(const SeatPlace<Row>& place);
-    std::vector<engine::Ref<engine::GameObject>> MakeClones(const SeatPlace<Row>& place,
-                                                            const std::vector<engine::Ref<engine::GameObject>>& parents,
-                                                            engine::GameObject* prefab, const std::vector<Item>& items,
-                                                            bool hidden);
+    std::vector<engine::Ref<engine::GameObject>> MakeClones(
+        const SeatPlace<Row>& place, const std::vector<engine::Ref<engine::GameObject>>& parents,
+        engine::GameObject* prefab, const std::vector<Item>& items, bool hidden);
     engine::GameObject* LandingOf(engine::GameObject& seat) const;
 
     const Table& _table;

@@ -13,7 +13,8 @@ bool SeatActivityBase::Settled() const {
     for (const auto* parents : {&_listElementParent, &_listShapParent})
         for (const auto& parent : *parents)
             if (parent)
-                if (const auto* layout = parent->GetComponent<engine::LayoutGroup>(); layout && layout->enabled())
+                if (const auto* layout = parent->GetComponent<engine::LayoutGroup>();
+                    layout && layout->enabled())
                     return false;
     return true;
 }

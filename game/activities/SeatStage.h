@@ -72,8 +72,9 @@ public:
             pool.erase(pool.begin() + k);
         }
         if (withSeats)
-            std::stable_sort(ListShap.begin(), ListShap.end(),
-                             [](const Item& a, const Item& b) { return a->ItemTable->ID < b->ItemTable->ID; });
+            std::stable_sort(ListShap.begin(), ListShap.end(), [](const Item& a, const Item& b) {
+                return a->ItemTable->ID < b->ItemTable->ID;
+            });
     }
 
     // A piece not offered yet, at random, for pieces shown one at a time; null once all were.

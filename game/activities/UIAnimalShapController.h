@@ -24,8 +24,11 @@ public:
         .placements = 3,
         .dataPerWindow = true,
         .picFolder = "UI/Pic/UIAnimalShap/",
-        .elements = {.under = "Bottom/AnimalSeatBottom", .numbered = true, .clear = false,
-                     .prefab = "Prefabs/Animal", .picture = &TableAnimalShap::Element},
+        .elements = {.under = "Bottom/AnimalSeatBottom",
+                     .numbered = true,
+                     .clear = false,
+                     .prefab = "Prefabs/Animal",
+                     .picture = &TableAnimalShap::Element},
         .seats = {.under = "AnimalSeatUp", .byName = true, .picture = &TableAnimalShap::Shap},
     };
     static constexpr float kResizeSeconds = 0.2f;
@@ -35,5 +38,6 @@ public:
 
 protected:
     // Snaps onto the silhouette and takes the row's scale; "Music_shuffle" once the resize is over.
-    void RightDrop(const Item& picture, const Item& seat, engine::GameObject& landing, int placement) override;
+    void RightDrop(const Item& picture, const Item& seat, engine::GameObject& landing,
+                   int placement) override;
 };

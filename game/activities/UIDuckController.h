@@ -25,9 +25,13 @@ public:
         .seatShowInterval = 0.2f,
         .landOn = "ShapSprite/Seat",
         .picFolder = "UI/Pic/UIDuck/",
-        .elements = {.under = "BgDown/GridElement", .prefab = "Prefabs/Element", .picture = &TableDuck::Element,
+        .elements = {.under = "BgDown/GridElement",
+                     .prefab = "Prefabs/Element",
+                     .picture = &TableDuck::Element,
                      .sprite = "ElementSprite"},
-        .seats = {.under = "BgUp/GridShap", .prefab = "Prefabs/Shap", .picture = &TableDuck::Shap,
+        .seats = {.under = "BgUp/GridShap",
+                  .prefab = "Prefabs/Shap",
+                  .picture = &TableDuck::Shap,
                   .sprite = "ShapSprite"},
     };
 

@@ -12,7 +12,8 @@ namespace {
 void RotateZ(engine::GameObject* obj, float degrees) {
     if (!obj) return;
     engine::Transform& t = obj->transform();
-    t.SetLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
+    t.SetLocalRotation(t.localRotation() *
+                       glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
 }
 
 }  // namespace

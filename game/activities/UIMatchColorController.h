@@ -27,10 +27,17 @@ public:
         .oneAtATime = true,
         .landOn = "BoyContainer",
         .picFolder = "UI/Pic/UIMatchColor/",
-        .elements = {.under = "BoySeat", .clear = false, .prefab = "Prefabs/Boy",
-                     .picture = &TableMathColor::Boy, .suffix = "_Child"},
-        .seats = {.under = "Windmill/Wheel/Basket", .numbered = true, .prefab = "Prefabs/Basket",
-                  .picture = &TableMathColor::Basket, .suffix = "_up", .alsoOn = "Basket_bg"},
+        .elements = {.under = "BoySeat",
+                     .clear = false,
+                     .prefab = "Prefabs/Boy",
+                     .picture = &TableMathColor::Boy,
+                     .suffix = "_Child"},
+        .seats = {.under = "Windmill/Wheel/Basket",
+                  .numbered = true,
+                  .prefab = "Prefabs/Basket",
+                  .picture = &TableMathColor::Basket,
+                  .suffix = "_up",
+                  .alsoOn = "Basket_bg"},
     };
     static constexpr float kFlySeconds = 0.15f;
     // Degrees per fixed step (0.02 s): one turn in 40 s.

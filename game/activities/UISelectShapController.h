@@ -21,9 +21,13 @@ public:
         .placements = 3,
         .nextStageDelay = 1.0f,
         .picFolder = "UI/Pic/UISelectShap/",
-        .elements = {.under = "BgUp/GridElement", .prefab = "Prefabs/Element", .picture = &TableShap::Element,
+        .elements = {.under = "BgUp/GridElement",
+                     .prefab = "Prefabs/Element",
+                     .picture = &TableShap::Element,
                      .sprite = "ElementSprite"},
-        .seats = {.under = "BgDown/GridShap", .prefab = "Prefabs/Shap", .picture = &TableShap::Shap,
+        .seats = {.under = "BgDown/GridShap",
+                  .prefab = "Prefabs/Shap",
+                  .picture = &TableShap::Shap,
                   .sprite = "ShapSprite"},
     };
 
@@ -32,5 +36,6 @@ public:
 
 protected:
     // Snaps onto the outline, with a sound.
-    void RightDrop(const Item& element, const Item& seat, engine::GameObject& landing, int placement) override;
+    void RightDrop(const Item& element, const Item& seat, engine::GameObject& landing,
+                   int placement) override;
 };

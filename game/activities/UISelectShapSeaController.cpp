@@ -13,7 +13,8 @@ void UISelectShapSeaController::RightDrop(const Item& element, const Item& seat,
     creature->transform().SetPosition(landing.transform().position());
     seat->ItemObj->SetActive(false);
     AudioManager::Instance().PlaySound("Music_chapter_open");
-    engine::Tween::MoveX(creature, static_cast<float>(element->ItemTable->MoveDir) * kSwimDistance, kSwimSeconds);
+    engine::Tween::MoveX(creature, static_cast<float>(element->ItemTable->MoveDir) * kSwimDistance,
+                         kSwimSeconds);
     ActivityGrid::StopIdle(creature);
     Placed(placement);
 }

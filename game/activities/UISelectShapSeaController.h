@@ -23,9 +23,13 @@ public:
         .nextStageDelay = 1.5f,
         .seatShowInterval = 0.2f,
         .picFolder = "UI/Pic/UISelectShapSea/",
-        .elements = {.under = "BgDown/GridElement", .prefab = "Prefabs/Element",
-                     .picture = &TableShapSea::Element, .sprite = "ElementSprite"},
-        .seats = {.under = "BgUp/GridShap", .prefab = "Prefabs/Shap", .picture = &TableShapSea::Shap,
+        .elements = {.under = "BgDown/GridElement",
+                     .prefab = "Prefabs/Element",
+                     .picture = &TableShapSea::Element,
+                     .sprite = "ElementSprite"},
+        .seats = {.under = "BgUp/GridShap",
+                  .prefab = "Prefabs/Shap",
+                  .picture = &TableShapSea::Shap,
                   .sprite = "ShapSprite"},
     };
     // A placed creature swims to the absolute X of MoveDir x 15 (off the screen) in 10 s.
@@ -37,5 +41,6 @@ public:
 
 protected:
     // Snaps, hides the outline, sounds, and swims away with its idle animation stopped.
-    void RightDrop(const Item& element, const Item& seat, engine::GameObject& landing, int placement) override;
+    void RightDrop(const Item& element, const Item& seat, engine::GameObject& landing,
+                   int placement) override;
 };

@@ -120,7 +120,8 @@ bool UIManager::HasWindowAbove(const UIWindow& window) const {
         const UIWindow* other = entry.window.Get();
         const engine::GameObject* obj = other ? other->gameObject() : nullptr;
         if (!obj || obj == below || obj->IsDestroying() || !obj->activeInHierarchy()) continue;
-        if (obj->parent() == below->parent() && obj->GetSiblingIndex() > below->GetSiblingIndex()) return true;
+        if (obj->parent() == below->parent() && obj->GetSiblingIndex() > below->GetSiblingIndex())
+            return true;
     }
     return false;
 }

@@ -44,7 +44,9 @@ protected:
     Pair FindPair() const;
     // Whether the activity counted the piece as placed (its seat filled, or the animal sorted).
     bool Counted(const engine::Ref<engine::GameObject>& piece) const;
-    glm::vec2 ScreenPos(const engine::Ref<engine::GameObject>& obj) const { return host_.ScreenPosOf(obj.Get()); }
+    glm::vec2 ScreenPos(const engine::Ref<engine::GameObject>& obj) const {
+        return host_.ScreenPosOf(obj.Get());
+    }
     // Press on the piece, move to `to`, release there: three frames.
     void DragTo(const engine::Ref<engine::GameObject>& piece, glm::vec2 to);
 

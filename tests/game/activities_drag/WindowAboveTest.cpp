@@ -75,10 +75,9 @@ TEST_P(WindowAboveTest, DragUnderItPlacesNothingAndAHeldPieceGoesBack) {
     EXPECT_TRUE(Counted(pair_.piece));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowAboveTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             return std::string(info.param.activity) + "Under" + info.param.window;
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, WindowAboveTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    return std::string(info.param.activity) + "Under" + info.param.window;
+});
 
 // The pause before the next stage runs out under the exit prompt as it would without it.
 TEST_F(DragFixture, StageTimerGoesOnUnderTheExitPrompt) {

@@ -158,8 +158,7 @@ TEST_F(AnimalShapTest, NinePlacementsOfDistinctRowsInThreeStagesThenTheBalloon) 
     for (const auto& picture : placed) {
         EXPECT_TRUE(Near(picture->ItemObj->transform().position(),
                          SilhouetteOf(picture)->ItemObj->transform().position()));
-        EXPECT_FLOAT_EQ(picture->ItemObj->transform().localScale().x,
-                        picture->ItemTable->FinishedScale);
+        EXPECT_FLOAT_EQ(picture->ItemObj->transform().localScale().x, picture->ItemTable->FinishedScale);
     }
     EXPECT_EQ(Errors("已完成"), 1);
     EXPECT_EQ(Plays("Music_shuffle"), 9);

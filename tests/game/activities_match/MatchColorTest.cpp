@@ -67,8 +67,7 @@ TEST_F(MatchColorTest, OpensWithOnePictureAtTheSeatAndThreeBasketsInIdOrder) {
     ASSERT_TRUE(match_->_offered);
     EXPECT_EQ(match_->_offered->ItemObj->parent(), Window("UIMatchColor/BoySeat"));
     EXPECT_EQ(Window("UIMatchColor/BoySeat")->childCount(), 1);
-    EXPECT_EQ(SpriteName(match_->_offered->ItemObj.Get()),
-              match_->_offered->ItemTable->Boy + "_child");
+    EXPECT_EQ(SpriteName(match_->_offered->ItemObj.Get()), match_->_offered->ItemTable->Boy + "_child");
     EXPECT_EQ(Stage().Waiting().size(), 2u);
 
     ASSERT_EQ(Stage().ListShap.size(), 3u);

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-
 #include "data/TableAnimalShap.h"
 #include "data/TableManager.h"
 #include "data/TableMathColor.h"

@@ -42,9 +42,9 @@ TEST_F(SelectShapTest, StageShowsFourElementsAndThreeSeatsInIdOrder) {
     ASSERT_EQ(Stage().ListShap.size(), 3u);
     EXPECT_EQ(shap_->_listElementParent[0]->childCount(), 4);
     EXPECT_EQ(shap_->_listShapParent[0]->childCount(), 3);
-    EXPECT_TRUE(std::is_sorted(
-        Stage().ListShap.begin(), Stage().ListShap.end(),
-        [](const Item& a, const Item& b) { return a->ItemTable->ID < b->ItemTable->ID; }));
+    EXPECT_TRUE(
+        std::is_sorted(Stage().ListShap.begin(), Stage().ListShap.end(),
+                       [](const Item& a, const Item& b) { return a->ItemTable->ID < b->ItemTable->ID; }));
     EXPECT_TRUE(Unmatched());
     // The seats stand left to right in that order, far enough apart for one drop radius each.
     for (std::size_t i = 1; i < Stage().ListShap.size(); ++i)
