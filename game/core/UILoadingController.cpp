@@ -23,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/WeakCall.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
@@ -35,7 +36,6 @@
 #include "ui/UIManager.h"
 #include "ui/UIMsgBoxController.h"
 #include "ui/UiRoot.h"
-#include "update/AtomicFile.h"
 #include "update/DownloadManager.h"
 #include "update/VersionManager.h"
 #include "util/myHelp.h"
@@ -215,7 +215,7 @@ engine::Routine UILoadingController::CopyStreamingFileToPersistent(std::string s
         if (error) error();
     } else {
         std::string writeError;
-        if (AtomicFile::Write(destination, request->bytes(), writeError)) {
+        if (engine::WriteFileAtomically(destination, request->bytes(), writeError)) {
             if (success) success();
         } else {
             engine::Log::Error(request->url(), "拷贝pathFileOther失败:", writeError);
