@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/WriteFileAtomically.h"
 
 namespace engine {
@@ -23,8 +24,7 @@ struct PrefsState {
 };
 
 PrefsState& State() {
-    static PrefsState state;
-    return state;
+    return RuntimeState<PrefsState>();
 }
 
 std::string DefaultPath() {

@@ -28,11 +28,16 @@ Runtime::~Runtime() {
     scene_.Clear();
     routines_.StopEverything();
     tweens_.Clear();
+    services_.Clear();
     g_current = saved == this ? nullptr : saved;
 }
 
 Runtime* Runtime::Current() {
     return g_current;
+}
+
+Services* CurrentServices() {
+    return g_current ? &g_current->services() : nullptr;
 }
 
 void Runtime::SetPlatform(std::unique_ptr<Platform> platform) {

@@ -1,6 +1,7 @@
 // Runtime: the running game world. It owns the scene, the platform, the clock, the random
-// generator, the input state, the routines and the tweens. The newest runtime is the current one
-// (Runtime::Current(), used by GameObject::Create, Time, Input, Tween...) until it is destroyed.
+// generator, the input state, the routines, the tweens and the engine's per-runtime services
+// (bundles in memory, built-in cache, event systems, audio backend, preferences). The newest runtime is the
+// current one (Runtime::Current(), used by GameObject::Create, Time, Input, Tween...) until it is destroyed.
 //
 //   engine::Runtime runtime(std::make_unique<MyPlatform>());
 //   engine::GameObject::Create("Driver")->AddComponent<GameDriver>();
@@ -32,6 +33,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
 
@@ -74,6 +76,8 @@ public:
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return tweens_; }
     BehaviourSet& behaviours() { return behaviours_; }
+    // The engine state kept per runtime (see Services.h).
+    Services& services() { return services_; }
 
     // Destroy(): done in phase 8 of the current frame.
     void DeferDestroy(GameObject& obj);
@@ -91,6 +95,7 @@ private:
     void DestroyMarked();
 
     std::unique_ptr<Platform> platform_;
+    Services services_;  // after the platform: a backend's state goes before the platform does
     TimeState time_;
     InputSnapshot snapshot_;
     InputState input_;

@@ -82,13 +82,9 @@ public:
 
 class LoadingTest : public ::testing::Test {
 protected:
-    LoadingTest() {
-        gamecontent::UseBuiltContent(host_);
-        engine::RecordingAudioBackend::Install();
-    }
+    LoadingTest() { gamecontent::UseBuiltContent(host_); }
     ~LoadingTest() override {
         gamecontent::ResetGameState();
-        engine::BuiltinResources::SetRoot("");
         engine::Application::SetDataPath({});
         std::error_code ignored;
         if (!resources_.empty()) fs::remove_all(resources_, ignored);
