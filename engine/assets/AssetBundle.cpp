@@ -185,7 +185,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
 }
 
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
-    return std::shared_ptr<AssetBundleRequest>(new AssetBundleRequest(path));
+    return AssetBundleRequest::Start(path);
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::GetLoaded(std::string_view bundleName) {

@@ -15,10 +15,12 @@
 //      creation order. A behaviour that wakes while this phase runs starts on the next frame;
 //      one that wakes in any other phase starts at the next Start pass (fixed step or phase 3).
 //   4. UiEvents callbacks (the EventSystem)
-//   5. routines waiting for a frame, a time, a condition or an awaitable resume
-//   6. tweens advance by the scaled delta
-//   7. Layout callbacks, BeforeRender callbacks, Platform::Present
-//   8. EndOfFrame routines, then objects and components marked by Destroy are destroyed
+//   5. Io callbacks: web requests and bundle loads are pumped, the audio backend's clock advances
+//      (engine::InstallIoPhases), so a routine awaiting a request resumes in the frame it finished
+//   6. routines waiting for a frame, a time, a condition or an awaitable resume
+//   7. tweens advance by the scaled delta
+//   8. Layout callbacks, BeforeRender callbacks, Platform::Present
+//   9. EndOfFrame routines, then objects and components marked by Destroy are destroyed
 // Exceptions thrown by behaviour callbacks, routines, tween callbacks and phase callbacks are
 // logged as exceptions; the frame goes on.
 #pragma once
@@ -39,7 +41,7 @@
 
 namespace engine {
 
-enum class FramePhase { FixedStep, UiEvents, Layout, BeforeRender };
+enum class FramePhase { FixedStep, UiEvents, Io, Layout, BeforeRender };
 
 class Runtime {
 public:

@@ -7,17 +7,10 @@
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "core/GameManager.h"
+#include "data/GameTables.h"
 #include "data/StorageCommonData.h"
 #include "data/StorageManager.h"
 #include "data/StoragePlayData.h"
-#include "data/TableAnimal.h"
-#include "data/TableAnimalShap.h"
-#include "data/TableDuck.h"
-#include "data/TableFarmOrWild.h"
-#include "data/TableMathColor.h"
-#include "data/TableShap.h"
-#include "data/TableShapSea.h"
-#include "data/TableStudy.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -226,14 +219,7 @@ engine::Routine UILoadingController::CopyStreamingFileToPersistent(std::string s
 }
 
 void UILoadingController::InitTable() {
-    TableStudy::SetTable();
-    TableAnimal::SetTable();
-    TableShap::SetTable();
-    TableShapSea::SetTable();
-    TableFarmOrWild::SetTable();
-    TableAnimalShap::SetTable();
-    TableMathColor::SetTable();
-    TableDuck::SetTable();
+    GameTables::LoadAll();
 }
 
 void UILoadingController::InitStorage() {

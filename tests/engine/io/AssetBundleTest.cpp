@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/net/IoModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
 
@@ -51,7 +52,15 @@ public:
 
 class AssetBundleTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::RegisterUiComponents(); }
+    void SetUp() override {
+        engine::RegisterUiComponents();
+        engine::InstallIoPhases(runtime_);
+    }
+    // A frame a millisecond long: the pump settles what the worker finished.
+    void Frame() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        runtime_.Frame(0.001f);
+    }
     engine::Runtime runtime_;  // the bundles in memory are its own: each test starts with none
 };
 
@@ -256,7 +265,7 @@ TEST_F(AssetBundleTest, AsyncLoadReportsProgressAndListsTheBundleWhenDone) {
     for (int i = 0; i < 5000 && !request->IsDone(); ++i) {
         EXPECT_GE(request->progress(), last);
         last = request->progress();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frame();
     }
     ASSERT_TRUE(request->IsDone());
     EXPECT_FLOAT_EQ(request->progress(), 1.0f);
@@ -272,7 +281,7 @@ TEST_F(AssetBundleTest, AsyncLoadOfAMissingOrBadFileEndsWithNoBundle) {
         SCOPED_TRACE(path);
         engine::LogCapture log;
         auto request = engine::AssetBundle::LoadFromFileAsync(path);
-        while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 5000 && !request->IsDone(); ++i) Frame();
         EXPECT_EQ(request->bundle(), nullptr);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, path), 1);
     }

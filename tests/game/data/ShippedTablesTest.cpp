@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DriverFixture.h"
+#include "data/GameTables.h"
 #include "data/TableAnimal.h"
 #include "data/TableAnimalShap.h"
 #include "data/TableDuck.h"
@@ -47,14 +48,7 @@ TEST_F(ShippedTablesTest, EveryTableOfThePackageLoadsWithoutErrors) {
     fs::create_directories(installed.parent_path());
     fs::copy_file(packaged, installed);
 
-    TableStudy::SetTable();
-    TableAnimal::SetTable();
-    TableShap::SetTable();
-    TableShapSea::SetTable();
-    TableFarmOrWild::SetTable();
-    TableAnimalShap::SetTable();
-    TableMathColor::SetTable();
-    TableDuck::SetTable();
+    GameTables::LoadAll();  // as the loading window does
 
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error), 0);
     const TableManager& tables = TableManager::Instance();
