@@ -8,6 +8,7 @@
 #include "data/TableAnimalShap.h"
 #include "data/TableDuck.h"
 #include "data/TableFarmOrWild.h"
+#include "data/TableGameGuide.h"
 #include "data/TableManager.h"
 #include "data/TableMathColor.h"
 #include "data/TableShap.h"
@@ -48,7 +49,8 @@ TEST_F(ShippedTablesTest, EveryTableOfThePackageLoadsWithoutErrors) {
     fs::create_directories(installed.parent_path());
     fs::copy_file(packaged, installed);
 
-    GameTables::LoadAll();  // as the loading window does
+    GameTables::LoadAll();       // as the loading window does
+    TableGameGuide::SetTable();  // the guide loads its own table when it is first needed
 
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error), 0);
     const TableManager& tables = TableManager::Instance();
@@ -60,6 +62,7 @@ TEST_F(ShippedTablesTest, EveryTableOfThePackageLoadsWithoutErrors) {
     EXPECT_FALSE(tables.GetTable<TableAnimalShap>()->empty());
     EXPECT_FALSE(tables.GetTable<TableMathColor>()->empty());
     EXPECT_FALSE(tables.GetTable<TableDuck>()->empty());
+    EXPECT_FALSE(tables.GetTable<TableGameGuide>()->empty());
     EXPECT_EQ(tables.GetTableById<TableShap>(1)->Element, "apple");
 }
 
