@@ -3,8 +3,8 @@
 // window closes the activity's BtnGo_Click runs (which calls ActivityFinish::OpenNext):
 //
 //   _BtnGo = ActivityFinish::BindGo(*this);     // in PrivateAwake
-//   void UIDuckController::OnFinish() { ActivityFinish::Run(this); }
-//   void UIDuckController::BtnGo_Click(engine::Ref<engine::GameObject>) { ActivityFinish::OpenNext(); }
+//   void UIFarmOrWildController::OnFinish() { ActivityFinish::Run(this); }
+//   void UIFarmOrWildController::BtnGo_Click(engine::Ref<engine::GameObject>) { ActivityFinish::OpenNext(); }
 //
 // Every step is owned by the activity: once its window is gone nothing runs for it.
 #pragma once

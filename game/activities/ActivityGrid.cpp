@@ -37,9 +37,11 @@ void ActivityGrid::SetLayoutEnabled(engine::GameObject* grid, bool enabled) {
     if (enabled) layout->SetLayout();
 }
 
-void ActivityGrid::StopIdle(engine::GameObject* obj) {
+void ActivityGrid::StopIdle(engine::GameObject* obj, std::string_view restChild) {
     if (!obj) return;
     if (auto* animator = obj->GetComponentInChildren<engine::Animator>(true)) animator->SetEnabled(false);
+    if (restChild.empty()) return;
+    if (engine::GameObject* child = obj->Find(restChild)) child->transform().SetLocalPosition({});
 }
 
 engine::Routine ActivityGrid::FreezeNextFrame(std::vector<engine::Ref<engine::GameObject>> grids) {

@@ -72,6 +72,12 @@ engine::GameObject* UIFarmOrWildController::AnimalObj() const {
 }
 
 void UIFarmOrWildController::Update() {
+    // Under a prompt the pointer is the prompt's: a held animal goes back to its seat.
+    if (UIManager::Instance().HasWindowAbove(*this)) {
+        if (_draging) ReturnToSeat();
+        _draging = false;
+        return;
+    }
     if (engine::Input::GetMouseButtonDown(0)) _draging = GetElementItemDataOnDrag();
     if (engine::Input::GetMouseButton(0) && _draging)
         if (engine::GameObject* animal = AnimalObj()) ActivityDrag::FollowPointer(*animal);

@@ -23,7 +23,8 @@ constexpr float kRiseSeconds = 80.0f;
 void Pop(const engine::Ref<engine::GameObject>& root) {
     if (!root) return;
     engine::GameObject* container = root->Find("BallonContainer");
-    // A second tap on a burst balloon changes nothing.
+    // A burst balloon keeps its button until its removal: a second tap must not sound again or
+    // schedule a second removal.
     if (container && !container->activeSelf()) return;
     if (container) container->SetActive(false);
     if (engine::GameObject* bomb = root->Find("Bomb")) bomb->SetActive(true);
