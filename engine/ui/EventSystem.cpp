@@ -6,6 +6,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Services.h"
 #include "engine/core/WeakCall.h"
 #include "engine/template/JsonRead.h"
 #include "engine/ui/Graphic.h"
@@ -15,9 +16,11 @@ namespace engine {
 
 namespace {
 // Enabled event systems, most recent last.
+struct EnabledEventSystems {
+    std::vector<Ref<EventSystem>> list;
+};
 std::vector<Ref<EventSystem>>& Enabled() {
-    static std::vector<Ref<EventSystem>> list;
-    return list;
+    return RuntimeState<EnabledEventSystems>().list;
 }
 }  // namespace
 

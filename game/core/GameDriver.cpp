@@ -8,11 +8,13 @@
 #include "core/TimeManager.h"
 #include "data/StorageManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "ui/UIManager.h"
@@ -105,6 +107,8 @@ std::shared_ptr<GameInterface> GameDriver::AddModule(std::shared_ptr<GameInterfa
 
 void GameDriver::InitModule() {
     engine::Log::Error("!!! start InitModule");
+    // A write cut short by a kill leaves its temporary beside the file it was for.
+    engine::RemoveAtomicWriteLeftovers(engine::Application::persistentDataPath());
     AddModule(std::make_shared<StorageManager>());
     AddModule(std::make_shared<TimeManager>());
     AddModule(std::make_shared<DownloadManager>());

@@ -7,23 +7,17 @@
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "core/GameManager.h"
+#include "data/GameTables.h"
 #include "data/StorageCommonData.h"
 #include "data/StorageGuideData.h"
 #include "data/StorageManager.h"
 #include "data/StoragePlayData.h"
-#include "data/TableAnimal.h"
-#include "data/TableAnimalShap.h"
-#include "data/TableDuck.h"
-#include "data/TableFarmOrWild.h"
-#include "data/TableMathColor.h"
-#include "data/TableShap.h"
-#include "data/TableShapSea.h"
-#include "data/TableStudy.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/WeakCall.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
@@ -36,7 +30,6 @@
 #include "ui/UIManager.h"
 #include "ui/UIMsgBoxController.h"
 #include "ui/UiRoot.h"
-#include "update/AtomicFile.h"
 #include "update/DownloadManager.h"
 #include "update/VersionManager.h"
 #include "util/myHelp.h"
@@ -216,7 +209,7 @@ engine::Routine UILoadingController::CopyStreamingFileToPersistent(std::string s
         if (error) error();
     } else {
         std::string writeError;
-        if (AtomicFile::Write(destination, request->bytes(), writeError)) {
+        if (engine::WriteFileAtomically(destination, request->bytes(), writeError)) {
             if (success) success();
         } else {
             engine::Log::Error(request->url(), "拷贝pathFileOther失败:", writeError);
@@ -227,14 +220,7 @@ engine::Routine UILoadingController::CopyStreamingFileToPersistent(std::string s
 }
 
 void UILoadingController::InitTable() {
-    TableStudy::SetTable();
-    TableAnimal::SetTable();
-    TableShap::SetTable();
-    TableShapSea::SetTable();
-    TableFarmOrWild::SetTable();
-    TableAnimalShap::SetTable();
-    TableMathColor::SetTable();
-    TableDuck::SetTable();
+    GameTables::LoadAll();
 }
 
 void UILoadingController::InitStorage() {

@@ -17,7 +17,6 @@ protected:
         WriteBundle("audio.ab", {Sound("pop", 0.5f), Sound("bgm", 3.0f), Sound("bgm2", 3.0f)});
         AudioManager::Instance().Init();
     }
-    ~AudioManagerTest() override { engine::AudioBackend::SetCurrent(nullptr); }
 
     int SoundObjects(const std::string& name) const {
         int count = 0;
