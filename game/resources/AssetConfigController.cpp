@@ -96,8 +96,11 @@ AssetConfigController* AssetConfigController::Instance() {
         state.settings.reset();
         return nullptr;
     }
+    // The switch to bundles is the run's, set by the resource manager: a reload keeps it.
+    const bool useAssetBundle = state.settings && state.settings->UseAssetBundle;
     state.source = asset;
     state.settings = FromJson(asset->text, AssetConfigPath);
+    state.settings->UseAssetBundle = state.settings->UseAssetBundle || useAssetBundle;
     return state.settings.get();
 }
 

@@ -8,12 +8,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Prefs.h"
 #include "guide/CachedGuideData.h"
+#include "guide/GuideSystem.h"
 
 WindowsFixture::WindowsFixture() {
     TableManager::Instance().Clear();
     TableStudy::SetTable();
     CachedGuideData::Instance().RefreshData({});
     CachedGuideData::Instance().RefreshGuides({});
+    // The developer entry points' guide system lives for the process: each test starts it anew.
+    GuideSystem::Shared() = GuideSystem{};
     Restart();
     engine::Application::SetOpenUrlHandler([this](const std::string& url) { openedUrls_.push_back(url); });
 }
@@ -23,6 +26,7 @@ WindowsFixture::~WindowsFixture() {
     TableManager::Instance().Clear();
     CachedGuideData::Instance().RefreshData({});
     CachedGuideData::Instance().RefreshGuides({});
+    GuideSystem::Shared() = GuideSystem{};
 }
 
 void WindowsFixture::Restart() {
