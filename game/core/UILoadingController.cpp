@@ -1,8 +1,11 @@
 #include "core/UILoadingController.h"
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
@@ -18,6 +21,7 @@
 #include "data/TableShap.h"
 #include "data/TableShapSea.h"
 #include "data/TableStudy.h"
+#include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +34,7 @@
 #include "resources/AssetConfigController.h"
 #include "resources/FilePathTools.h"
 #include "resources/PathManager.h"
+#include "resources/ResourcesManager.h"
 #include "shell/UIMsgProtectionController.h"
 #include "ui/UIManager.h"
 #include "ui/UIMsgBoxController.h"
@@ -46,6 +51,28 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kHandOverSeconds = 1.0f;
+constexpr const char* kMainWindow = "UI/Remote/Prefabs/UIMain/UIMain";
+constexpr const char* kMainMusic = "Audio/MainBgm";
+
+// The sprite paths a template names ("sprite" members and "sprites" lists), in any object.
+void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        for (const auto& [key, value] : node.items()) {
+            if (key == "sprite" && value.is_string()) out.push_back(value.get<std::string>());
+            if (key == "sprites" && value.is_array())
+                for (const auto& item : value)
+                    if (item.is_string()) out.push_back(item.get<std::string>());
+            CollectSprites(value, out);
+        }
+    } else if (node.is_array()) {
+        for (const auto& item : node) CollectSprites(item, out);
+    }
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 constexpr const char* kCopyFailedText = "学习资源准备失败\n请检查手机存储空间后点击确定重试";
 
 }  // namespace
@@ -268,6 +295,7 @@ void UILoadingController::FinishLoading() {
         return;
     }
     GameDriver::Instance->AddModule(std::make_shared<GameManager>());
+    GameDriver::Instance->StartRoutine(PreloadMainScreen());
     GameDriver::Instance->WaitForTime(
         [self = engine::Ref<UILoadingController>(this)] {
             if (!self) return;
@@ -275,6 +303,35 @@ void UILoadingController::FinishLoading() {
             engine::GameObject::Destroy(self->gameObject());
         },
         kHandOverSeconds);
+}
+
+engine::Routine UILoadingController::PreloadMainScreen() {
+    co_await engine::NextFrame{};
+    ResourcesManager& resources = ResourcesManager::Instance();
+    const std::string windowPath = Lower(kMainWindow);
+    const std::size_t slash = windowPath.rfind('/');
+    std::vector<std::string> bundles;
+    const auto windowBundle = resources.LoadBundle(windowPath.substr(0, slash) + ".ab", bundles, 0);
+    // Given back later as any load's bundles are; the cached assets stay usable meanwhile.
+    if (GameDriver::Instance) GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
+    if (!windowBundle) co_return;  // the window's own load will log what is wrong
+    std::vector<std::string> sprites;
+    if (const auto text = windowBundle->Load<engine::TextAsset>(windowPath.substr(slash + 1)))
+        CollectSprites(nlohmann::json::parse(text->text, nullptr, false), sprites);
+    co_await engine::NextFrame{};
+
+    for (const std::string& sprite : sprites) {
+        const std::string key = Lower(sprite);
+        const std::size_t cut = key.rfind('/');
+        if (cut == std::string::npos) continue;
+        const auto bundle = engine::AssetBundle::GetLoaded(key.substr(0, cut) + ".ab");
+        if (!bundle || !bundle->Contains(key.substr(cut + 1))) continue;
+        const auto request = bundle->LoadAssetAsync(key.substr(cut + 1), engine::AssetType::Sprite);
+        while (request && !request->IsDone()) co_await engine::NextFrame{};
+    }
+    resources.LoadResource<engine::Template>(kMainWindow);
+    co_await engine::NextFrame{};
+    resources.LoadResource<engine::AudioClip>(kMainMusic);
 }
 
 void UILoadingController::ShowProgress(int arrived, int total) {

@@ -2,7 +2,9 @@
 // and whenever the packaged resource version changes, it copies the packaged bundles, the path
 // file and then the version file into the download folder; then it loads the tables, the
 // player data and audio, adds the activity rotation and one second later hands over to the
-// consent flow and removes itself.
+// consent flow and removes itself. That second is spent making the main screen ready (its
+// template, its pictures decoded in the background, its music), one piece a frame, so the frame
+// that opens it has only to clone it.
 //
 //   UILoadingController::Open();   // GameEntrance::Init, once the driver's first modules exist
 //
@@ -49,6 +51,9 @@ public:
                                                          std::function<void()> error);
     static void InitTable();
     static void InitStorage();
+    // Loads the main screen's bundles, pictures, template and music into the caches the window
+    // and the audio take them from (the pictures on worker threads).
+    static engine::Routine PreloadMainScreen();
 
     // Runs the copy again after a failure (the retry of the message box and of "ErrorPanel").
     void RetryCopy();
