@@ -10,4 +10,5 @@ werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 cmake --preset "$preset" -DKIDS_WERROR="$werror"
 cmake --build --preset "$preset" -j "$(nproc)"
-ctest --preset "$preset"
+# As many tests side by side as the machine has cores.
+ctest --preset "$preset" -j "$(nproc)"

@@ -11,6 +11,9 @@ import subprocess
 import sys
 import time
 
+# Deadlines grow with the build: a sanitizer build runs several times slower (see kids_e2e).
+DEADLINE_SCALE = float(os.environ.get("KIDS_DEADLINE_SCALE", "1"))
+
 
 def fail(message, run=None):
     print("FAIL:", message)
@@ -35,7 +38,7 @@ class Game:
         with open(script, "w", encoding="utf-8") as f:
             f.write(text)
         cmd = [self.app, "--headless", "--fresh", "--data-dir", self.data, "--input-script", script, *extra]
-        return subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+        return subprocess.run(cmd, capture_output=True, text=True, timeout=120 * DEADLINE_SCALE)
 
 
 def check_stderr_prefixed(run):
@@ -179,7 +182,7 @@ def case_stdin(game):
         if frame_count("three.json") != first + 30:
             fail("wait 0.5 ran from frame %d to %d, not 30 frames" % (first, frame_count("three.json")))
         send("expect-active Canvas/UIClone/NoSuchWindow")
-        status = proc.wait(timeout=30)
+        status = proc.wait(timeout=30 * DEADLINE_SCALE)
         stderr = stderr_text()
         if status != 3 or "line 9 (expect-active Canvas/UIClone/NoSuchWindow)" not in stderr:
             fail("a failed expectation from stdin ended with status %d:\n%s" % (status, stderr))
@@ -191,7 +194,7 @@ def case_stdin(game):
 
     # The end of the input ends the run normally.
     done = subprocess.run([game.app, "--headless", "--fresh", "--data-dir", game.data, "--input-script", "-"],
-                          input="wait 0.1\nsync end\n", capture_output=True, text=True, timeout=60)
+                          input="wait 0.1\nsync end\n", capture_output=True, text=True, timeout=60 * DEADLINE_SCALE)
     if done.returncode != 0 or done.stdout != "end\n":
         fail("the end of standard input must end the run with status 0", done)
 

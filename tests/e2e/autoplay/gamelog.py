@@ -1,7 +1,11 @@
 """Reading the log of a headless `kidsgame` run: the activities it finished, and the error lines
 that are not the game's own progress markers (which it logs at error level)."""
+import os
 import re
 import subprocess
+
+# Deadlines grow with the build: a sanitizer build runs several times slower (see kids_e2e).
+DEADLINE_SCALE = float(os.environ.get("KIDS_DEADLINE_SCALE", "1"))
 
 ACTIVITIES = ("UIListenAndLookfor", "UISelectShap", "UIFarmOrWild", "UIAnimalShap", "UIMatchColor",
               "UISelectShapSea", "UIDuck")
@@ -20,8 +24,10 @@ FINISHED = re.compile(r"^\[info\] autoplay: (\w+) finished at ([0-9.]+) s$")
 
 
 def run(cmd, timeout):
-    """Runs the game; returns (exit status, stderr lines, wall seconds) or fails on time-out."""
+    """Runs the game; returns (exit status, stderr lines, wall seconds) or fails on time-out.
+    The deadline is `timeout` seconds, scaled for the build."""
     import time
+    timeout = timeout * DEADLINE_SCALE
     start = time.monotonic()
     try:
         done = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout)

@@ -25,6 +25,9 @@ import sys
 import threading
 import time
 
+# Deadlines grow with the build: a sanitizer build runs several times slower (see kids_e2e).
+DEADLINE_SCALE = float(os.environ.get("KIDS_DEADLINE_SCALE", "1"))
+
 UICLONE = "Canvas/UIClone/"
 CONSENT = UICLONE + "UIMsgProtection"
 MAIN = UICLONE + "UIMain"
@@ -205,6 +208,7 @@ class Run:
         return alive
 
     def finish(self, timeout=60):
+        timeout *= DEADLINE_SCALE
         try:
             self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:

@@ -13,6 +13,8 @@ import shutil
 import subprocess
 import sys
 
+# Deadlines grow with the build: a sanitizer build runs several times slower (see kids_e2e).
+DEADLINE_SCALE = float(os.environ.get("KIDS_DEADLINE_SCALE", "1"))
 ACTIVITIES = ("UIListenAndLookfor", "UISelectShap", "UIFarmOrWild", "UIAnimalShap", "UIMatchColor",
               "UISelectShapSea", "UIDuck")
 COPY_LINE = "开始拷贝"
@@ -59,7 +61,7 @@ def play(app, work, data, name, script, fresh):
     cmd = [app, "--headless", "--seed", "7", "--data-dir", data, "--input-script", path]
     if fresh:
         cmd.insert(2, "--fresh")
-    run = subprocess.run(cmd, capture_output=True, text=True, timeout=180)
+    run = subprocess.run(cmd, capture_output=True, text=True, timeout=180 * DEADLINE_SCALE)
     with open(os.path.join(work, name + ".log"), "w", encoding="utf-8") as f:
         f.write(run.stderr)
     if run.returncode != 0:

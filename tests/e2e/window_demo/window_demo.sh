@@ -34,46 +34,45 @@ fail() {
     exit 1
 }
 
-# A display number nobody holds (tests may run side by side).
-display=""
-for n in $(seq 91 160); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        Xvfb ":$n" -screen 0 "${width}x${height}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 1 50); do
-            DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && { display=":$n"; break; }
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        [ -n "$display" ] && break
-        kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
-    fi
-done
-[ -n "$display" ] || fail "no Xvfb display could be started"
-export DISPLAY=$display
+source "$(dirname "$0")/../xvfb.sh"
+start_xvfb $width $height "$work" || fail "no Xvfb display could be started: $(cat "$work/xvfb.log")"
 
 SDL_AUDIODRIVER=dummy "$app" --demo --width $width --height $height --data-dir "$work/data" --fresh >"$work/app.log" 2>&1 &
 app_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "the kidsgame window did not appear"
-sleep 2
 
-import -window root "$work/before.png" || fail "cannot take the first screenshot"
-colours=$(convert "$work/before.png" -format %k info:)
-[ "$colours" -gt 50 ] || fail "the window shows only $colours colours: the demo was not drawn"
+# A slow machine (two cores, a sanitizer build) may show the window long before its first frame:
+# the screenshot is retaken until the demo is drawn or the deadline passes.
+deadline=$((SECONDS + 60))
+while :; do
+    import -window root "$work/before.png" || fail "cannot take the first screenshot"
+    colours=$(convert "$work/before.png" -format %k info:)
+    [ "$colours" -gt 50 ] && break
+    [ $SECONDS -lt $deadline ] || fail "the window shows only $colours colours after 60 s: the demo was not drawn"
+    kill -0 "$app_pid" 2>/dev/null || fail "kidsgame stopped before drawing the demo"
+    sleep 0.2
+done
+echo "the demo was drawn ($colours colours)"
 
 # The button's centre: canvas (260, -200) from the centre, 1080 canvas units over the window height.
 x=$(awk -v w=$width -v h=$height 'BEGIN { printf "%d", w / 2 + 260 * h / 1080 + 0.5 }')
 y=$(awk -v w=$width -v h=$height 'BEGIN { printf "%d", h / 2 + 200 * h / 1080 + 0.5 }')
 xdotool mousemove --window "$window" "$x" "$y" click 1 || fail "xdotool cannot click"
-sleep 1.5
 
-import -window root "$work/after.png" || fail "cannot take the second screenshot"
-changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
-changed=${changed%% *}
+# The click's answer is retaken until it shows, as above.
+deadline=$((SECONDS + 60))
+while :; do
+    import -window root "$work/after.png" || fail "cannot take the second screenshot"
+    changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
+    changed=${changed%% *}
+    [ "${changed%.*}" -gt 1000 ] 2>/dev/null && break
+    [ $SECONDS -lt $deadline ] || fail "the click on ($x, $y) changed only $changed pixels within 60 s"
+    kill -0 "$app_pid" 2>/dev/null || fail "kidsgame stopped after the click"
+    sleep 0.2
+done
 echo "pixels changed by the click: $changed"
-[ "${changed%.*}" -gt 1000 ] 2>/dev/null || fail "the click on ($x, $y) changed only $changed pixels"
 
 kill -0 "$app_pid" 2>/dev/null || fail "kidsgame stopped on its own"
 echo "PASS"

@@ -8,9 +8,13 @@ set -uo pipefail
 app=$1
 work=$2
 
-command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed (apt-get install xvfb)"; exit 77; }
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed (apt-get install xvfb)"; exit 77; }
 rm -rf "$work"
 mkdir -p "$work"
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null' EXIT
+source "$(dirname "$0")/../xvfb.sh"
+start_xvfb 1280 720 "$work" || { echo "FAIL: no Xvfb display could be started"; cat "$work/xvfb.log"; exit 1; }
 
 cat >"$work/script.txt" <<SCRIPT
 wait-active Canvas/UIClone/UIMsgProtection 20
@@ -26,7 +30,9 @@ SCRIPT
 # Under the sanitizers: the display's system libraries (D-Bus, the GL driver) leak at exit; the
 # headless tests check our own code for leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+# Deadlines grow with the build: a sanitizer build runs several times slower (see kids_e2e).
+limit=$(awk -v s="${KIDS_DEADLINE_SCALE:-1}" 'BEGIN { printf "%d", 120 * s }')
+SDL_AUDIODRIVER=dummy timeout "$limit" \
     "$app" --width 1280 --height 720 --fresh --data-dir "$work/data" --input-script "$work/script.txt" \
     >"$work/stdout.log" 2>"$work/app.log"
 status=$?

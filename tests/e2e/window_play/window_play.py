@@ -35,6 +35,11 @@ SEAT_SUFFIXES = ("_shap", "_shadow", "_seat")
 SWIMMING = ("UISelectShapSea",)
 MIN_COLOURS = 50
 MIN_CHANGED_PIXELS = 2000
+# Deadlines grow with the build: a sanitizer build runs several times slower (see kids_e2e).
+DEADLINE_SCALE = float(os.environ.get("KIDS_DEADLINE_SCALE", "1"))
+# A screenshot that does not show what it should yet is retaken until this many seconds passed:
+# the window may present its frame a while after the game reached the step.
+SHOT_DEADLINE = 20 * DEADLINE_SCALE
 
 
 class Failure(Exception):
@@ -97,19 +102,29 @@ class Shots:
         self.display = display
         self.images = {}
 
-    def take(self, name):
+    def grab(self, name):
         path = os.path.join(self.folder, name + ".png")
         env = dict(os.environ, DISPLAY=self.display)
         run = subprocess.run(["import", "-window", "root", "PNG24:" + path], env=env,
-                             capture_output=True, text=True, timeout=30)
+                             capture_output=True, text=True, timeout=30 * DEADLINE_SCALE)
         if run.returncode != 0:
             raise Failure("import cannot take the screenshot %s: %s" % (name, run.stderr.strip()))
-        image = read_png(path)
-        colours = len({row[i:i + 3] for row in image[2][::4] for i in range(0, len(row), 12)})
+        self.images[name] = read_png(path)
+        return self.images[name]
+
+    def take(self, name):
+        """A screenshot that shows a drawn frame, retaken while the window is still blank."""
+        deadline = time.monotonic() + SHOT_DEADLINE
+        while True:
+            image = self.grab(name)
+            colours = len({row[i:i + 3] for row in image[2][::4] for i in range(0, len(row), 12)})
+            if colours >= MIN_COLOURS:
+                break
+            if time.monotonic() > deadline:
+                raise Failure("the screenshot %s shows only %d colours after %d s: the window is blank"
+                              % (name, colours, SHOT_DEADLINE))
+            time.sleep(0.2)
         print("screenshot %-14s %d colours" % (name, colours))
-        if colours < MIN_COLOURS:
-            raise Failure("the screenshot %s shows only %d colours: the window is blank" % (name, colours))
-        self.images[name] = image
         return image
 
     def changed(self, before, after, region=None):
@@ -127,10 +142,17 @@ class Shots:
         return count
 
     def expect_change(self, before, after, what, region=None, least=MIN_CHANGED_PIXELS):
-        count = self.changed(before, after, region)
+        """The change from `before` to `after`; `after` is retaken until it shows the change."""
+        deadline = time.monotonic() + SHOT_DEADLINE
+        while True:
+            count = self.changed(before, after, region)
+            if count >= least:
+                break
+            if time.monotonic() > deadline:
+                raise Failure("%s changed only %d pixels between %s and %s" % (what, count, before, after))
+            time.sleep(0.2)
+            self.take(after)
         print("  %s: %d pixels changed" % (what, count))
-        if count < least:
-            raise Failure("%s changed only %d pixels between %s and %s" % (what, count, before, after))
 
 
 # --- the game over its input script ------------------------------------------------------------
@@ -162,6 +184,7 @@ class Game:
         return token
 
     def wait_for(self, token, timeout=30):
+        timeout *= DEADLINE_SCALE
         deadline = time.monotonic() + timeout
         while True:
             try:
@@ -169,7 +192,7 @@ class Game:
             except queue.Empty:
                 raise Failure("kidsgame did not reach '%s' within %d s" % (token, timeout))
             if line is None:
-                self.proc.wait(timeout=10)
+                self.proc.wait(timeout=10 * DEADLINE_SCALE)
                 raise Failure("kidsgame ended with status %s before '%s'" % (self.proc.returncode, token))
             if line == token:
                 return
@@ -192,7 +215,7 @@ class Game:
             try:
                 self.proc.stdin.write("quit\n")
                 self.proc.stdin.flush()
-                self.proc.wait(timeout=10)
+                self.proc.wait(timeout=10 * DEADLINE_SCALE)
             except (BrokenPipeError, subprocess.TimeoutExpired):
                 self.proc.kill()
                 self.proc.wait()
@@ -202,22 +225,21 @@ class Game:
 # --- the X display and its mouse ---------------------------------------------------------------
 
 def start_xvfb(work):
-    for n in range(93, 190):
-        if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
-            continue
-        log = open(os.path.join(work, "xvfb.log"), "w")
-        proc = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
-                                 "-nolisten", "tcp"], stdout=log, stderr=log)
-        env = dict(os.environ, DISPLAY=":%d" % n)
-        for _ in range(100):
-            if proc.poll() is not None:
-                break
+    """Xvfb on a display number it picks itself (-displayfd), so tests side by side never share one."""
+    log = open(os.path.join(work, "xvfb.log"), "w")
+    proc = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
+                             "-nolisten", "tcp"], stdout=subprocess.PIPE, stderr=log, text=True)
+    number = proc.stdout.readline().strip()
+    if number.isdigit():
+        env = dict(os.environ, DISPLAY=":" + number)
+        deadline = time.monotonic() + 10 * DEADLINE_SCALE
+        while time.monotonic() < deadline and proc.poll() is None:
             if subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
                               capture_output=True).returncode == 0:
-                return proc, ":%d" % n
+                return proc, ":" + number
             time.sleep(0.05)
-        proc.kill()
-        proc.wait()
+    proc.kill()
+    proc.wait()
     raise Failure("no Xvfb display could be started")
 
 
@@ -232,7 +254,7 @@ class Mouse:
 
     def xdotool(self, *args):
         run = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True,
-                             text=True, timeout=20)
+                             text=True, timeout=20 * DEADLINE_SCALE)
         if run.returncode != 0:
             raise Failure("xdotool %s failed: %s" % (" ".join(map(str, args)), run.stderr.strip()))
         return run
@@ -327,7 +349,7 @@ def play(app, work, shots_dir, seed, display):
 def run_steps(game, work, shots_dir, display):
     found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(game.proc.pid)],
                            env=dict(os.environ, DISPLAY=display), capture_output=True, text=True,
-                           timeout=30)
+                           timeout=60 * DEADLINE_SCALE)
     if not found.stdout.split():
         raise Failure("the kidsgame window did not appear on %s" % display)
     window = found.stdout.split()[0]

@@ -252,7 +252,8 @@ TEST_F(AssetBundleTest, AsyncLoadReportsProgressAndListsTheBundleWhenDone) {
     const auto path = dir.Write("shap.ab", ShapeBundle());
     auto request = engine::AssetBundle::LoadFromFileAsync(path.string());
     float last = 0.0f;
-    for (int i = 0; i < 5000 && !request->IsDone(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!request->IsDone() && std::chrono::steady_clock::now() < deadline) {
         EXPECT_GE(request->progress(), last);
         last = request->progress();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -29,8 +29,10 @@ public:
     bool finished = false;
 };
 
+// Frames until `until` holds, for at most 30 s of wall time: a loaded machine answers late.
 void RunFrames(engine::Runtime& runtime, const std::function<bool()>& until) {
-    for (int i = 0; i < 1000 && !until(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!until() && std::chrono::steady_clock::now() < deadline) {
         runtime.Frame(1.0f / 60.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -69,7 +71,9 @@ TEST(IoRuntime, HostDestroyedWhileItsRequestIsInFlightCancelsTheRequest) {
     EXPECT_EQ(engine::WebRequest::InFlight(), 1);
     engine::GameObject::DestroyImmediate(host);
     EXPECT_EQ(engine::WebRequest::InFlight(), 0);
-    RunFrames(runtime, [] { return false; });
+    // Frames on past the server's answer: nothing may resume for the destroyed host.
+    const auto answered = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    RunFrames(runtime, [&] { return std::chrono::steady_clock::now() > answered; });
 }
 
 TEST(IoRuntime, AudioSourceFollowsItsObjectAndTheRuntimeClock) {
