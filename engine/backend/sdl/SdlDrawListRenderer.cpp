@@ -169,20 +169,22 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
         return true;
     }
     const SDL_Color tint = ToColor(quad.tint);
-    const std::uint32_t rgb = (static_cast<std::uint32_t>(tint.r) << 16) | (tint.g << 8) | tint.b;
+    const std::uint32_t rgba = (static_cast<std::uint32_t>(tint.r) << 24) | (tint.g << 16) | (tint.b << 8) | tint.a;
     const glm::ivec4 source = SourceRect(quad);
     SDL_Rect pixels = PixelRect(*placement);
     const glm::ivec2 size = placement->axisAligned
                                 ? glm::ivec2(pixels.w, pixels.h)
                                 : glm::ivec2(glm::round(placement->size));
-    SDL_Texture* ready = quads_.Get(quad.texture, texture, source, size, rgb);
+    SDL_Texture* ready = quads_.Get(quad.texture, texture, source, size, rgba);
     SetClip(quad.clip);  // after Get: making a ready quad resets the clip
     const SDL_RendererFlip flip = placement->mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     const bool opaque = facts && facts->opaque && tint.a == 255;
     SDL_Texture* drawn = ready ? ready : texture;
     SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(drawn, tint.a);
-    if (!ready) SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
+    if (!ready) {
+        SDL_SetTextureAlphaMod(drawn, tint.a);
+        SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
+    }
     const SDL_Rect src{source.x, source.y, source.z, source.w};
     const SDL_Rect* from = ready ? nullptr : &src;
     if (placement->axisAligned) {

@@ -22,22 +22,22 @@ SdlQuadCache::~SdlQuadCache() {
 }
 
 SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded,
-                               glm::ivec4 source, glm::ivec2 size, std::uint32_t rgb) {
+                               glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba) {
     if (!texture || !uploaded || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
         return nullptr;
-    const Key key{texture->id, source.x, source.y, source.z, source.w, size.x, size.y, rgb};
+    const Key key{texture->id, source.x, source.y, source.z, source.w, size.x, size.y, rgba};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsedFrame = frame_;
         return it->second.texture;
     }
     askedNow_.insert(key);
     if (!askedBefore_.count(key)) return nullptr;
-    SDL_Texture* made = Make(uploaded, source, size, rgb);
+    SDL_Texture* made = Make(uploaded, source, size, rgba);
     entries_[key] = {texture, made, frame_};
     return made;
 }
 
-SDL_Texture* SdlQuadCache::Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgb) {
+SDL_Texture* SdlQuadCache::Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba) {
     SDL_Texture* made = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     if (!made) {
         Log::Warning("A ", size.x, "x", size.y, " quad cannot be kept ready (", SDL_GetError(), ")");
@@ -50,15 +50,16 @@ SDL_Texture* SdlQuadCache::Make(SDL_Texture* uploaded, glm::ivec4 source, glm::i
     SDL_RenderClear(renderer_);
     // The source's pixels replace the cleared ones (alpha included), tinted on the way.
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(uploaded, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                           static_cast<Uint8>(rgb));
-    SDL_SetTextureAlphaMod(uploaded, 255);
+    SDL_SetTextureColorMod(uploaded, static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
+                           static_cast<Uint8>(rgba >> 8));
+    SDL_SetTextureAlphaMod(uploaded, static_cast<Uint8>(rgba));
     const SDL_Rect src{source.x, source.y, source.z, source.w};
     SDL_RenderCopy(renderer_, uploaded, &src, nullptr);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(uploaded, 255, 255, 255);
+    SDL_SetTextureAlphaMod(uploaded, 255);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     return made;
 }

@@ -4,9 +4,8 @@
 // SDL program of our own that shows one full-screen picture at the same pacing (`--baseline`).
 // Not a test: run it under a display, e.g. Xvfb with SDL's software renderer on two cores:
 //
-//   export SDL_RENDER_DRIVER=software; X='xvfb-run -a -s "-screen 0 1920x1080x24"'
-//   taskset -c 0,1 $X build/<dir>/tests/bench/app/bench_window [seconds]
-//   taskset -c 0,1 $X build/<dir>/tests/bench/app/bench_window --baseline [seconds]
+//   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window 5
+//   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window --baseline 5
 #include <sys/resource.h>
 
 #include <chrono>
