@@ -278,6 +278,11 @@ AssetLoadRequest::~AssetLoadRequest() {
     if (worker_.joinable()) worker_.join();
 }
 
+void AssetLoadRequest::Wait() {
+    if (worker_.joinable()) worker_.join();
+    IsDone();
+}
+
 bool AssetLoadRequest::IsDone() {
     if (finished_) return true;
     if (!workDone_.load(std::memory_order_acquire)) return false;

@@ -7,9 +7,9 @@
 //   while (!request->IsDone()) co_await engine::NextFrame{};
 //   auto sprite = bundle->Load<engine::Sprite>("bg_main");   // from the bundle's cache now
 //
-// IsDone() (main thread) hands the decoded picture to the bundle's cache the first time it sees
-// the work finished; a bundle unloaded meanwhile gets nothing. Destroying the request waits for
-// the worker.
+// IsDone() and Wait() (main thread) hand the decoded picture to the bundle's cache the first time
+// they see the work finished (unless the bundle has it by then); a bundle unloaded meanwhile gets
+// nothing. Destroying the request waits for the worker.
 #pragma once
 
 #include <atomic>
@@ -30,6 +30,8 @@ public:
     AssetLoadRequest& operator=(const AssetLoadRequest&) = delete;
 
     bool IsDone();
+    // Blocks until the work is over, then as IsDone().
+    void Wait();
     // The asset once done; null before, and when it could not be loaded.
     std::shared_ptr<Asset> asset() const { return asset_; }
 

@@ -1,5 +1,6 @@
 #include "core/UILoadingController.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <memory>
@@ -295,10 +296,11 @@ void UILoadingController::FinishLoading() {
         return;
     }
     GameDriver::Instance->AddModule(std::make_shared<GameManager>());
-    GameDriver::Instance->StartRoutine(PreloadMainScreen());
+    StartRoutine(PreloadMainScreen());
     GameDriver::Instance->WaitForTime(
         [self = engine::Ref<UILoadingController>(this)] {
             if (!self) return;
+            self->FinishPreload();
             UIMsgProtectionController::Open();
             engine::GameObject::Destroy(self->gameObject());
         },
@@ -306,7 +308,7 @@ void UILoadingController::FinishLoading() {
 }
 
 engine::Routine UILoadingController::PreloadMainScreen() {
-    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};  // not on the frame that loads the tables
     ResourcesManager& resources = ResourcesManager::Instance();
     const std::string windowPath = Lower(kMainWindow);
     const std::size_t slash = windowPath.rfind('/');
@@ -318,6 +320,8 @@ engine::Routine UILoadingController::PreloadMainScreen() {
     std::vector<std::string> sprites;
     if (const auto text = windowBundle->Load<engine::TextAsset>(windowPath.substr(slash + 1)))
         CollectSprites(nlohmann::json::parse(text->text, nullptr, false), sprites);
+    std::sort(sprites.begin(), sprites.end());
+    sprites.erase(std::unique(sprites.begin(), sprites.end()), sprites.end());
     co_await engine::NextFrame{};
 
     for (const std::string& sprite : sprites) {
@@ -326,12 +330,22 @@ engine::Routine UILoadingController::PreloadMainScreen() {
         if (cut == std::string::npos) continue;
         const auto bundle = engine::AssetBundle::GetLoaded(key.substr(0, cut) + ".ab");
         if (!bundle || !bundle->Contains(key.substr(cut + 1))) continue;
-        const auto request = bundle->LoadAssetAsync(key.substr(cut + 1), engine::AssetType::Sprite);
-        while (request && !request->IsDone()) co_await engine::NextFrame{};
+        if (auto request = bundle->LoadAssetAsync(key.substr(cut + 1), engine::AssetType::Sprite))
+            _preloads.push_back(std::move(request));
+    }
+    for (;;) {
+        std::erase_if(_preloads, [](const auto& request) { return request->IsDone(); });
+        if (_preloads.empty()) break;
+        co_await engine::NextFrame{};
     }
     resources.LoadResource<engine::Template>(kMainWindow);
     co_await engine::NextFrame{};
     resources.LoadResource<engine::AudioClip>(kMainMusic);
+}
+
+void UILoadingController::FinishPreload() {
+    for (const auto& request : _preloads) request->Wait();
+    _preloads.clear();
 }
 
 void UILoadingController::ShowProgress(int arrived, int total) {

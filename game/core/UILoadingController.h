@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+class AssetLoadRequest;
 class Image;
 class Text;
 }  // namespace engine
@@ -52,8 +54,11 @@ public:
     static void InitTable();
     static void InitStorage();
     // Loads the main screen's bundles, pictures, template and music into the caches the window
-    // and the audio take them from (the pictures on worker threads).
-    static engine::Routine PreloadMainScreen();
+    // and the audio take them from, the pictures decoded on worker threads meanwhile.
+    engine::Routine PreloadMainScreen();
+    // Waits for the pictures still being decoded (none in a window: a second is plenty), so the
+    // main screen finds them all ready.
+    void FinishPreload();
 
     // Runs the copy again after a failure (the retry of the message box and of "ErrorPanel").
     void RetryCopy();
@@ -75,6 +80,8 @@ private:
     bool _attemptFailed = false;
     // What the copy writes, to count what has arrived.
     std::vector<std::string> _expectedFiles;
+
+    std::vector<std::shared_ptr<engine::AssetLoadRequest>> _preloads;
 
     engine::Ref<engine::Image> _fill;
     engine::Ref<engine::Text> _txtCount;

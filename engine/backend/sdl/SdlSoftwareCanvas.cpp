@@ -46,6 +46,10 @@ void SdlSoftwareCanvas::SetReferenceDrawing(bool on) {
     if (target_) target_->drawer->SetReferenceDrawing(on);
 }
 
+std::size_t SdlSoftwareCanvas::quadsKeptReady() const {
+    return target_ ? target_->drawer->quads().size() : 0;
+}
+
 RgbaImage SdlSoftwareCanvas::Render(const DrawList& list) {
     if (list.width <= 0 || list.height <= 0) return {};
     if (!target_ || target_->surface->w != list.width || target_->surface->h != list.height)

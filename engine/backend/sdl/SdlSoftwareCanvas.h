@@ -23,6 +23,8 @@ public:
     RgbaImage Render(const DrawList& list);
     // Every quad as triangles, without the copies and kept-ready quads (SdlDrawListRenderer).
     void SetReferenceDrawing(bool on);
+    // Pictures its renderer keeps ready at their drawn size (SdlQuadCache).
+    std::size_t quadsKeptReady() const;
 
 private:
     struct Target;

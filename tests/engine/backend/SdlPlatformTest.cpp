@@ -4,7 +4,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/testing/Host.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -85,6 +92,48 @@ TEST_F(SdlPlatformTest, FrameDeltaIsClampedAfterALongPause) {
     platform->FrameDelta();
     SDL_Delay(150);
     EXPECT_FLOAT_EQ(platform->FrameDelta(), SdlPlatform::kMaxFrameDelta);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(SdlPlatformDrawing, AnUnchangedFrameIsNotDrawnAgainUnlessAScreenshotOrTheWindowAsksForIt) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testing::Host host;
+    auto platform = SdlPlatform::Open({.width = 320, .height = 240});
+    ASSERT_NE(platform, nullptr);
+    GameObject* box = GameObject::Create("Box", host.canvas(), true);
+    box->AddComponent<Image>();
+    box->rectTransform()->SetSizeDelta({50, 50});
+    Runtime& runtime = host.runtime();
+
+    platform->Present(runtime);
+    platform->Present(runtime);
+    EXPECT_EQ(platform->presentedFrames(), 1);
+    EXPECT_EQ(platform->unchangedFrames(), 1);
+
+    box->rectTransform()->SetSizeDelta({60, 50});
+    platform->Present(runtime);
+    EXPECT_EQ(platform->presentedFrames(), 2);
+
+    const std::string shot = (host.dataDir() / "shot.png").string();
+    platform->RequestScreenshot(shot);
+    platform->Present(runtime);
+    EXPECT_EQ(platform->presentedFrames(), 3);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    InputSnapshot input;
+    platform->Poll(input);
+    platform->Present(runtime);
+    EXPECT_EQ(platform->presentedFrames(), 4);
+    EXPECT_EQ(platform->unchangedFrames(), 1);
 }
 
 }  // namespace
