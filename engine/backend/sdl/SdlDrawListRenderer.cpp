@@ -193,7 +193,11 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
         const SDL_FRect dst{placement->centre.x - static_cast<float>(size.x) * 0.5f,
                             placement->centre.y - static_cast<float>(size.y) * 0.5f,
                             static_cast<float>(size.x), static_cast<float>(size.y)};
+        // SDL's smooth turn costs three to four times the nearest one, for a difference only
+        // seen along the edges of a moving picture.
+        SDL_SetTextureScaleMode(drawn, SDL_ScaleModeNearest);
         SDL_RenderCopyExF(renderer_, drawn, from, &dst, placement->degrees, nullptr, flip);
+        SDL_SetTextureScaleMode(drawn, SDL_ScaleModeLinear);
     }
     SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(drawn, 255);

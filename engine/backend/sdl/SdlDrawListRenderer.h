@@ -7,7 +7,8 @@
 // The list's y axis points up; SDL's points down, so every y becomes list.height - y.
 // Quads that are rectangles (turned or not) are drawn as texture copies, which SDL does far
 // faster than triangles: one colour as a filled rectangle, a picture shown at the same size and
-// tint frame after frame from SdlQuadCache, opaque pictures without blending. Other quads, lines
+// tint frame after frame from SdlQuadCache, opaque pictures without blending, turned pictures
+// sampled nearest (SDL's cheapest turn; the size is already right). Other quads, lines
 // and dims are triangles. SetReferenceDrawing(true) draws every quad as triangles instead, the
 // plain path the fast one is checked against.
 #pragma once

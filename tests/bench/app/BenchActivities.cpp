@@ -27,6 +27,10 @@ namespace {
 constexpr const char* kActivities[] = {"UISelectShap", "UISelectShapSea",    "UIAnimalShap", "UIDuck",
                                        "UIMatchColor", "UIFarmOrWild",       "UIListenAndLookfor",
                                        "UIFlyBalloon"};
+// The reward closes itself after ten seconds: it is opened afresh for every run and timed for a
+// second of frames.
+constexpr const char* kReward = "UIFlyBalloon";
+constexpr int kRewardFrames = 60;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
@@ -56,7 +60,7 @@ ActivityStage* Stage(benchmark::State& state, const std::string& window) {
         state.SkipWithError("the built content is missing: build the `content` target first");
         return nullptr;
     }
-    if ((stage.current() != window || !stage.IsOpen()) && !stage.Open(window)) {
+    if ((stage.current() != window || !stage.IsOpen() || window == kReward) && !stage.Open(window)) {
         state.SkipWithError(("the activity does not open: " + window).c_str());
         return nullptr;
     }
@@ -139,12 +143,14 @@ int main(int argc, char** argv) {
     engine::Log::SetStderrEnabled(false);
     for (const char* activity : kActivities) {
         const std::string name = activity;
-        benchmark::RegisterBenchmark(("BM_Frame/" + name).c_str(), BM_Frame, name)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_DrawList/" + name).c_str(), BM_DrawList, name)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_FrameAndRender/" + name).c_str(), BM_FrameAndRender, name)
-            ->Unit(benchmark::kMillisecond);
+        auto* frame = benchmark::RegisterBenchmark(("BM_Frame/" + name).c_str(), BM_Frame, name)
+                          ->Unit(benchmark::kMicrosecond);
+        auto* drawList = benchmark::RegisterBenchmark(("BM_DrawList/" + name).c_str(), BM_DrawList, name)
+                             ->Unit(benchmark::kMicrosecond);
+        auto* render = benchmark::RegisterBenchmark(("BM_FrameAndRender/" + name).c_str(), BM_FrameAndRender, name)
+                           ->Unit(benchmark::kMillisecond);
+        if (name == kReward)
+            for (auto* b : {frame, drawList, render}) b->Iterations(kRewardFrames);
     }
     benchmark::RegisterBenchmark("BM_OpaqueFullScreenCopy", BM_OpaqueFullScreenCopy)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
