@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
+#include "ui/WindowCommands.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
         engine::HeadlessPlatform* raw = p.get();
         ScriptInput input{[raw](bool held, glm::vec2 at) { raw->SetPointer(held, at); },
                           [raw] { raw->PressBack(); },
-                          [raw](const std::string& path) { return raw->SaveScreenshot(path); }};
+                          [raw](const std::string& path) { return raw->SaveScreenshot(path); },
+                          {},
+                          {}};
         return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
     }
     engine::SdlWindowOptions window;
@@ -51,7 +54,7 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     auto p = engine::SdlPlatform::Open(window);
     if (!p) return std::nullopt;
     engine::SdlPlatform* raw = p.get();
-    ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }};
+    ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }, {}, {}};
     if (options.inputScript.empty() && !AutoplayHook::Wanted(options))
         return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
     // A script (or the autoplay) in a window takes over the pointer from the mouse.
@@ -123,7 +126,11 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
             AutoplayHook::Start(options, backend->input.setPointer, backend->input.pressBack);
 
         std::optional<ScriptRunner> script;
-        if (feed) script.emplace(std::move(feed), backend->input, *logs, std::cout);
+        if (feed) {
+            backend->input.openWindow = WindowCommands::Open;
+            backend->input.closeWindow = WindowCommands::Close;
+            script.emplace(std::move(feed), backend->input, *logs, std::cout);
+        }
         using Clock = std::chrono::steady_clock;
         const Clock::time_point started = Clock::now();
         std::vector<std::pair<double, double>> frameTimes;  // start (s), wall time (ms)

@@ -13,7 +13,7 @@ struct VerbInfo {
     std::string_view usage;
 };
 
-constexpr std::array<VerbInfo, 17> kVerbs{{
+constexpr std::array<VerbInfo, 19> kVerbs{{
     {"wait", ScriptVerb::Wait, "wait SECONDS"},
     {"tap", ScriptVerb::Tap, "tap X Y"},
     {"press", ScriptVerb::Press, "press X Y"},
@@ -29,6 +29,8 @@ constexpr std::array<VerbInfo, 17> kVerbs{{
     {"expect-inactive", ScriptVerb::ExpectInactive, "expect-inactive PATH"},
     {"expect-missing", ScriptVerb::ExpectMissing, "expect-missing PATH"},
     {"wait-active", ScriptVerb::WaitActive, "wait-active PATH SECONDS"},
+    {"open-window", ScriptVerb::OpenWindow, "open-window NAME [ARG...]"},
+    {"close-window", ScriptVerb::CloseWindow, "close-window NAME"},
     {"sync", ScriptVerb::Sync, "sync TOKEN"},
     {"quit", ScriptVerb::Quit, "quit"},
 }};
@@ -181,7 +183,14 @@ public:
                 command.seconds = *s;
                 break;
             }
+            case ScriptVerb::OpenWindow:
+                if (args < 1) return WrongCount();
+                if (words[1].empty()) return Fail("the window name is empty; use " + usage_);
+                command.target = words[1];
+                command.args.assign(words.begin() + 2, words.end());
+                break;
             case ScriptVerb::TapObject:
+            case ScriptVerb::CloseWindow:
             case ScriptVerb::Dump:
             case ScriptVerb::Screenshot:
             case ScriptVerb::ExpectActive:

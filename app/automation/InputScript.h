@@ -11,6 +11,7 @@
 //   tap-object PATH | drag-object PATH PATH [DX DY] | key back | dump FILE | screenshot FILE
 //   expect-active PATH | expect-inactive PATH | expect-missing PATH
 //   wait-active PATH SECONDS (frames run until PATH is active; failing after SECONDS)
+//   open-window NAME [ARG...] | close-window NAME (windows no road of the game opens, by name)
 //   sync TOKEN | quit
 #pragma once
 
@@ -37,6 +38,8 @@ enum class ScriptVerb {
     ExpectInactive,
     ExpectMissing,
     WaitActive,
+    OpenWindow,
+    CloseWindow,
     Sync,
     Quit,
 };
@@ -50,6 +53,7 @@ struct ScriptCommand {
     float seconds = 0.0f;     // wait, drag, wait-active
     std::string target;       // the object path, the file or the sync token
     std::string destination;  // drag-object: the object dragged onto
+    std::vector<std::string> args;  // open-window: the arguments after the window name
 };
 
 struct ParsedLine {

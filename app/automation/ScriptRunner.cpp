@@ -140,6 +140,18 @@ std::optional<int> ScriptRunner::Execute(const ScriptCommand& command, engine::R
         case ScriptVerb::WaitActive:
             waitActive_ = WaitActive{command.target, command.seconds, 0.0f, command};
             return std::nullopt;
+        case ScriptVerb::OpenWindow: {
+            if (!input_.openWindow) return Fail(command, "this run opens no window by name");
+            const std::string error = input_.openWindow(command.target, command.args);
+            if (!error.empty()) return Fail(command, error);
+            return std::nullopt;
+        }
+        case ScriptVerb::CloseWindow: {
+            if (!input_.closeWindow) return Fail(command, "this run closes no window by name");
+            const std::string error = input_.closeWindow(command.target);
+            if (!error.empty()) return Fail(command, error);
+            return std::nullopt;
+        }
         case ScriptVerb::Sync:
             syncOut_ << command.target << '\n' << std::flush;
             return std::nullopt;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -34,6 +35,9 @@ struct ScriptInput {
     std::function<void(bool held, glm::vec2 screenPosition)> setPointer;
     std::function<void()> pressBack;
     std::function<bool(const std::string& path)> saveScreenshot;
+    // The game's windows by name: empty on success, else what went wrong.
+    std::function<std::string(const std::string& name, const std::vector<std::string>& args)> openWindow;
+    std::function<std::string(const std::string& name)> closeWindow;
 };
 
 class ScriptRunner {

@@ -12,6 +12,7 @@
 #include "core/GameDriver.h"
 #include "core/GameManager.h"
 #include "data/StorageCommonData.h"
+#include "data/StorageGuideData.h"
 #include "data/StorageManager.h"
 #include "data/StoragePlayData.h"
 #include "data/TableAnimal.h"
@@ -284,7 +285,8 @@ void UILoadingController::InitStorage() {
         engine::Log::Error("UILoadingController.InitStorage: the storage module is missing");
         return;
     }
-    storage->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>()});
+    storage->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>(),
+                   std::make_shared<StorageGuideData>()});
 }
 
 void UILoadingController::FinishLoading() {

@@ -59,3 +59,22 @@ void StorageBase::ReadMember(const nlohmann::ordered_json& json, const char* mem
     else
         WrongType(member);
 }
+
+void StorageBase::ReadMember(const nlohmann::ordered_json& json, const char* member,
+                             std::vector<int>& field) const {
+    const auto* value = Member(json, member);
+    if (!value) return;
+    std::vector<int> read;
+    bool ok = value->is_array();
+    if (ok)
+        for (const auto& item : *value) {
+            ok = item.is_number_integer() && item >= std::numeric_limits<int>::min() &&
+                 item <= std::numeric_limits<int>::max();
+            if (!ok) break;
+            read.push_back(item.get<int>());
+        }
+    if (ok)
+        field = std::move(read);
+    else
+        WrongType(member);
+}

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,8 @@ protected:
     void ReadMember(const nlohmann::ordered_json& json, const char* member, int& field) const;
     void ReadMember(const nlohmann::ordered_json& json, const char* member, bool& field) const;
     void ReadMember(const nlohmann::ordered_json& json, const char* member, float& field) const;
+    // A list of 32-bit integers; any other element keeps the whole list as it was.
+    void ReadMember(const nlohmann::ordered_json& json, const char* member, std::vector<int>& field) const;
 
 private:
     const nlohmann::ordered_json* Member(const nlohmann::ordered_json& json, const char* member) const;

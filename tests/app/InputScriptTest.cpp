@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                  2.0f,
                  "Canvas/UIClone/UIMain",
                  ""},
+        GoodLine{"open-window UIStudy", ScriptVerb::OpenWindow, {}, {}, 0, "UIStudy", ""},
+        GoodLine{"close-window UIStudy", ScriptVerb::CloseWindow, {}, {}, 0, "UIStudy", ""},
         GoodLine{"sync step-3", ScriptVerb::Sync, {}, {}, 0, "step-3", ""},
         GoodLine{"quit", ScriptVerb::Quit, {}, {}, 0, "", ""}));
 
@@ -125,7 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"dump \"unclosed.json", "double quote is not closed"},
         BadLine{"dump \"\"", "the argument is empty"},
         BadLine{"dump /tmp/a b.json", "quote an argument with spaces"},
-        BadLine{"wait-active A", "use wait-active PATH SECONDS"}, BadLine{"quit now", "use quit"}));
+        BadLine{"wait-active A", "use wait-active PATH SECONDS"}, BadLine{"quit now", "use quit"},
+        BadLine{"open-window", "use open-window NAME [ARG...]"}, BadLine{"close-window A B", "use close-window NAME"}));
+
+TEST(InputScript, OpenWindowKeepsEveryArgumentAfterTheName) {
+    const ParsedLine parsed = ParseScriptLine("open-window UIGameGuide 2 \"Canvas/UIClone/UI Main\"  # guide", 1);
+    ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
+    EXPECT_EQ(parsed.command->target, "UIGameGuide");
+    EXPECT_EQ(parsed.command->args, (std::vector<std::string>{"2", "Canvas/UIClone/UI Main"}));
+}
 
 TEST(InputScript, ErrorQuotesTheLineAsWritten) {
     const ParsedLine parsed = ParseScriptLine("tap 1  # two numbers needed", 3);

@@ -80,7 +80,16 @@ protected:
     int Play(std::unique_ptr<ScriptFeed> feed) {
         ScriptInput input{[this](bool held, glm::vec2 at) { screen_->SetPointer(held, at); },
                           [this] { screen_->PressBack(); },
-                          {}};
+                          {},
+                          [this](const std::string& name, const std::vector<std::string>& args) {
+                              windowCalls_.push_back("open " + name);
+                              for (const std::string& arg : args) windowCalls_.back() += " [" + arg + "]";
+                              return name == "UIKnown" ? std::string() : "no window " + name;
+                          },
+                          [this](const std::string& name) {
+                              windowCalls_.push_back("close " + name);
+                              return std::string();
+                          }};
         ScriptRunner runner(std::move(feed), std::move(input), logs_, syncOut_);
         frames_.clear();
         for (int frame = 0; frame < 10000; ++frame) {
@@ -99,6 +108,7 @@ protected:
     std::vector<PointerFrame> frames_;
     int backs_ = 0;
     int clicks_ = 0;
+    std::vector<std::string> windowCalls_;
 };
 
 TEST_F(ScriptRunnerTest, TapIsPressOnOneFrameAndReleaseOnTheNext) {
@@ -219,13 +229,22 @@ TEST_F(ScriptRunnerTest, WaitActiveStopsWaitingWhenTheObjectShowsUp) {
     EXPECT_EQ(frames_.size(), 30u);
 }
 
+TEST_F(ScriptRunnerTest, WindowCommandsReachTheGameAndAFailureEndsTheScript) {
+    EXPECT_EQ(Play("open-window UIKnown 3 \"two words\"\nclose-window UIKnown\nopen-window UINope\nsync no"),
+              ScriptRunner::kExitStepFailed);
+    EXPECT_EQ(windowCalls_,
+              (std::vector<std::string>{"open UIKnown [3] [two words]", "close UIKnown", "open UINope"}));
+    EXPECT_EQ(logs_.Count(engine::LogLevel::Error, "line 3 (open-window UINope) failed: no window UINope"), 1);
+    EXPECT_EQ(syncOut_.str(), "");
+}
+
 TEST_F(ScriptRunnerTest, QuitEndsTheScriptThere) {
     EXPECT_EQ(Play("quit\nexpect-active Canvas/Nope"), 0);
 }
 
 TEST_F(ScriptRunnerTest, StreamIsReadOnlyWhenTheGameIsReadyForTheNextCommand) {
     std::istringstream stream("wait 0.5\nsync first\nexpect-missing Canvas/Nope\nsync second\n");
-    ScriptInput input{[this](bool held, glm::vec2 at) { screen_->SetPointer(held, at); }, {}, {}};
+    ScriptInput input{[this](bool held, glm::vec2 at) { screen_->SetPointer(held, at); }, {}, {}, {}, {}};
     ScriptRunner runner(ScriptFeed::FromStream(stream), std::move(input), logs_, syncOut_);
     ASSERT_FALSE(runner.BeforeFrame(*runtime_).has_value());
     // The wait is running: nothing after it is read yet.

@@ -7,6 +7,7 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 #include "data/StorageCommonData.h"
+#include "data/StorageGuideData.h"
 #include "data/StorageManager.h"
 #include "data/StoragePlayData.h"
 #include "engine/core/Prefs.h"
@@ -18,7 +19,8 @@ namespace {
 // A storage manager as the driver sets it up, filled from whatever "LocalData" now holds.
 std::unique_ptr<StorageManager> LoadedManager() {
     auto manager = std::make_unique<StorageManager>();
-    manager->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>()});
+    manager->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>(),
+                   std::make_shared<StorageGuideData>()});
     return manager;
 }
 

@@ -113,6 +113,8 @@ TEST(BuiltContent, PackagedFolderHoldsTheInitialPacketOfTheSettings) {
     for (const char* needed : {"config.ab", "audio.ab", "ui/common.ab", "ui/pic/uiselectshap.ab", "ui/pic/uiflyballoon.ab",
                                "ui/pic/animal/giraffa.ab"})
         EXPECT_TRUE(shipped.count(needed)) << needed;
+    // The study window must work on a fresh install, before any update brings its cards.
+    EXPECT_EQ(shipped.count("ui/pic/uistudy.ab"), KIDS_PACKAGE_STUDY_CARDS ? 1u : 0u);
     EXPECT_TRUE(fs::exists(kPackaged / content::kDummyMaterialFile));
     EXPECT_TRUE(fs::exists(kPackaged / "pathfileother.json"));
 }
@@ -147,7 +149,8 @@ TEST(BuiltContent, TablesHaveTheirRowsAndAttributes) {
         {"TableStudy", 20, {"id", "Name", "Sound"}},           {"TableAnimal", 24, {"id", "AnimalType", "Res2D"}},
         {"TableShap", 8, {"id", "Element", "Shap"}},           {"TableShapSea", 10, {"id", "Element", "Shap", "Movedir"}},
         {"TableFarmOrWild", 12, {"id", "Res2D", "Kind"}},      {"TableAnimalShap", 12, {"id", "Element", "Shap", "FinishedScale"}},
-        {"TableMatchColor", 6, {"id", "Boy", "Basket", "FinishedScale"}}, {"TableDuck", 6, {"id", "Element", "Shap"}}};
+        {"TableMatchColor", 6, {"id", "Boy", "Basket", "FinishedScale"}}, {"TableDuck", 6, {"id", "Element", "Shap"}},
+        {"TableGameGuide", 2, {"id", "StepId", "DesOffset", "DesDirection"}}};
     for (const auto& check : checks) {
         auto rows = TableRows(check.table);
         EXPECT_GE(rows.size(), check.minRows) << check.table;
@@ -250,6 +253,9 @@ TEST(BuiltContent, BuildingAgainGivesIdenticalBytes) {
     o.settingsDir = source / "content/settings";
     o.requiredChildren = source / "content/templates" / content::kRequiredChildrenFile;
     o.outDir = out;
+#if KIDS_PACKAGE_STUDY_CARDS
+    o.packagedFolders = {"UI/Pic/UIStudy"};
+#endif
     std::vector<std::string> errors;
     ASSERT_TRUE(content::BuildContent(o, errors)) << errors.front();
     std::size_t compared = 0;

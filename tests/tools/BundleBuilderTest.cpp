@@ -92,6 +92,26 @@ TEST_F(BuilderFixture, OnlyInitialPacketBundlesArePackaged) {
     EXPECT_NE(std::string(settings.begin(), settings.end()).find("\"UI/Remote/Prefabs/UIMain\""), std::string::npos);
 }
 
+TEST_F(BuilderFixture, PackagedFolderShipsAServerBundleInThePackagedSetToo) {
+    content::ContentOptions options = Options();
+    options.packagedFolders = {"ui/pic/SHAP"};
+    std::vector<std::string> errors;
+    ASSERT_TRUE(content::BuildContent(options, errors)) << errors.front();
+    EXPECT_EQ(Read("app/StreamingAssets/android/ui/pic/shap.ab"), Read("server/android/v3_1/ui/pic/shap.ab"));
+    const auto text = Read("app/Resources/versionfile/Version.txt");
+    std::string error;
+    auto packaged = content::ParseVersionJson(std::string(text.begin(), text.end()), error);
+    ASSERT_TRUE(packaged) << error;
+    ASSERT_EQ(packaged->groups[1].bundles.size(), 1u);
+    EXPECT_EQ(packaged->groups[1].bundles[0].name, "ui/pic/shap.ab");
+    // The loading window copies what the settings call the initial packet.
+    const auto settings = nlohmann::json::parse(Read("app/Resources/Settings/AssetConfigController.json"));
+    EXPECT_EQ(settings["Groups"][1]["Paths"][0]["InInitialPacket"], true);
+    const auto pathFile = nlohmann::json::parse(Read("app/StreamingAssets/android/pathfileother.json"));
+    EXPECT_NE(std::find(pathFile["Bundles"].begin(), pathFile["Bundles"].end(), "ui/pic/shap.ab"),
+              pathFile["Bundles"].end());
+}
+
 struct BadContent {
     const char* what;
     const char* file;

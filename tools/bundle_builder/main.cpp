@@ -4,6 +4,7 @@
 //   bundle_builder --out build --settings content/settings --res content/tables=Config
 //       --res build/gen/art --templates content/templates --builtin build/gen/builtin
 //       --builtin-file /usr/share/fonts/truetype/wqy/wqy-microhei.ttc=Fonts/wqy-microhei.ttc
+//       --package UI/Pic/UIStudy
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ std::pair<std::string, std::string> SplitAssignment(const std::string& text) {
 int main(int argc, char** argv) {
     CLI::App app{"Builds the game's bundles, version files and resource folders"};
     std::string out, settings;
-    std::vector<std::string> res, templates, builtins, builtinFiles;
+    std::vector<std::string> res, templates, builtins, builtinFiles, packaged;
     app.add_option("--out", out, "build folder that receives app/ and server/")->required();
     app.add_option("--settings", settings, "folder with the two settings files")->required();
     app.add_option("--res", res, "resource root DIR, or DIR=Folder for a root that is one resource folder");
@@ -36,11 +37,15 @@ int main(int argc, char** argv) {
                    "everything else is bundled");
     app.add_option("--builtin", builtins, "folder copied into app/Resources (DIR or DIR=SubFolder)");
     app.add_option("--builtin-file", builtinFiles, "FILE=Relative/Path copied into app/Resources");
+    app.add_option("--package", packaged,
+                   "resource folder (or pattern with *) the packaged set carries even when its group leaves it "
+                   "to the server");
     CLI11_PARSE(app, argc, argv);
 
     content::ContentOptions options;
     options.outDir = out;
     options.settingsDir = settings;
+    options.packagedFolders = packaged;
     for (const std::string& item : res) {
         auto [dir, prefix] = SplitAssignment(item);
         options.bundleRoots.push_back({dir, prefix, {}});

@@ -171,6 +171,21 @@ void CheckWindowChildren(const ContentOptions& options, const std::map<std::stri
     CheckRequiredChildren(options.requiredChildren, tables, templates, errors);
 }
 
+// The expanded "Paths" of each group are in the order of the group's states.
+void PackageFolders(const std::vector<std::string>& patterns, std::vector<ExpandedGroup>& groups,
+                    ordered_json& settings) {
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (std::size_t s = 0; s < groups[g].states.size(); ++s) {
+            GroupState& state = groups[g].states[s];
+            const bool wanted = std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+                return MatchesFolderPattern(pattern, state.folder);
+            });
+            if (!wanted || state.initial) continue;
+            state.initial = true;
+            settings["Groups"][g]["Paths"][s]["InInitialPacket"] = true;
+        }
+}
+
 void ResetFolder(const fs::path& dir) {
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -195,6 +210,7 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     std::vector<ExpandedGroup> groups;
     if (assetConfig) groups = ExpandGroups(*assetConfig, folders, assetConfigFile.string(), errors);
     if (errors.size() != errorsBefore) return false;
+    PackageFolders(options.packagedFolders, groups, *assetConfig);
 
     std::map<std::string, BuiltBundle> built;
     for (const auto& [name, source] : bundles) {

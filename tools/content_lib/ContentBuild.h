@@ -35,6 +35,9 @@ struct ContentOptions {
     // The children each window's controller needs (RequiredChildren.h); empty for no check.
     std::filesystem::path requiredChildren;
     std::filesystem::path outDir;
+    // Folders (or "*" patterns) whose bundles the packaged set carries even where their group
+    // leaves them to the server; the built settings then list them in the initial packet.
+    std::vector<std::string> packagedFolders;
 };
 
 inline constexpr const char* kPlatform = "android";

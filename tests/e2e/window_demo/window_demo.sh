@@ -40,8 +40,17 @@ start_xvfb $width $height "$work" || fail "no Xvfb display could be started: $(c
 SDL_AUDIODRIVER=dummy "$app" --demo --width $width --height $height --data-dir "$work/data" --fresh >"$work/app.log" 2>&1 &
 app_pid=$!
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "the kidsgame window did not appear"
+# Searched again until found: xdotool gives up with an X error when a window that SDL makes
+# while it starts (and destroys again) goes away under its search.
+window=""
+deadline=$((SECONDS + 60))
+while [ -z "$window" ]; do
+    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$app_pid" 2>/dev/null || fail "kidsgame stopped before its window appeared"
+    [ $SECONDS -lt $deadline ] || fail "the kidsgame window did not appear within 60 s"
+    sleep 0.2
+done
 
 # A slow machine (two cores, a sanitizer build) may show the window long before its first frame:
 # the screenshot is retaken until the demo is drawn or the deadline passes.

@@ -347,11 +347,20 @@ def play(app, work, shots_dir, seed, display):
 
 
 def run_steps(game, work, shots_dir, display):
-    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(game.proc.pid)],
-                           env=dict(os.environ, DISPLAY=display), capture_output=True, text=True,
-                           timeout=60 * DEADLINE_SCALE)
-    if not found.stdout.split():
-        raise Failure("the kidsgame window did not appear on %s" % display)
+    # Searched again until found: xdotool gives up with an X error when a window that SDL makes
+    # while it starts (and destroys again) goes away under its search.
+    deadline = time.monotonic() + 60 * DEADLINE_SCALE
+    while True:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game.proc.pid)],
+                               env=dict(os.environ, DISPLAY=display), capture_output=True, text=True,
+                               timeout=30 * DEADLINE_SCALE)
+        if found.stdout.split():
+            break
+        if game.proc.poll() is not None:
+            raise Failure("kidsgame ended with status %s before its window appeared" % game.proc.returncode)
+        if time.monotonic() > deadline:
+            raise Failure("the kidsgame window did not appear on %s" % display)
+        time.sleep(0.2)
     window = found.stdout.split()[0]
     dump = lambda name: game.dump(os.path.join(work, name + ".json"))
     shots = Shots(shots_dir, display)

@@ -12,6 +12,7 @@
 #include "data/TableShap.h"
 #include "data/TableShapSea.h"
 #include "data/TableStudy.h"
+#include "data/TableGameGuide.h"
 #include "engine/assets/BuiltinResources.h"
 #include "resources/FilePathTools.h"
 #include "resources/ResourcesManager.h"
@@ -55,6 +56,7 @@ TEST_F(ShippedTablesTest, EveryTableOfThePackageLoadsWithoutErrors) {
     TableAnimalShap::SetTable();
     TableMathColor::SetTable();
     TableDuck::SetTable();
+    TableGameGuide::SetTable();
 
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error), 0);
     const TableManager& tables = TableManager::Instance();
@@ -66,6 +68,7 @@ TEST_F(ShippedTablesTest, EveryTableOfThePackageLoadsWithoutErrors) {
     EXPECT_FALSE(tables.GetTable<TableAnimalShap>()->empty());
     EXPECT_FALSE(tables.GetTable<TableMathColor>()->empty());
     EXPECT_FALSE(tables.GetTable<TableDuck>()->empty());
+    EXPECT_FALSE(tables.GetTable<TableGameGuide>()->empty());
     EXPECT_EQ(tables.GetTableById<TableShap>(1)->Element, "apple");
 }
 

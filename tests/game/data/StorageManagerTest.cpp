@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DriverFixture.h"
 #include "data/StorageCommonData.h"
+#include "data/StorageGuideData.h"
 #include "data/StorageManager.h"
 #include "data/StoragePlayData.h"
 #include "engine/core/Prefs.h"
@@ -72,6 +74,30 @@ TEST_F(StorageManagerTest, StoredMembersFillRecordsAndTheRestKeepDefaults) {
         EXPECT_EQ(host_.logs().Count(engine::LogLevel::Warning), c.warnings) << c.stored;
         EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error), 0) << c.stored;
     }
+}
+
+TEST_F(StorageManagerTest, GuideListsLoadWholeOrNotAtAll) {
+    const struct {
+        const char* stored;
+        std::vector<int> guides;
+        int warnings;
+    } cases[] = {
+        {R"({"StorageGuideData":{"_listGuideId":[1,2],"_listBigStepId":[10]}})", {1, 2}, 0},
+        {R"({"StorageGuideData":{"_listGuideId":[1,"2"]}})", {}, 1},
+        {R"({"StorageGuideData":{"_listGuideId":[1,4294967296]}})", {}, 1},
+        {R"({"StorageGuideData":{"_listGuideId":3}})", {}, 1},
+        {R"({"StorageGuideData":{"_listGuideId":null}})", {}, 0},
+    };
+    for (const auto& c : cases) {
+        host_.logs().Clear();
+        engine::Prefs::SetString(StorageManager::storageKey, c.stored);
+        storage_->Init({std::make_shared<StorageGuideData>()});
+        EXPECT_EQ(storage_->GetStorage<StorageGuideData>()->ListGuideId(), c.guides) << c.stored;
+        EXPECT_EQ(host_.logs().Count(engine::LogLevel::Warning), c.warnings) << c.stored;
+    }
+    storage_->GetStorage<StorageGuideData>()->SetLists({20}, {3, 4});
+    host_.Step();
+    EXPECT_EQ(Stored(), R"({"StorageGuideData":{"_listBigStepId":[20],"_listGuideId":[3,4]}})");
 }
 
 TEST_F(StorageManagerTest, UnreadableTextIsReplacedByTheNextSave) {

@@ -19,6 +19,13 @@
 #include "ui/CommonTools.h"
 #include "ui/UIMsgBoxController.h"
 #include "ui/UIWaitingController.h"
+#include "activities/UIStudyController.h"
+#include "data/TableGameGuide.h"
+#include "data/TableManager.h"
+#include "data/TableStudy.h"
+#include "guide/GuideSystem.h"
+#include "shell/UIRateUsController.h"
+#include "ui/WindowCommands.h"
 
 namespace {
 
@@ -55,6 +62,37 @@ void ShowBalloons(ScreenshotTest& t, bool popOne) {
                 return;
             }
         }
+}
+
+void ShowStudy(ScreenshotTest& t) {
+    if (!TableManager::Instance().GetTable<TableStudy>()) TableStudy::SetTable();
+    UIStudyController::Open();
+    t.host_.Tap(t.host_.ScreenPosOf(t.Window("UIStudy/BtnNext")));
+}
+
+void ShowRateUs(ScreenshotTest& t) {
+    UIMainController::Open();
+    UIRateUsController::Open("market://details?id=kidsgame", engine::BuiltinResources::Load<engine::Sprite>("AppIcon"),
+                             {});
+    // Four stars lit, as after a good rating, without sending anyone to the store.
+    engine::GameObject* full = t.Window("UIRateUs/StarGroup/StarGroupFull");
+    for (int i = 0; i < full->childCount(); ++i) full->GetChild(i)->SetActive(i <= 3);
+}
+
+void ShowGuide(ScreenshotTest& t) {
+    UIMainController::Open();
+    if (!TableManager::Instance().GetTable<TableGameGuide>()) TableGameGuide::SetTable();
+    GuideSystem guides;
+    guides.OnGameResReady();
+    guides.GuideShow(t.Window("UIMain/BtnStart"), 1, {}, {0.0f, 0.0f});
+    t.host_.StepSeconds(2.1f);
+}
+
+void ShowRewardFly(ScreenshotTest& t) {
+    UIMainController::Open();
+    engine::Random::Seed(3);
+    ASSERT_EQ(WindowCommands::Open("UIAnimation", {"3"}), "");
+    t.host_.StepSeconds(0.35f);
 }
 
 TEST_P(ScreenshotTest, SavesAPictureOfTheWindow) {
@@ -125,7 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                      CommonTools::ShowTextHint("真棒！");
                  }},
         ShotCase{"UIFlyBalloon.png", 1920, 1080, [](ScreenshotTest& f) { ShowBalloons(f, false); }},
-        ShotCase{"UIFlyBalloon_pop.png", 1920, 1080, [](ScreenshotTest& f) { ShowBalloons(f, true); }}),
+        ShotCase{"UIFlyBalloon_pop.png", 1920, 1080, [](ScreenshotTest& f) { ShowBalloons(f, true); }},
+        ShotCase{"UIStudy.png", 1920, 1080, ShowStudy}, ShotCase{"UIStudy_4x3.png", 1440, 1080, ShowStudy},
+        ShotCase{"UIRateUs.png", 1920, 1080, ShowRateUs}, ShotCase{"UIRateUs_4x3.png", 1440, 1080, ShowRateUs},
+        ShotCase{"UIGameGuide.png", 1920, 1080, ShowGuide},
+        ShotCase{"UIGameGuide_4x3.png", 1440, 1080, ShowGuide},
+        ShotCase{"UIAnimation.png", 1920, 1080, ShowRewardFly},
+        ShotCase{"UIAnimation_4x3.png", 1440, 1080, ShowRewardFly}),
     [](const auto& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));

@@ -1,0 +1,6 @@
+#include "guide/CachedGuideData.h"
+
+CachedGuideData& CachedGuideData::Instance() {
+    static CachedGuideData instance;
+    return instance;
+}
