@@ -1,7 +1,7 @@
 // SdlDrawListRenderer: draws a DrawList with an SDL_Renderer: the window's GPU renderer, or the
 // software renderer of an offscreen surface (SdlSoftwareCanvas), with the same code.
 //
-//   SdlDrawListRenderer drawer(sdlRenderer, SDL_GetWindowPixelFormat(window));
+//   SdlDrawListRenderer drawer(sdlRenderer, SDL_PIXELFORMAT_ARGB8888);
 //   drawer.Render(engine::BuildDrawList());   // clears and draws; the caller presents
 //
 // The list's y axis points up; SDL's points down, so every y becomes list.height - y.
@@ -29,7 +29,8 @@ struct Mesh;
 
 class SdlDrawListRenderer {
 public:
-    // `format`: the SDL pixel format of what it draws into (kept-ready quads are made in it).
+    // `format`: the SDL pixel format, with alpha, kept-ready quads are made in (best the layout of
+    // what it draws into, so that a copy converts nothing).
     explicit SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format = 0);
     ~SdlDrawListRenderer();
     SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;

@@ -50,7 +50,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) 
         p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Log::Info("Renderer: ", info.name, p->vsync_ ? " with vsync" : ", paced to 60 fps");
     }
-    p->drawer_ = std::make_unique<SdlDrawListRenderer>(p->renderer_, SDL_GetWindowPixelFormat(p->window_));
+    // Kept-ready pictures need an alpha channel, which a window's own format often lacks; SDL copies
+    // ARGB8888 fastest onto the usual XRGB window surfaces.
+    p->drawer_ = std::make_unique<SdlDrawListRenderer>(p->renderer_, SDL_PIXELFORMAT_ARGB8888);
     SDL_GetRendererOutputSize(p->renderer_, &p->outputSize_.x, &p->outputSize_.y);
     return p;
 }

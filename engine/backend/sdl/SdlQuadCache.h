@@ -29,7 +29,7 @@ class Texture2D;
 
 class SdlQuadCache {
 public:
-    // `format`: an SDL pixel format, best the render target's (a copy then needs no conversion).
+    // `format`: an SDL pixel format with alpha, best in the render target's layout.
     SdlQuadCache(SDL_Renderer* renderer, std::uint32_t format);
     ~SdlQuadCache();
     SdlQuadCache(const SdlQuadCache&) = delete;

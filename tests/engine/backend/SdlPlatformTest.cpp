@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/testing/Host.h"
@@ -134,6 +135,32 @@ TEST(SdlPlatformDrawing, AnUnchangedFrameIsNotDrawnAgainUnlessAScreenshotOrTheWi
     platform->Present(runtime);
     EXPECT_EQ(platform->presentedFrames(), 4);
     EXPECT_EQ(platform->unchangedFrames(), 1);
+}
+
+TEST(SdlPlatformDrawing, PicturesKeptReadyKeepTheirTransparency) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testing::Host host;
+    auto platform = SdlPlatform::Open({.width = 320, .height = 240});
+    ASSERT_NE(platform, nullptr);
+    GameObject* ground = GameObject::Create("Ground", host.canvas(), true);
+    ground->AddComponent<Image>()->color = {0, 0, 1, 1};
+    ground->rectTransform()->SetSizeDelta({4000, 4000});
+    // Left half see-through, right half red, shown scaled up.
+    auto texture = std::make_shared<Texture2D>(2, 1, std::vector<std::uint8_t>{0, 0, 0, 0, 255, 0, 0, 255});
+    GameObject* picture = GameObject::Create("Picture", host.canvas(), true);
+    picture->AddComponent<Image>()->sprite = Sprite::FromTexture(texture, "half");
+    picture->rectTransform()->SetSizeDelta({1000, 500});
+    host.SetScreenSize(320, 240);  // the window's size, so the scene is laid out for it
+    host.Step();
+
+    platform->RenderFrame();
+    const RgbaImage frame = platform->RenderFrame();  // the second time from the kept-ready picture
+    ASSERT_FALSE(frame.empty());
+    const glm::u8vec4 left = frame.At(frame.width / 2 - frame.width / 8, frame.height / 2);
+    const glm::u8vec4 right = frame.At(frame.width / 2 + frame.width / 8, frame.height / 2);
+    // Scaling blends the two texels a little; the ground must show through, never black.
+    EXPECT_TRUE(left.b > 200 && left.r < 40) << int(left.r) << "," << int(left.g) << "," << int(left.b);
+    EXPECT_TRUE(right.r > 150 && right.b < 80) << int(right.r) << "," << int(right.g) << "," << int(right.b);
 }
 
 }  // namespace
