@@ -101,11 +101,17 @@ TEST_F(SdlPlatformTest, FrameDeltaIsClampedAfterALongPause) {
 namespace engine {
 namespace {
 
-TEST(SdlPlatformDrawing, AnUnchangedFrameIsNotDrawnAgainUnlessAScreenshotOrTheWindowAsksForIt) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+// A scene drawn by the window backend, laid out for the window's size.
+class SdlPlatformDrawing : public SdlPlatformTest {
+protected:
+    void SetUp() override {
+        SdlPlatformTest::SetUp();
+        host.SetScreenSize(640, 480);
+    }
     testing::Host host;
-    auto platform = SdlPlatform::Open({.width = 320, .height = 240});
-    ASSERT_NE(platform, nullptr);
+};
+
+TEST_F(SdlPlatformDrawing, AnUnchangedFrameIsNotDrawnAgainUnlessAScreenshotOrTheWindowAsksForIt) {
     GameObject* box = GameObject::Create("Box", host.canvas(), true);
     box->AddComponent<Image>();
     box->rectTransform()->SetSizeDelta({50, 50});
@@ -137,11 +143,7 @@ TEST(SdlPlatformDrawing, AnUnchangedFrameIsNotDrawnAgainUnlessAScreenshotOrTheWi
     EXPECT_EQ(platform->unchangedFrames(), 1);
 }
 
-TEST(SdlPlatformDrawing, PicturesKeptReadyKeepTheirTransparency) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    testing::Host host;
-    auto platform = SdlPlatform::Open({.width = 320, .height = 240});
-    ASSERT_NE(platform, nullptr);
+TEST_F(SdlPlatformDrawing, PicturesKeptReadyKeepTheirTransparency) {
     GameObject* ground = GameObject::Create("Ground", host.canvas(), true);
     ground->AddComponent<Image>()->color = {0, 0, 1, 1};
     ground->rectTransform()->SetSizeDelta({4000, 4000});
@@ -150,7 +152,6 @@ TEST(SdlPlatformDrawing, PicturesKeptReadyKeepTheirTransparency) {
     GameObject* picture = GameObject::Create("Picture", host.canvas(), true);
     picture->AddComponent<Image>()->sprite = Sprite::FromTexture(texture, "half");
     picture->rectTransform()->SetSizeDelta({1000, 500});
-    host.SetScreenSize(320, 240);  // the window's size, so the scene is laid out for it
     host.Step();
 
     platform->RenderFrame();
