@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -118,6 +119,7 @@ struct BadContent {
     const char* text;
     const char* expected;  // part of the error message
 };
+void PrintTo(const BadContent& c, std::ostream* os) { *os << c.what << " (" << c.file << ")"; }
 
 class BadContentTest : public BuilderFixture, public ::testing::WithParamInterface<BadContent> {};
 
@@ -204,6 +206,7 @@ struct MissingChild {
     const char* named;     // the file the error must name
     const char* expected;  // part of the error message
 };
+void PrintTo(const MissingChild& c, std::ostream* os) { *os << c.what << " (" << c.file << ")"; }
 
 class MissingChildTest : public WindowChildrenFixture, public ::testing::WithParamInterface<MissingChild> {};
 
