@@ -23,4 +23,5 @@ struct AppOptions {
     int monkeyEvents = 0;     // random pointer and back-key events first
     std::string frameTimes;   // the wall time of every frame, written to this file at the end
     bool debug = false;       // developer console, log file and GM commands
+    std::string server;       // resource server URL: update the bundles from it at start-up
 };

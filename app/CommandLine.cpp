@@ -33,6 +33,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
         ->check(CLI::Range(0, 100000000));
     cli.add_option("--frame-times", options.frameTimes,
                    "At the end, write each frame's number, start (s) and wall time (ms) to this file");
+    cli.add_option("--server", options.server,
+                   "Update the bundles from this resource server at start-up (e.g. http://127.0.0.1:8000/)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -43,6 +43,7 @@
 #include "ui/UiRoot.h"
 #include "update/AtomicFile.h"
 #include "update/DownloadManager.h"
+#include "update/ResourceUpdater.h"
 #include "update/VersionManager.h"
 #include "util/myHelp.h"
 
@@ -75,6 +76,7 @@ std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
+constexpr const char* kUpdatingText = "正在更新学习资源";
 constexpr const char* kCopyFailedText = "学习资源准备失败\n请检查手机存储空间后点击确定重试";
 
 }  // namespace
@@ -116,9 +118,34 @@ void UILoadingController::Awake() {
 }
 
 void UILoadingController::Start() {
+    // What an interrupted update left is settled before anything reads the download folder.
+    ResourceUpdater::RecoverStaging();
     CopyInitRes([self = engine::Ref<UILoadingController>(this)] {
-        if (self) self->FinishLoading();
+        if (self) self->UpdateThenFinish();
     });
+}
+
+void UILoadingController::UpdateThenFinish() {
+    if (!ResourceUpdater::IsEnabled() || !GameDriver::Instance) {
+        FinishLoading();
+        return;
+    }
+    ShowUpdateProgress({});
+    const engine::Ref<UILoadingController> self(this);
+    GameDriver::Instance->StartRoutine(ResourceUpdater::Run(
+        [self](const ResourceUpdater::Progress& progress) {
+            if (self) self->ShowUpdateProgress(progress);
+        },
+        [self] {
+            if (self) self->FinishLoading();
+        }));
+}
+
+void UILoadingController::ShowUpdateProgress(const ResourceUpdater::Progress& progress) {
+    if (_fill) _fill->SetFillAmount(progress.share);
+    if (!_txtCount) return;
+    _txtCount->text = std::string(kUpdatingText) + " " + std::to_string(progress.bytesDone / 1024) + " KB  " +
+                      std::to_string(progress.filesDone) + "/" + std::to_string(progress.filesTotal);
 }
 
 void UILoadingController::Update() {
