@@ -109,12 +109,11 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
 
     std::optional<Backend> backend = MakeBackend(options);
     if (!backend) return 1;
-    // Headless runs keep the default recording backend: no sound device is opened.
-    if (!options.headless) engine::AudioBackend::SetCurrent(std::make_unique<engine::SdlAudioBackend>());
-
     int status = 0;
     {
         engine::Runtime runtime(std::move(backend->platform));
+        // Headless runs keep the default recording backend: no sound device is opened.
+        if (!options.headless) engine::AudioBackend::SetCurrent(std::make_unique<engine::SdlAudioBackend>());
         engine::RegisterUiComponents();
         engine::InstallUiPhases(runtime);
         engine::RegisterIoComponents();
@@ -166,6 +165,5 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
                 status = 1;
         }
     }
-    engine::AudioBackend::SetCurrent(nullptr);
     return status;
 }

@@ -3,8 +3,6 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <typeinfo>
 
@@ -15,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenPosition.h"
@@ -130,24 +129,8 @@ bool WriteSceneDump(const std::string& path, const engine::Runtime& runtime,
                     const std::vector<engine::LogMessage>& log) {
     // Replaces bytes that are not UTF-8 (a log line may carry any bytes) instead of throwing.
     const std::string text = DumpScene(runtime, log).dump(1, ' ', false, Json::error_handler_t::replace);
-    const std::filesystem::path target(path);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text << '\n';
-        out.flush();
-        if (!out) {
-            engine::Log::Error("dump: cannot write ", temporary.string());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        engine::Log::Error("dump: cannot write ", path, " (", error.message(), ")");
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (engine::WriteFileAtomically(path, text + "\n", error)) return true;
+    engine::Log::Error("dump: cannot write the scene: ", error);
+    return false;
 }

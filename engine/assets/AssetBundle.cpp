@@ -12,6 +12,7 @@
 #include "engine/assets/LoadedBundles.h"
 #include "engine/assets/ZipArchive.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -23,14 +24,17 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+struct BundleRegistry {
+    std::map<std::string, std::weak_ptr<AssetBundle>, std::less<>> loaded;
+    std::shared_ptr<AssetResolver> defaultResolver;
+};
+
 std::map<std::string, std::weak_ptr<AssetBundle>, std::less<>>& Loaded() {
-    static std::map<std::string, std::weak_ptr<AssetBundle>, std::less<>> loaded;
-    return loaded;
+    return RuntimeState<BundleRegistry>().loaded;
 }
 
 std::shared_ptr<AssetResolver>& DefaultResolver() {
-    static std::shared_ptr<AssetResolver> resolver;
-    return resolver;
+    return RuntimeState<BundleRegistry>().defaultResolver;
 }
 
 bool Fits(std::string_view declared, AssetType type) {
@@ -182,7 +186,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
 }
 
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
-    return std::shared_ptr<AssetBundleRequest>(new AssetBundleRequest(path));
+    return AssetBundleRequest::Start(path);
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::GetLoaded(std::string_view bundleName) {

@@ -6,12 +6,17 @@
 #include "engine/assets/BundleContents.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
 namespace {
 constexpr std::size_t kChunk = 1 << 20;
-}
+
+struct PendingBundleLoads {
+    std::vector<std::weak_ptr<AssetBundleRequest>> requests;
+};
+}  // namespace
 
 AssetBundleRequest::AssetBundleRequest(std::string path) : path_(std::move(path)) {
     worker_ = std::thread([this] { Work(); });
@@ -45,7 +50,13 @@ void AssetBundleRequest::Work() {
     workDone_.store(true, std::memory_order_release);
 }
 
-bool AssetBundleRequest::IsDone() const {
+std::shared_ptr<AssetBundleRequest> AssetBundleRequest::Start(const std::string& path) {
+    std::shared_ptr<AssetBundleRequest> request(new AssetBundleRequest(path));
+    RuntimeState<PendingBundleLoads>().requests.push_back(request);
+    return request;
+}
+
+bool AssetBundleRequest::Settle() {
     if (finished_) return true;
     if (!workDone_.load(std::memory_order_acquire)) return false;
     if (worker_.joinable()) worker_.join();
@@ -54,14 +65,24 @@ bool AssetBundleRequest::IsDone() const {
     return true;
 }
 
+void AssetBundleRequest::PollAll() {
+    auto& requests = RuntimeState<PendingBundleLoads>().requests;
+    std::vector<std::shared_ptr<AssetBundleRequest>> live;
+    for (const auto& weak : requests)
+        if (auto request = weak.lock()) live.push_back(std::move(request));
+    requests.clear();
+    for (const auto& request : live)
+        if (!request->Settle()) requests.push_back(request);
+}
+
 float AssetBundleRequest::progress() const {
-    if (IsDone()) return 1.0f;
+    if (finished_) return 1.0f;
     // The last tenth is the archive check after the read.
     return 0.9f * readShare_.load();
 }
 
 std::shared_ptr<AssetBundle> AssetBundleRequest::bundle() const {
-    return IsDone() ? bundle_ : nullptr;
+    return finished_ ? bundle_ : nullptr;
 }
 
 }  // namespace engine

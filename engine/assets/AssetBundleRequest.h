@@ -5,8 +5,8 @@
 //   if (auto bundle = request->bundle()) ...                     // null when the file was bad
 //
 // A worker thread reads and checks the file; the bundle joins the loaded bundles on the main
-// thread, in the first IsDone() call that sees the work finished. Destroying the request waits
-// for the worker and drops its result.
+// thread, in the frame's Io phase (PollAll) after the work finished. IsDone() only reports.
+// Destroying the request waits for the worker and drops its result.
 #pragma once
 
 #include <atomic>
@@ -24,8 +24,10 @@ public:
     AssetBundleRequest(const AssetBundleRequest&) = delete;
     AssetBundleRequest& operator=(const AssetBundleRequest&) = delete;
 
-    bool IsDone() const;
+    bool IsDone() const { return finished_; }
     bool isDone() const { return IsDone(); }
+    // Settles every request of the current runtime whose file has been read (main thread).
+    static void PollAll();
     // 0..1: the share of the file read, 1 once done.
     float progress() const;
     // The loaded bundle once done; null before, and when the file was not a bundle.
@@ -35,16 +37,19 @@ public:
 private:
     friend class AssetBundle;
     explicit AssetBundleRequest(std::string path);
+    static std::shared_ptr<AssetBundleRequest> Start(const std::string& path);
     void Work();
+    // Joins the worker and registers the bundle, once the work is done.
+    bool Settle();
 
     std::string path_;
     std::atomic<float> readShare_{0.0f};
     std::atomic<bool> workDone_{false};
-    mutable std::unique_ptr<BundleContents> contents_;  // written by the worker before workDone_
-    mutable std::thread worker_;
-    // Main-thread state, settled by IsDone().
-    mutable bool finished_ = false;
-    mutable std::shared_ptr<AssetBundle> bundle_;
+    std::unique_ptr<BundleContents> contents_;  // written by the worker before workDone_
+    std::thread worker_;
+    // Main-thread state, settled by PollAll().
+    bool finished_ = false;
+    std::shared_ptr<AssetBundle> bundle_;
 };
 
 }  // namespace engine

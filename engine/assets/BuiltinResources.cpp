@@ -11,6 +11,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -80,8 +81,7 @@ struct State {
 };
 
 State& Resources() {
-    static State state;
-    return state;
+    return RuntimeState<State>();
 }
 
 // `relative` under `root`, each folder matched exactly or else ignoring case.

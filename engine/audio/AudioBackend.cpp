@@ -1,13 +1,16 @@
 #include "engine/audio/AudioBackend.h"
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
 namespace {
+struct InstalledBackend {
+    std::unique_ptr<AudioBackend> backend;
+};
 std::unique_ptr<AudioBackend>& Installed() {
-    static std::unique_ptr<AudioBackend> backend;
-    return backend;
+    return RuntimeState<InstalledBackend>().backend;
 }
 }  // namespace
 

@@ -34,7 +34,7 @@ public:
     // Called once per frame with the unscaled frame time.
     virtual void Update(float /*unscaledDeltaTime*/) {}
 
-    // The backend in use; a RecordingAudioBackend until one is set.
+    // The current runtime's backend; a RecordingAudioBackend until one is set.
     static AudioBackend& Current();
     // Installs `backend` (a RecordingAudioBackend when null) and hands back the previous one.
     static std::unique_ptr<AudioBackend> SetCurrent(std::unique_ptr<AudioBackend> backend);

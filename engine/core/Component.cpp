@@ -2,6 +2,7 @@
 
 #include <typeindex>
 
+#include "engine/core/Check.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 Transform& Component::transform() const {
+    Check(gameObject_ != nullptr, "transform() of a component that is on no object");
     return gameObject_->transform();
 }
 
@@ -39,6 +41,11 @@ bool Behaviour::isActiveAndEnabled() const {
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    return StartRoutine(std::move(routine), Ref<Object>(this));
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine, Ref<Object> owner) {
+    if (!owner) return {};  // the routine is for something already gone: it never runs
     Runtime* rt = Runtime::Current();
     if (!rt) {
         Log::Error("StartRoutine needs a runtime");
@@ -50,7 +57,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
         return {};
     }
     hostsRoutines_ = true;
-    return rt->routines().Start(*this, std::move(routine));
+    return rt->routines().Start(*this, std::move(routine), std::move(owner));
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {

@@ -5,7 +5,7 @@
 // hierarchy (else at the object's first activation), OnEnable/OnDisable, Start before its
 // first Update, Update every frame, FixedUpdate every fixed step, OnDestroy. Only enabled
 // behaviours on objects active in the hierarchy tick. A behaviour hosts routines
-// (StartRoutine) that end with it.
+// (StartRoutine) that end with it, or with the owner they were started for.
 //
 // Instantiate copies components with Clone(); references a clone holds into the copied
 // subtree are re-pointed by RemapRefs(). Components read template properties in
@@ -66,6 +66,10 @@ public:
 
     // Runs the routine at once up to its first wait; the routine ends with this behaviour.
     RoutineHandle StartRoutine(Routine routine);
+    // The same for a routine that this behaviour runs on behalf of `owner` (the driver running a
+    // window's step): it also ends, never resumed again, once `owner` reads null. An owner that
+    // is already gone starts nothing.
+    RoutineHandle StartRoutine(Routine routine, Ref<Object> owner);
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 

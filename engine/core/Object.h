@@ -4,16 +4,20 @@
 //
 //   engine::Ref<engine::GameObject> piece = obj;   // from a raw pointer borrowed this frame
 //   if (piece) piece->SetActive(false);            // "if it still exists"
-//   engine::Ref<MyController> self(this);          // in callbacks that may outlive `this`
 //
 // A Ref stays valid while the target is only *marked* for destruction (Destroy takes effect at
-// the end of the frame); it reads null from the moment the object is really gone.
+// the end of the frame); it reads null from the moment the object is really gone. Calling
+// through a Ref that reads null (`->`, `*`) is a programmer error: debug and sanitizer builds
+// stop with a message. Callbacks that may outlive their object are made with engine::WeakCall
+// (engine/core/WeakCall.h), routines and timed waits are given an owner: no hand-written guards.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+
+#include "engine/core/Check.h"
 
 namespace engine {
 
@@ -54,8 +58,8 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return liveness_ && liveness_->alive ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
@@ -68,6 +72,15 @@ public:
     }
 
 private:
+    T* Checked() const {
+        T* target = Get();
+        if constexpr (kChecksEnabled)
+            if (!target)
+                detail::CheckFailed(liveness_ ? "a Ref to a destroyed object was dereferenced"
+                                              : "a null Ref was dereferenced");
+        return target;
+    }
+
     T* ptr_ = nullptr;
     std::shared_ptr<detail::Liveness> liveness_;
 };

@@ -1,11 +1,5 @@
 #include "engine/core/Prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -15,6 +9,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/core/WriteFileAtomically.h"
 
 namespace engine {
 namespace {
@@ -28,8 +24,7 @@ struct PrefsState {
 };
 
 PrefsState& State() {
-    static PrefsState state;
-    return state;
+    return RuntimeState<PrefsState>();
 }
 
 std::string DefaultPath() {
@@ -62,49 +57,11 @@ PrefsState& Ready() {
     return s;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Temp file in the same folder, write, fsync, rename: the file is always the old or the new one.
 void Save(const PrefsState& s) {
-    std::filesystem::path target(s.path);
-    std::error_code ec;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp = s.path + ".tmp." + std::to_string(::getpid());
     // A value that is not valid UTF-8 is stored with replacement characters rather than failing the write.
-    std::string text = s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Prefs: cannot write ", temp, ": ", std::strerror(errno));
-        return;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        Log::Error("Prefs: writing ", temp, " failed: ", std::strerror(savedErrno));
-        ::unlink(temp.c_str());
-        return;
-    }
-    if (std::rename(temp.c_str(), s.path.c_str()) != 0) {
-        Log::Error("Prefs: cannot replace ", s.path, ": ", std::strerror(errno));
-        ::unlink(temp.c_str());
-        return;
-    }
-    std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    const std::string text = s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string error;
+    if (!WriteFileAtomically(s.path, text, error)) Log::Error("Prefs: ", error);
 }
 
 }  // namespace

@@ -18,7 +18,10 @@
 //
 // Lifetime: a routine ends with its host behaviour (destroying it destroys the coroutine frame)
 // and, as in Unity, when the host's object is deactivated; disabling only the behaviour keeps it
-// running. An exception escaping a routine is logged as an exception and ends that routine.
+// running. A routine run by one behaviour for another object names that object as its owner,
+//   driver->StartRoutine(window->ShowSeats(), window);   // ends once the window is gone
+// and is then finished, never resumed, as soon as the owner reads null. An exception escaping a routine is
+// logged as an exception and ends that routine.
 #pragma once
 
 #include <concepts>

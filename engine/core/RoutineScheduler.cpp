@@ -26,7 +26,7 @@ RoutineScheduler::~RoutineScheduler() {
     StopEverything();
 }
 
-RoutineHandle RoutineScheduler::Start(const Behaviour& host, Routine routine) {
+RoutineHandle RoutineScheduler::Start(const Behaviour& host, Routine routine, Ref<Object> owner) {
     RoutineCoroutine top = routine.Release();
     if (!top) return {};
     auto ticket = std::make_shared<detail::RoutineTicket>();
@@ -34,6 +34,7 @@ RoutineHandle RoutineScheduler::Start(const Behaviour& host, Routine routine) {
     auto entry = std::make_unique<Entry>();
     entry->ticket = ticket;
     entry->host = &host;
+    entry->owner = std::move(owner);
     entry->top = top;
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
@@ -129,6 +130,11 @@ void RoutineScheduler::Resume(RoutinePhase phase, const TimeState& time) {
     for (size_t i = 0, n = entries_.size(); i < n; ++i) {
         Entry& e = *entries_[i];
         if (!e.top || e.running || e.stopRequested) continue;
+        if (!e.owner) {
+            e.ticket->running = false;
+            Finish(e);
+            continue;
+        }
         RoutineCoroutine inner = Innermost(e.top);
         const detail::WaitState& w = inner.promise().wait;
         bool ready = false;

@@ -24,7 +24,8 @@ public:
     ~RoutineScheduler();
 
     // Runs the routine up to its first wait; a routine that ends there gives a finished handle.
-    RoutineHandle Start(const Behaviour& host, Routine routine);
+    // The routine ends with its host, and is finished without resuming once `owner` reads null.
+    RoutineHandle Start(const Behaviour& host, Routine routine, Ref<Object> owner);
     void Stop(const RoutineHandle& handle);
     void StopAll(const Behaviour& host);
     void StopEverything();
@@ -36,6 +37,7 @@ private:
     struct Entry {
         std::shared_ptr<detail::RoutineTicket> ticket;
         const Behaviour* host = nullptr;
+        Ref<Object> owner;
         detail::RoutineCoroutine top;
         bool running = false;        // inside resume() right now
         bool stopRequested = false;  // stopped while running: destroyed once it suspends

@@ -28,11 +28,16 @@ Runtime::~Runtime() {
     scene_.Clear();
     routines_.StopEverything();
     tweens_.Clear();
+    services_.Clear();
     g_current = saved == this ? nullptr : saved;
 }
 
 Runtime* Runtime::Current() {
     return g_current;
+}
+
+Services* CurrentServices() {
+    return g_current ? &g_current->services() : nullptr;
 }
 
 void Runtime::SetPlatform(std::unique_ptr<Platform> platform) {
@@ -114,18 +119,21 @@ void Runtime::Frame(float deltaSeconds) {
     // 4. UI events
     RunPhase(FramePhase::UiEvents);
 
-    // 5. routines
+    // 5. requests and audio
+    RunPhase(FramePhase::Io);
+
+    // 6. routines
     routines_.Resume(RoutinePhase::Normal, time_);
 
-    // 6. tweens
+    // 7. tweens
     tweens_.Advance(time_.deltaTime, time_.unscaledDeltaTime);
 
-    // 7. layout, render
+    // 8. layout, render
     RunPhase(FramePhase::Layout);
     RunPhase(FramePhase::BeforeRender);
     Guarded("Platform::Present", [&] { platform_->Present(*this); });
 
-    // 8. end of frame
+    // 9. end of frame
     routines_.Resume(RoutinePhase::EndOfFrame, time_);
     DestroyMarked();
 

@@ -1,6 +1,7 @@
 // Runtime: the running game world. It owns the scene, the platform, the clock, the random
-// generator, the input state, the routines and the tweens. The newest runtime is the current one
-// (Runtime::Current(), used by GameObject::Create, Time, Input, Tween...) until it is destroyed.
+// generator, the input state, the routines, the tweens and the engine's per-runtime services
+// (bundles in memory, built-in cache, event systems, audio backend, preferences). The newest runtime is the
+// current one (Runtime::Current(), used by GameObject::Create, Time, Input, Tween...) until it is destroyed.
 //
 //   engine::Runtime runtime(std::make_unique<MyPlatform>());
 //   engine::GameObject::Create("Driver")->AddComponent<GameDriver>();
@@ -14,10 +15,12 @@
 //      creation order. A behaviour that wakes while this phase runs starts on the next frame;
 //      one that wakes in any other phase starts at the next Start pass (fixed step or phase 3).
 //   4. UiEvents callbacks (the EventSystem)
-//   5. routines waiting for a frame, a time, a condition or an awaitable resume
-//   6. tweens advance by the scaled delta
-//   7. Layout callbacks, BeforeRender callbacks, Platform::Present
-//   8. EndOfFrame routines, then objects and components marked by Destroy are destroyed
+//   5. Io callbacks: web requests and bundle loads are pumped, the audio backend's clock advances
+//      (engine::InstallIoPhases), so a routine awaiting a request resumes in the frame it finished
+//   6. routines waiting for a frame, a time, a condition or an awaitable resume
+//   7. tweens advance by the scaled delta
+//   8. Layout callbacks, BeforeRender callbacks, Platform::Present
+//   9. EndOfFrame routines, then objects and components marked by Destroy are destroyed
 // Exceptions thrown by behaviour callbacks, routines, tween callbacks and phase callbacks are
 // logged as exceptions; the frame goes on.
 #pragma once
@@ -32,12 +35,13 @@
 #include "engine/core/Platform.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
 
-enum class FramePhase { FixedStep, UiEvents, Layout, BeforeRender };
+enum class FramePhase { FixedStep, UiEvents, Io, Layout, BeforeRender };
 
 class Runtime {
 public:
@@ -74,6 +78,8 @@ public:
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return tweens_; }
     BehaviourSet& behaviours() { return behaviours_; }
+    // The engine state kept per runtime (see Services.h).
+    Services& services() { return services_; }
 
     // Destroy(): done in phase 8 of the current frame.
     void DeferDestroy(GameObject& obj);
@@ -91,6 +97,7 @@ private:
     void DestroyMarked();
 
     std::unique_ptr<Platform> platform_;
+    Services services_;  // after the platform: a backend's state goes before the platform does
     TimeState time_;
     InputSnapshot snapshot_;
     InputState input_;

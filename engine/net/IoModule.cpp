@@ -1,5 +1,6 @@
 #include "engine/net/IoModule.h"
 
+#include "engine/assets/AssetBundleRequest.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
@@ -13,8 +14,9 @@ void RegisterIoComponents() {
 }
 
 void InstallIoPhases(Runtime& runtime) {
-    runtime.AddPhaseCallback(FramePhase::UiEvents, [&runtime] {
+    runtime.AddPhaseCallback(FramePhase::Io, [&runtime] {
         WebRequest::PollAll();
+        AssetBundleRequest::PollAll();
         AudioBackend::Current().Update(runtime.time().unscaledDeltaTime);
     });
 }

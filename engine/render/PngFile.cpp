@@ -1,9 +1,13 @@
 #include "engine/render/PngFile.h"
 
+#include <cstdint>
+#include <vector>
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/WriteFileAtomically.h"
 
 namespace engine {
 
@@ -12,11 +16,21 @@ bool WritePng(const RgbaImage& image, const std::string& path) {
         Log::Error("PNG '", path, "': no picture to write");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
-        Log::Error("PNG '", path, "': cannot write the file (missing folder or full disk?)");
+    std::vector<std::uint8_t> encoded;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &encoded, image.width, image.height, 4, image.pixels.data(),
+                                image.width * 4)) {
+        Log::Error("PNG '", path, "': cannot encode the picture");
         return false;
     }
-    return true;
+    std::string error;
+    if (WriteFileAtomically(path, encoded, error)) return true;
+    Log::Error("PNG '", path, "': ", error);
+    return false;
 }
 
 RgbaImage ReadPng(const std::string& path) {

@@ -7,14 +7,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/net/IoModule.h"
 #include "engine/testing/ScriptedPlatform.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenPosition.h"
 #include "engine/ui/UiModule.h"
-#include "engine/audio/RecordingAudioBackend.h"
-#include "engine/net/IoModule.h"
 
 namespace engine::testing {
 
@@ -43,8 +42,6 @@ Host::Host(HostOptions options) : logs_(options.muteLog), dataDir_(MakeDataDir()
     RegisterUiComponents();
     RegisterIoComponents();
     InstallIoPhases(*runtime_);
-    // Every host hears only its own sounds.
-    RecordingAudioBackend::Install();
     if (options.camera) {
         GameObject* cam = GameObject::Create("Main Camera");
         cam->transform().SetPosition({0.0f, 0.0f, Camera::kDefaultZ});

@@ -1,7 +1,7 @@
 // Button: a click (a release over the button that took the press) runs its listeners.
 //
 //   auto* btn = window->Find("BtnStart")->GetComponent<engine::Button>();
-//   btn->onClick.AddListener([self = engine::Ref(this)] { if (self) self->Start(); });
+//   btn->onClick.AddListener(engine::WeakCall(this, &MyWindow::Begin));
 //
 // A button that is not interactable takes presses (nothing under it is clicked) but runs nothing.
 #pragma once

@@ -6,6 +6,8 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Services.h"
+#include "engine/core/WeakCall.h"
 #include "engine/template/JsonRead.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -14,9 +16,11 @@ namespace engine {
 
 namespace {
 // Enabled event systems, most recent last.
+struct EnabledEventSystems {
+    std::vector<Ref<EventSystem>> list;
+};
 std::vector<Ref<EventSystem>>& Enabled() {
-    static std::vector<Ref<EventSystem>> list;
-    return list;
+    return RuntimeState<EnabledEventSystems>().list;
 }
 }  // namespace
 
@@ -38,9 +42,8 @@ void EventSystem::OnEnable() {
     list.emplace_back(this);
     runtime_ = Runtime::Current();
     if (runtime_)
-        phaseCallback_ = runtime_->AddPhaseCallback(FramePhase::UiEvents, [self = Ref<EventSystem>(this)] {
-            if (self) self->Process();
-        });
+        phaseCallback_ =
+            runtime_->AddPhaseCallback(FramePhase::UiEvents, WeakCall(this, &EventSystem::Process));
 }
 
 void EventSystem::OnDisable() {

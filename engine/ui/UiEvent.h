@@ -1,6 +1,6 @@
 // UiEvent: the listener list behind Button.onClick, Toggle.onValueChanged and the like.
 //
-//   button->onClick.AddListener([self = engine::Ref(this)] { if (self) self->Close(); });
+//   button->onClick.AddListener(engine::WeakCall(this, &MyWindow::Close));
 //   button->onClick.RemoveAllListeners();
 //
 // Listeners accumulate and run in the order they were added. A copy (Instantiate) starts with

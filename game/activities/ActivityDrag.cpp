@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Input.h"
 #include "engine/ui/Camera.h"
 
 glm::vec2 ActivityDrag::PointerPos() {

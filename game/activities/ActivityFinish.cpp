@@ -14,11 +14,11 @@ GameManager* Games() {
 }
 }  // namespace
 
-void ActivityFinish::Start(std::function<void()> goOn) {
+void ActivityFinish::Start(engine::Ref<engine::Object> owner, std::function<void()> goOn) {
     engine::Log::Error("已完成");
-    auto onClose = [goOn = std::move(goOn)] {
+    auto onClose = [owner, goOn = std::move(goOn)] {
         if (!GameDriver::Instance) return;
-        GameDriver::Instance->WaitForTime(goOn, GameManager::TIME_WAIT_TO_OPEN_NEXT);
+        GameDriver::Instance->WaitForTime(owner, goOn, GameManager::TIME_WAIT_TO_OPEN_NEXT);
     };
     if (GameManager* games = Games())
         games->ShowFlyBalloon(std::move(onClose));

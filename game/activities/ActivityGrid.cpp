@@ -37,9 +37,11 @@ void ActivityGrid::SetLayoutEnabled(engine::GameObject* grid, bool enabled) {
     if (enabled) layout->SetLayout();
 }
 
-void ActivityGrid::StopIdle(engine::GameObject* obj) {
+void ActivityGrid::StopIdle(engine::GameObject* obj, std::string_view restChild) {
     if (!obj) return;
     if (auto* animator = obj->GetComponentInChildren<engine::Animator>(true)) animator->SetEnabled(false);
+    if (restChild.empty()) return;
+    if (engine::GameObject* child = obj->Find(restChild)) child->transform().SetLocalPosition({});
 }
 
 engine::Routine ActivityGrid::FreezeNextFrame(std::vector<engine::Ref<engine::GameObject>> grids) {
@@ -47,11 +49,9 @@ engine::Routine ActivityGrid::FreezeNextFrame(std::vector<engine::Ref<engine::Ga
     for (const auto& grid : grids) SetLayoutEnabled(grid.Get(), false);
 }
 
-engine::Routine ActivityGrid::ShowOneByOne(engine::Ref<engine::Behaviour> owner,
-                                           std::vector<engine::Ref<engine::GameObject>> objs, float interval,
+engine::Routine ActivityGrid::ShowOneByOne(std::vector<engine::Ref<engine::GameObject>> objs, float interval,
                                            std::function<void()> then) {
     for (std::size_t i = 0;; ++i) {
-        if (!owner) co_return;
         if (i >= objs.size()) {
             if (then) then();
             co_return;

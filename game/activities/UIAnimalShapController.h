@@ -4,55 +4,40 @@
 // FinishedScale within 0.2 s. Three stages of three (nine distinct animals), then the balloon.
 //
 //   UIAnimalShapController::Open();     // the rotation opens "UIAnimalShap" by name the same way
-//
-// The stage data stays public for the autoplay: _uIAnimalShapData->ListElement, _listShap.
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "activities/SeatActivity.h"
+#include "data/TableAnimalShap.h"
 
-#include <glm/vec3.hpp>
+using UIAnimalShapData = SeatStage<TableAnimalShap>;
 
-#include "activities/UIAnimalShapData.h"
-#include "engine/core/Object.h"
-#include "ui/UIWindow.h"
-
-class UIAnimalShapController : public UIWindow {
+class UIAnimalShapController : public SeatActivity<TableAnimalShap> {
 public:
-    static constexpr float kPickRadius = 200.0f;
-    static constexpr float kDropRadius = 150.0f;
+    // The next three pictures come as soon as the third resize of a stage is over. Pictures
+    // placed before stay under their bottom seats, shown at their silhouettes.
+    static constexpr SeatActivityTable<TableAnimalShap> kTable = {
+        .window = "UIAnimalShap",
+        .pickRadius = 200.0f,
+        .dropRadius = 150.0f,
+        .stages = 3,
+        .pieces = 3,
+        .placements = 3,
+        .dataPerWindow = true,
+        .picFolder = "UI/Pic/UIAnimalShap/",
+        .elements = {.under = "Bottom/AnimalSeatBottom",
+                     .numbered = true,
+                     .clear = false,
+                     .prefab = "Prefabs/Animal",
+                     .picture = &TableAnimalShap::Element},
+        .seats = {.under = "AnimalSeatUp", .byName = true, .picture = &TableAnimalShap::Shap},
+    };
     static constexpr float kResizeSeconds = 0.2f;
-    static constexpr int kSeatCount = 3;
-    static constexpr int kPlacements = 9;
 
-    static void Open();
-
-    void PrivateAwake() override;
-    void Update() override;
-
-    void SetListShap();
-    void SetElement();
-    UIAnimalShapData::Item GetElementItemDataOnDrag();
-    void SetElementSite();
-    void OnFinish();
-    void BtnGo_Click(engine::Ref<engine::GameObject> obj);
-
-    engine::Ref<engine::GameObject> _Animal;
-    std::vector<engine::Ref<engine::GameObject>> _listAnimalSeatBottom;
-    std::vector<UIAnimalShapData::Row> _listTableAnimalShap;
-    // One entry per table row, in table order; a row whose silhouette is missing has no object.
-    std::vector<UIAnimalShapData::Item> _listShap;
-    engine::Ref<engine::GameObject> _BtnGo;
-    std::unique_ptr<UIAnimalShapData> _uIAnimalShapData;
-    UIAnimalShapData::Item _dragItem;
-    glm::vec3 _startPosOnDrag{0.0f};
-    int _successCount = 0;
+    UIAnimalShapController() : SeatActivity(kTable) {}
+    static void Open() { OpenActivity(kTable.window); }
 
 protected:
-    void OnOpenWindow(const UIWindowArgs& objs) override;
-
-private:
-    // `placement` is the count this landing belongs to, so two resizes that overlap never offer
-    // the next stage twice.
-    void onFlyFinished(int placement);
+    // Snaps onto the silhouette and takes the row's scale; "Music_shuffle" once the resize is over.
+    void RightDrop(const Item& picture, const Item& seat, engine::GameObject& landing,
+                   int placement) override;
 };

@@ -13,6 +13,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WeakCall.h"
 #include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
@@ -71,6 +72,12 @@ engine::GameObject* UIFarmOrWildController::AnimalObj() const {
 }
 
 void UIFarmOrWildController::Update() {
+    // Under a prompt the pointer is the prompt's: a held animal goes back to its seat.
+    if (UIManager::Instance().HasWindowAbove(*this)) {
+        if (_draging) ReturnToSeat();
+        _draging = false;
+        return;
+    }
     if (engine::Input::GetMouseButtonDown(0)) _draging = GetElementItemDataOnDrag();
     if (engine::Input::GetMouseButton(0) && _draging)
         if (engine::GameObject* animal = AnimalObj()) ActivityDrag::FollowPointer(*animal);
@@ -134,12 +141,8 @@ void UIFarmOrWildController::FlyToPlace(engine::GameObject& animal, glm::vec3 ta
         onFlyFinished();
         return;
     }
-    games->FlyObj2D(
-        &animal, target,
-        [self = engine::Ref(this)](glm::vec3) {
-            if (self) self->onFlyFinished();
-        },
-        kFlySeconds, kLandedScale);
+    games->FlyObj2D(&animal, target, engine::WeakCall(this, &UIFarmOrWildController::onFlyFinished),
+                    kFlySeconds, kLandedScale);
 }
 
 void UIFarmOrWildController::onFlyFinished() {

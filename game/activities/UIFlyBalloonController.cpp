@@ -23,16 +23,15 @@ constexpr float kRiseSeconds = 80.0f;
 void Pop(const engine::Ref<engine::GameObject>& root) {
     if (!root) return;
     engine::GameObject* container = root->Find("BallonContainer");
-    // A second tap on a burst balloon changes nothing.
+    // A burst balloon keeps its button until its removal: a second tap must not sound again or
+    // schedule a second removal.
     if (container && !container->activeSelf()) return;
     if (container) container->SetActive(false);
     if (engine::GameObject* bomb = root->Find("Bomb")) bomb->SetActive(true);
     AudioManager::Instance().PlaySound("BalloonBomb");
     if (GameDriver::Instance)
         GameDriver::Instance->WaitForTime(
-            [root] {
-                if (root) engine::GameObject::Destroy(root.Get());
-            },
+            root, [balloon = root.Get()] { engine::GameObject::Destroy(balloon); },
             UIFlyBalloonController::kPopRemoveSeconds);
 }
 
@@ -56,12 +55,8 @@ void UIFlyBalloonController::OnOpenWindow(const UIWindowArgs&) {
     if (_BalloonEmitters)
         for (int i = 0; i < _BalloonEmitters->childCount(); ++i)
             _listBalloonEmitter.push_back(std::make_unique<BalloonEmitter>(
-                _BalloonEmitters->GetChild(i), _Ballons.Get(), _BallonsRoot.Get(), _countBallons));
+                *this, _BalloonEmitters->GetChild(i), _Ballons.Get(), _BallonsRoot.Get(), _countBallons));
     StartRoutine(Close());
-}
-
-void UIFlyBalloonController::OnDestroy() {
-    for (auto& emitter : _listBalloonEmitter) emitter->Destory();
 }
 
 engine::Routine UIFlyBalloonController::Close() {
@@ -70,16 +65,13 @@ engine::Routine UIFlyBalloonController::Close() {
     if (_onClose) _onClose();
 }
 
-UIFlyBalloonController::BalloonEmitter::BalloonEmitter(engine::GameObject* emitterObj,
+UIFlyBalloonController::BalloonEmitter::BalloonEmitter(UIFlyBalloonController& window,
+                                                       engine::GameObject* emitterObj,
                                                        engine::GameObject* ballons,
                                                        engine::GameObject* ballonsRoot, int countBallons)
     : _emitterObj(emitterObj), _ballons(ballons), _ballonsRoot(ballonsRoot), _countBallons(countBallons) {
-    if (GameDriver::Instance) _sendBallon = GameDriver::Instance->StartRoutine(SendLoop());
-}
-
-// The loop reaches this emitter through `this`: it must never outlive it.
-UIFlyBalloonController::BalloonEmitter::~BalloonEmitter() {
-    Destory();
+    // The window owns this emitter, so a loop owned by the window never outlives it.
+    if (GameDriver::Instance) _sendBallon = GameDriver::Instance->StartRoutine(SendLoop(), &window);
 }
 
 engine::Routine UIFlyBalloonController::BalloonEmitter::SendLoop() {
@@ -100,8 +92,8 @@ void UIFlyBalloonController::BalloonEmitter::SendBallon() {
     const float delay = engine::Random::Range(0.0f, kMaxAnimDelay);
     if (GameDriver::Instance)
         GameDriver::Instance->WaitForTime(
-            [container = engine::Ref<engine::GameObject>(container)] {
-                if (!container) return;
+            container,
+            [container] {
                 if (auto* animator = container->GetComponent<engine::Animator>()) animator->SetEnabled(true);
             },
             delay);

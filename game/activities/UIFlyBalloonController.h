@@ -2,10 +2,10 @@
 // 10 seconds balloons rise from the emitter points under "BalloonEmitters" and burst when tapped;
 // then the window closes itself and runs the caller's action once.
 //
-//   UIFlyBalloonController::Open([self = engine::Ref(this)] { if (self) self->GoOn(); });
+//   UIFlyBalloonController::Open(engine::WeakCall(this, &UIDuckController::GoOn));
 //
-// Every emitter's send loop runs on the driver (which outlives the window) and is stopped when
-// the window is destroyed; the delayed steps of a balloon hold it only weakly.
+// Every emitter's send loop runs on the driver (which outlives the window) for the window, so it
+// ends with the window; a balloon's delayed steps are owned by the balloon.
 #pragma once
 
 #include <functional>
@@ -21,10 +21,10 @@ public:
     // One emitter point: every 3 s it may send a balloon of a random look.
     class BalloonEmitter {
     public:
-        // Starts SendLoop on the driver at once, so the first try happens inside the constructor.
-        BalloonEmitter(engine::GameObject* emitterObj, engine::GameObject* ballons,
-                       engine::GameObject* ballonsRoot, int countBallons);
-        ~BalloonEmitter();
+        // Starts SendLoop on the driver for `window` at once, so the first try happens inside the
+        // constructor.
+        BalloonEmitter(UIFlyBalloonController& window, engine::GameObject* emitterObj,
+                       engine::GameObject* ballons, engine::GameObject* ballonsRoot, int countBallons);
         BalloonEmitter(const BalloonEmitter&) = delete;
         BalloonEmitter& operator=(const BalloonEmitter&) = delete;
 
@@ -47,7 +47,6 @@ public:
     static void Open(std::function<void()> onClose);
 
     void PrivateAwake() override;
-    void OnDestroy() override;
 
     engine::Ref<engine::GameObject> _Ballons;
     engine::Ref<engine::GameObject> _BallonsRoot;

@@ -55,10 +55,8 @@ void UIListenAndLookforController::CreateItem(const std::shared_ptr<const TableA
     engine::GameObject* clone = myHelp::CloneAndSetParent(_ObjElement.Get(), _GridObj.Get());
     if (!clone) return;
     if (auto* button = clone->GetComponent<engine::Button>())
-        button->onClick.AddListener(
-            [self = engine::Ref(this), row, picture = engine::Ref<engine::GameObject>(clone)] {
-                if (self && picture) self->OnAnswer(*row, *picture);
-            });
+        // The picture's own button: it goes with the picture, inside this window.
+        button->onClick.AddListener([this, row, clone] { OnAnswer(*row, *clone); });
     else
         engine::Log::Error("UIListenAndLookfor: the picture template has no Button");
     ActivityGrid::SetChildSprite(clone, "Element", sprite);
@@ -82,10 +80,7 @@ void UIListenAndLookforController::OnAnswer(const TableAnimal& row, engine::Game
         return;
     }
     GameDriver::Instance->WaitForTime(
-        [self = engine::Ref(this)] {
-            if (self) self->SetElement();
-        },
-        kNextRoundDelay);
+        this, [this] { SetElement(); }, kNextRoundDelay);
 }
 
 void UIListenAndLookforController::OnFinish() {

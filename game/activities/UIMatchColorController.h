@@ -5,59 +5,53 @@
 //
 //   UIMatchColorController::Open();     // the rotation opens "UIMatchColor" by name the same way
 //
-// The stage data stays public for the autoplay: _itemBoy (the picture offered) and
-// _uIMatchColorData->ListBasket (the baskets, whose positions move with the wheel).
+// The baskets are the stage's seats (ListShap), made under the wheel's holders; _offered is the
+// picture shown (the boy).
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "activities/SeatActivity.h"
+#include "data/TableMathColor.h"
 
-#include <glm/vec3.hpp>
+using UIMatchColorData = SeatStage<TableMathColor>;
 
-#include "activities/UIMatchColorData.h"
-#include "engine/core/Object.h"
-#include "ui/UIWindow.h"
-
-class UIMatchColorController : public UIWindow {
+class UIMatchColorController : public SeatActivity<TableMathColor> {
 public:
-    static constexpr float kPickRadius = 200.0f;
-    static constexpr float kDropRadius = 280.0f;
+    static constexpr SeatActivityTable<TableMathColor> kTable = {
+        .window = "UIMatchColor",
+        .pickRadius = 200.0f,
+        .dropRadius = 280.0f,
+        .stages = 5,
+        .pieces = 3,
+        .placements = 3,
+        .nextStageDelay = 1.5f,
+        .oneAtATime = true,
+        .landOn = "BoyContainer",
+        .picFolder = "UI/Pic/UIMatchColor/",
+        .elements = {.under = "BoySeat",
+                     .clear = false,
+                     .prefab = "Prefabs/Boy",
+                     .picture = &TableMathColor::Boy,
+                     .suffix = "_Child"},
+        .seats = {.under = "Windmill/Wheel/Basket",
+                  .numbered = true,
+                  .prefab = "Prefabs/Basket",
+                  .picture = &TableMathColor::Basket,
+                  .suffix = "_up",
+                  .alsoOn = "Basket_bg"},
+    };
     static constexpr float kFlySeconds = 0.15f;
-    static constexpr float kNextStageDelay = 1.5f;
     // Degrees per fixed step (0.02 s): one turn in 40 s.
     static constexpr float kWheelStepDegrees = 0.18f;
-    static constexpr int kStages = 5;
 
-    static void Open();
+    UIMatchColorController() : SeatActivity(kTable) {}
+    static void Open() { OpenActivity(kTable.window); }
 
     void PrivateAwake() override;
-    void Update() override;
     void FixedUpdate() override;
 
-    void SetBoy();
-    void SetBasket();
-    UIMatchColorData::Item GetElementItemDataOnDrag();
-    void SetElementSite();
-    void OnFinish();
-    void BtnGo_Click(engine::Ref<engine::GameObject> obj);
-
-    engine::Ref<engine::GameObject> _BoySeat;
-    std::vector<engine::Ref<engine::GameObject>> _ListBasketContainer;
     engine::Ref<engine::GameObject> _Wheel;
-    engine::Ref<engine::GameObject> _Boy;
-    engine::Ref<engine::GameObject> _Basket;
-    engine::Ref<engine::GameObject> _BtnGo;
-    std::unique_ptr<UIMatchColorData> _uIMatchColorData;
-    UIMatchColorData::Item _itemBoy;
-    UIMatchColorData::Item _dragItem;
-    glm::vec3 _startPosOnDrag{0.0f};
-    int _successCount = 0;
-    int _count = kStages;
 
 protected:
-    void OnOpenWindow(const UIWindowArgs& objs) override;
-
-private:
-    void onFlyFinished();
-    void OpenNextStage();
+    // Into the basket's "BoyContainer" within 0.15 s, where it rides along; "Music_used_hint" then.
+    void RightDrop(const Item& boy, const Item& basket, engine::GameObject& landing, int placement) override;
 };

@@ -3,54 +3,39 @@
 // onto its outline (the fourth has none). Five stages, then the balloon reward.
 //
 //   UISelectShapController::Open();     // the rotation opens "UISelectShap" by name the same way
-//
-// The stage data stays public for the autoplay: _uiSelectShapData->ListElement / ListShap.
 #pragma once
 
-#include <memory>
+#include "activities/SeatActivity.h"
+#include "data/TableShap.h"
 
-#include <glm/vec3.hpp>
+using UISelectShapData = SeatStage<TableShap>;
 
-#include "activities/UISelectShapData.h"
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "ui/UIWindow.h"
-
-class UISelectShapController : public UIWindow {
+class UISelectShapController : public SeatActivity<TableShap> {
 public:
-    static constexpr float kPickRadius = 95.0f;
-    static constexpr float kDropRadius = 150.0f;
-    static constexpr float kNextStageDelay = 1.0f;
-    static constexpr int kStages = 5;
-    static constexpr int kSeatsPerStage = 3;
+    static constexpr SeatActivityTable<TableShap> kTable = {
+        .window = "UISelectShap",
+        .pickRadius = 95.0f,
+        .dropRadius = 150.0f,
+        .stages = 5,
+        .pieces = 4,
+        .placements = 3,
+        .nextStageDelay = 1.0f,
+        .picFolder = "UI/Pic/UISelectShap/",
+        .elements = {.under = "BgUp/GridElement",
+                     .prefab = "Prefabs/Element",
+                     .picture = &TableShap::Element,
+                     .sprite = "ElementSprite"},
+        .seats = {.under = "BgDown/GridShap",
+                  .prefab = "Prefabs/Shap",
+                  .picture = &TableShap::Shap,
+                  .sprite = "ShapSprite"},
+    };
 
-    static void Open();
-
-    void PrivateAwake() override;
-    void Update() override;
-
-    void SetElement();
-    void SetShap();
-    engine::Routine InitOver();
-    UISelectShapData::Item GetElementItemDataOnDrag();
-    void SetElementSite();
-    void OnFinish();
-    void BtnGo_Click(engine::Ref<engine::GameObject> obj);
-
-    engine::Ref<engine::GameObject> _GridElement;
-    engine::Ref<engine::GameObject> _GridShap;
-    engine::Ref<engine::GameObject> _Element;
-    engine::Ref<engine::GameObject> _Shap;
-    engine::Ref<engine::GameObject> _BtnGo;
-    std::unique_ptr<UISelectShapData> _uiSelectShapData;
-    UISelectShapData::Item _dragItem;
-    glm::vec3 _startPosOnDrag{0.0f};
-    int _successCount = 0;
-    int _count = kStages;
+    UISelectShapController() : SeatActivity(kTable) {}
+    static void Open() { OpenActivity(kTable.window); }
 
 protected:
-    void OnOpenWindow(const UIWindowArgs& objs) override;
-
-private:
-    void OpenNextStage();
+    // Snaps onto the outline, with a sound.
+    void RightDrop(const Item& element, const Item& seat, engine::GameObject& landing,
+                   int placement) override;
 };

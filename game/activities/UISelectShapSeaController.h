@@ -4,60 +4,43 @@
 // five, then the balloon reward.
 //
 //   UISelectShapSeaController::Open();
-//
-// The stage data stays public for the autoplay: _uiSelectShapSeaData->ListElement / ListShap.
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "activities/SeatActivity.h"
+#include "data/TableShapSea.h"
 
-#include <glm/vec3.hpp>
+using UISelectShapSeaData = SeatStage<TableShapSea>;
 
-#include "activities/UISelectShapSeaData.h"
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "ui/UIWindow.h"
-
-class UISelectShapSeaController : public UIWindow {
+class UISelectShapSeaController : public SeatActivity<TableShapSea> {
 public:
-    static constexpr float kPickRadius = 95.0f;
-    static constexpr float kDropRadius = 150.0f;
-    static constexpr float kShowInterval = 0.2f;
-    static constexpr float kNextStageDelay = 1.5f;
+    static constexpr SeatActivityTable<TableShapSea> kTable = {
+        .window = "UISelectShapSea",
+        .pickRadius = 95.0f,
+        .dropRadius = 150.0f,
+        .stages = 3,
+        .pieces = 5,
+        .placements = 5,
+        .nextStageDelay = 1.5f,
+        .seatShowInterval = 0.2f,
+        .picFolder = "UI/Pic/UISelectShapSea/",
+        .elements = {.under = "BgDown/GridElement",
+                     .prefab = "Prefabs/Element",
+                     .picture = &TableShapSea::Element,
+                     .sprite = "ElementSprite"},
+        .seats = {.under = "BgUp/GridShap",
+                  .prefab = "Prefabs/Shap",
+                  .picture = &TableShapSea::Shap,
+                  .sprite = "ShapSprite"},
+    };
+    // A placed creature swims to the absolute X of MoveDir x 15 (off the screen) in 10 s.
     static constexpr float kSwimDistance = 15.0f;
     static constexpr float kSwimSeconds = 10.0f;
-    static constexpr int kStages = 3;
 
-    static void Open();
-
-    void PrivateAwake() override;
-    void Update() override;
-
-    void SetElement();
-    void SetShap();
-    // Runs on the driver; ends once this window is gone.
-    engine::Routine ShowShap();
-    engine::Routine InitOver();
-    UISelectShapSeaData::Item GetElementItemDataOnDrag();
-    void SetElementSite();
-    void OnFinish();
-    void BtnGo_Click(engine::Ref<engine::GameObject> obj);
-
-    engine::Ref<engine::GameObject> _GridElement;
-    engine::Ref<engine::GameObject> _GridShap;
-    engine::Ref<engine::GameObject> _Element;
-    engine::Ref<engine::GameObject> _Shap;
-    engine::Ref<engine::GameObject> _BtnGo;
-    std::vector<engine::Ref<engine::GameObject>> _listShapObj;
-    std::unique_ptr<UISelectShapSeaData> _uiSelectShapSeaData;
-    UISelectShapSeaData::Item _dragItem;
-    glm::vec3 _startPosOnDrag{0.0f};
-    int _successCount = 0;
-    int _count = kStages;
+    UISelectShapSeaController() : SeatActivity(kTable) {}
+    static void Open() { OpenActivity(kTable.window); }
 
 protected:
-    void OnOpenWindow(const UIWindowArgs& objs) override;
-
-private:
-    void OpenNextStage();
+    // Snaps, hides the outline, sounds, and swims away with its idle animation stopped.
+    void RightDrop(const Item& element, const Item& seat, engine::GameObject& landing,
+                   int placement) override;
 };

@@ -123,6 +123,7 @@ void AdsManager::RetryLater() {
         return;
     }
     GameDriver::Instance->WaitForTime(
+        GameDriver::Instance,
         [this, alive = std::weak_ptr<int>(_alive)] {
             if (alive.lock()) LoadInterstitialButtonClicked();
         },

@@ -22,6 +22,7 @@ void SimulatedAdSdk::After(float seconds, std::function<void(SimulatedAdSdk&)> s
         return;
     }
     GameDriver::Instance->WaitForTime(
+        GameDriver::Instance,
         [weak = std::weak_ptr<SimulatedAdSdk*>(_self), step = std::move(step)] {
             if (auto self = weak.lock()) step(**self);
         },

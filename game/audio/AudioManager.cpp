@@ -90,11 +90,9 @@ engine::AudioSource* AudioManager::StartOneShot(const std::string& name, std::sh
     source->Play();
     if (GameDriver::Instance) {
         const float length = source->clip ? source->clip->length() : 0.0f;
+        engine::GameObject* obj = source->gameObject();
         GameDriver::Instance->WaitForTime(
-            [obj = engine::Ref<engine::GameObject>(source->gameObject())] {
-                if (obj) engine::GameObject::Destroy(obj.Get());
-            },
-            length);
+            obj, [obj] { engine::GameObject::Destroy(obj); }, length);
     }
     return source;
 }

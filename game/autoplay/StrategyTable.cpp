@@ -2,13 +2,9 @@
 
 #include <functional>
 
-#include "autoplay/AnimalShapStrategy.h"
-#include "autoplay/DuckStrategy.h"
 #include "autoplay/FarmOrWildStrategy.h"
 #include "autoplay/ListenAndLookforStrategy.h"
-#include "autoplay/MatchColorStrategy.h"
-#include "autoplay/SelectShapSeaStrategy.h"
-#include "autoplay/SelectShapStrategy.h"
+#include "autoplay/SeatStrategy.h"
 
 namespace {
 
@@ -25,12 +21,12 @@ std::unique_ptr<ActivityStrategy> MakeOne() {
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
         {"UIListenAndLookfor", MakeOne<ListenAndLookforStrategy>},
-        {"UISelectShap", MakeOne<SelectShapStrategy>},
+        {"UISelectShap", MakeOne<SeatStrategy>},
         {"UIFarmOrWild", MakeOne<FarmOrWildStrategy>},
-        {"UIAnimalShap", MakeOne<AnimalShapStrategy>},
-        {"UIMatchColor", MakeOne<MatchColorStrategy>},
-        {"UISelectShapSea", MakeOne<SelectShapSeaStrategy>},
-        {"UIDuck", MakeOne<DuckStrategy>},
+        {"UIAnimalShap", MakeOne<SeatStrategy>},
+        {"UIMatchColor", MakeOne<SeatStrategy>},
+        {"UISelectShapSea", MakeOne<SeatStrategy>},
+        {"UIDuck", MakeOne<SeatStrategy>},
     };
     return entries;
 }

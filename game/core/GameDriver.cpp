@@ -8,11 +8,13 @@
 #include "core/TimeManager.h"
 #include "data/StorageManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "ui/UIManager.h"
@@ -42,9 +44,9 @@ std::string FormatCount(double value) {
     return myHelp::FormatThousands(static_cast<std::uint64_t>(value));
 }
 
-engine::Routine RunScroll(engine::Ref<engine::Text> textNum, double addValue, double durationTime,
+// Runs on the driver for the text, so the text is there whenever it resumes.
+engine::Routine RunScroll(engine::Text* textNum, double addValue, double durationTime,
                           std::function<void()> scrollOver) {
-    if (!textNum) co_return;
     int finalValue = 0;
     double startValue = 0.0;
     try {
@@ -62,7 +64,6 @@ engine::Routine RunScroll(engine::Ref<engine::Text> textNum, double addValue, do
         textNum->text = FormatCount(startValue + (1.0 + t * t * t) * addValue);
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame{};
-        if (!textNum) co_return;
     }
     textNum->text = FormatCount(finalValue);
     if (scrollOver) scrollOver();
@@ -106,6 +107,8 @@ std::shared_ptr<GameInterface> GameDriver::AddModule(std::shared_ptr<GameInterfa
 
 void GameDriver::InitModule() {
     engine::Log::Error("!!! start InitModule");
+    // A write cut short by a kill leaves its temporary beside the file it was for.
+    engine::RemoveAtomicWriteLeftovers(engine::Application::persistentDataPath());
     AddModule(std::make_shared<StorageManager>());
     AddModule(std::make_shared<TimeManager>());
     AddModule(std::make_shared<DownloadManager>());
@@ -113,8 +116,9 @@ void GameDriver::InitModule() {
     GameEntrance::Instance().Init();
 }
 
-engine::RoutineHandle GameDriver::WaitForTime(std::function<void()> recall, float waitTime) {
-    return StartRoutine(RunWait(std::move(recall), waitTime));
+engine::RoutineHandle GameDriver::WaitForTime(engine::Ref<engine::Object> owner, std::function<void()> recall,
+                                              float waitTime) {
+    return StartRoutine(RunWait(std::move(recall), waitTime), std::move(owner));
 }
 
 void GameDriver::SetAnim(engine::Animator* animator, const std::string& animName, bool isLoop) {
@@ -127,10 +131,7 @@ void GameDriver::SetAnim(engine::Animator* animator, const std::string& animName
         if (!match || isLoop) continue;
         const float length = animator->GetCurrentAnimatorStateInfo(static_cast<int>(i)).length;
         WaitForTime(
-            [target = engine::Ref<engine::Animator>(animator), animName] {
-                if (target) target->SetBool(animName, false);
-            },
-            length);
+            animator, [animator, animName] { animator->SetBool(animName, false); }, length);
     }
 }
 
@@ -152,6 +153,6 @@ void GameDriver::HideUIWaiting() {
 
 engine::RoutineHandle GameDriver::ScrollNumber(engine::Text* TextNum, double AddValue, double durationTime,
                                                std::function<void()> scrollOver) {
-    return StartRoutine(
-        RunScroll(engine::Ref<engine::Text>(TextNum), AddValue, durationTime, std::move(scrollOver)));
+    if (!TextNum) return {};
+    return StartRoutine(RunScroll(TextNum, AddValue, durationTime, std::move(scrollOver)), TextNum);
 }

@@ -4,10 +4,11 @@
 //
 //   GameDriver::Instance->AddModule(std::make_shared<GameManager>());
 //   auto* storage = GameDriver::Instance->GetGameInterface<StorageManager>();
-//   GameDriver::Instance->WaitForTime([self = engine::Ref(this)] { if (self) self->Next(); }, 1.0f);
+//   GameDriver::Instance->WaitForTime(this, [this] { Next(); }, 1.0f);
 //
-// Callbacks handed to WaitForTime and ScrollNumber may run after their caller is gone: they
-// reach it through an engine::Ref, never a raw `this`.
+// The driver outlives the windows that ask it for a timed step, so every wait names its owner:
+// once the owner is gone the wait ends and its action never runs, and the action may use the
+// owner's `this` freely.
 #pragma once
 
 #include <algorithm>
@@ -67,8 +68,10 @@ public:
     // The start-up sequence run on the driver's first frame.
     void InitModule();
 
-    // Calls `recall` (when set) after `waitTime` seconds of scaled game time, unless stopped.
-    engine::RoutineHandle WaitForTime(std::function<void()> recall, float waitTime);
+    // Calls `recall` (when set) after `waitTime` seconds of scaled game time, unless stopped or
+    // `owner` is gone by then. The driver itself owns waits that are for no object.
+    engine::RoutineHandle WaitForTime(engine::Ref<engine::Object> owner, std::function<void()> recall,
+                                      float waitTime);
     // Sets the animator's boolean parameters so that only `animName` is true; unless looping,
     // that one goes back to false once its state has played.
     void SetAnim(engine::Animator* animator, const std::string& animName, bool isLoop = false);

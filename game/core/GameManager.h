@@ -3,10 +3,14 @@
 // random cycle begins. It also owns the back key (the exit prompt), keeps multi-touch off,
 // hands the balloon reward over and flies pieces along an arc onto their targets.
 //
-//   auto* games = GameDriver::Instance->GetGameInterface<GameManager>();
-//   games->ShowFlyBalloon([self = engine::Ref(this)] { ... });
-//   GameDriver::Instance->WaitForTime([] { games->OpenNextStudyModel(); },
-//   GameManager::TIME_WAIT_TO_OPEN_NEXT);
+//   GameManager* games = GameDriver::Instance->GetGameInterface<GameManager>();
+//   games->OpenNextStudyModel();      // closes the activity it opened last, opens another
+//   games->ShowFlyBalloon(onClose);   // the reward over a finished activity
+//   GameDriver::Instance->WaitForTime(this, [] { ActivityFinish::OpenNext(); },
+//                                     GameManager::TIME_WAIT_TO_OPEN_NEXT);    // the hand-over
+//
+// A delayed step looks the module up when it runs (ActivityFinish::OpenNext) rather than keeping
+// a pointer to it.
 //
 // Added by the loading window once the tables, storage and audio are ready.
 #pragma once

@@ -11,23 +11,18 @@
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "core/GameManager.h"
+#include "data/GameTables.h"
 #include "data/StorageCommonData.h"
 #include "data/StorageGuideData.h"
 #include "data/StorageManager.h"
 #include "data/StoragePlayData.h"
-#include "data/TableAnimal.h"
-#include "data/TableAnimalShap.h"
-#include "data/TableDuck.h"
-#include "data/TableFarmOrWild.h"
-#include "data/TableMathColor.h"
-#include "data/TableShap.h"
-#include "data/TableShapSea.h"
-#include "data/TableStudy.h"
 #include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WeakCall.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
@@ -41,7 +36,6 @@
 #include "ui/UIManager.h"
 #include "ui/UIMsgBoxController.h"
 #include "ui/UiRoot.h"
-#include "update/AtomicFile.h"
 #include "update/DownloadManager.h"
 #include "update/ResourceUpdater.h"
 #include "update/VersionManager.h"
@@ -110,9 +104,7 @@ void UILoadingController::Awake() {
         _txtError = text->GetComponent<engine::Text>();
     if (engine::GameObject* retry = root.Find("ErrorPanel/Box/BtnRetry"))
         if (auto* button = retry->GetComponent<engine::Button>())
-            button->onClick.AddListener([self = engine::Ref<UILoadingController>(this)] {
-                if (self) self->RetryCopy();
-            });
+            button->onClick.AddListener(engine::WeakCall(this, &UILoadingController::RetryCopy));
     if (_errorPanel) _errorPanel->SetActive(false);
     ShowProgress(0, 0);
 }
@@ -120,9 +112,7 @@ void UILoadingController::Awake() {
 void UILoadingController::Start() {
     // What an interrupted update left is settled before anything reads the download folder.
     ResourceUpdater::RecoverStaging();
-    CopyInitRes([self = engine::Ref<UILoadingController>(this)] {
-        if (self) self->UpdateThenFinish();
-    });
+    CopyInitRes(engine::WeakCall(this, &UILoadingController::UpdateThenFinish));
 }
 
 void UILoadingController::UpdateThenFinish() {
@@ -131,14 +121,9 @@ void UILoadingController::UpdateThenFinish() {
         return;
     }
     ShowUpdateProgress({});
-    const engine::Ref<UILoadingController> self(this);
-    GameDriver::Instance->StartRoutine(ResourceUpdater::Run(
-        [self](const ResourceUpdater::Progress& progress) {
-            if (self) self->ShowUpdateProgress(progress);
-        },
-        [self] {
-            if (self) self->FinishLoading();
-        }));
+    GameDriver::Instance->StartRoutine(
+        ResourceUpdater::Run(engine::WeakCall(this, &UILoadingController::ShowUpdateProgress),
+                             engine::WeakCall(this, &UILoadingController::FinishLoading)));
 }
 
 void UILoadingController::ShowUpdateProgress(const ResourceUpdater::Progress& progress) {
@@ -188,15 +173,10 @@ void UILoadingController::CopyInitRes(std::function<void()> recall) {
         OnCopyFailed(attempt, "there is no download module to copy the packaged bundles");
         return;
     }
-    const engine::Ref<UILoadingController> self(this);
     downloads->CopyBundleToDownloadFolder(
-        source, destination, names,
-        [self, attempt] {
-            if (self) self->OnBundlesCopied(attempt);
-        },
-        [self, attempt] {
-            if (self) self->OnCopyFailed(attempt, "a packaged bundle could not be written");
-        },
+        source, destination, names, engine::WeakCall(this, &UILoadingController::OnBundlesCopied, attempt),
+        engine::WeakCall(this, &UILoadingController::OnCopyFailed, attempt,
+                         std::string("a packaged bundle could not be written")),
         true);
 }
 
@@ -206,18 +186,17 @@ void UILoadingController::OnBundlesCopied(int attempt) {
         OnCopyFailed(attempt, "there is no driver to copy the path file");
         return;
     }
-    const engine::Ref<UILoadingController> self(this);
-    GameDriver::Instance->StartRoutine(CopyStreamingFileToPersistent(
-        PathManager::Join(FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
-                          PathManager::staticPathFile),
-        [self, attempt] {
-            if (self) self->OnPathFileCopied(attempt);
-        },
-        [self, attempt] {
-            if (self)
-                self->OnCopyFailed(
-                    attempt, std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
-        }));
+    // Run for this window: its callbacks come only while the window is there.
+    GameDriver::Instance->StartRoutine(
+        CopyStreamingFileToPersistent(
+            PathManager::Join(FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
+                              PathManager::staticPathFile),
+            [this, attempt] { OnPathFileCopied(attempt); },
+            [this, attempt] {
+                OnCopyFailed(attempt,
+                             std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
+            }),
+        this);
 }
 
 void UILoadingController::OnPathFileCopied(int attempt) {
@@ -237,10 +216,8 @@ void UILoadingController::OnCopyFailed(int attempt, const std::string& what) {
     _attemptFailed = true;
     engine::Log::Error("UILoadingController: the first-run copy failed: ", what);
 
-    const engine::Ref<UILoadingController> self(this);
-    UIMsgBoxController::Open(kCopyFailedText, "重试", false, [self] {
-        if (self) self->RetryCopy();
-    });
+    UIMsgBoxController::Open(kCopyFailedText, "重试", false,
+                             engine::WeakCall(this, &UILoadingController::RetryCopy));
     // The box is a bundled window: when the copy failed early it may not be loadable yet.
     if (!UIManager::Instance().GetOpenedWindow<UIMsgBoxController>()) ShowErrorPanel(kCopyFailedText);
 }
@@ -254,10 +231,7 @@ void UILoadingController::ShowErrorPanel(const std::string& message) {
     engine::Log::Error("UILoadingController: \"", TemplatePath, "\" has no ErrorPanel; retrying in 3 s");
     if (GameDriver::Instance)
         GameDriver::Instance->WaitForTime(
-            [self = engine::Ref<UILoadingController>(this)] {
-                if (self) self->RetryCopy();
-            },
-            3.0f);
+            this, [this] { RetryCopy(); }, 3.0f);
 }
 
 void UILoadingController::RetryCopy() {
@@ -285,7 +259,7 @@ engine::Routine UILoadingController::CopyStreamingFileToPersistent(std::string s
         if (error) error();
     } else {
         std::string writeError;
-        if (AtomicFile::Write(destination, request->bytes(), writeError)) {
+        if (engine::WriteFileAtomically(destination, request->bytes(), writeError)) {
             if (success) success();
         } else {
             engine::Log::Error(request->url(), "拷贝pathFileOther失败:", writeError);
@@ -296,14 +270,7 @@ engine::Routine UILoadingController::CopyStreamingFileToPersistent(std::string s
 }
 
 void UILoadingController::InitTable() {
-    TableStudy::SetTable();
-    TableAnimal::SetTable();
-    TableShap::SetTable();
-    TableShapSea::SetTable();
-    TableFarmOrWild::SetTable();
-    TableAnimalShap::SetTable();
-    TableMathColor::SetTable();
-    TableDuck::SetTable();
+    GameTables::LoadAll();
 }
 
 void UILoadingController::InitStorage() {
@@ -327,11 +294,11 @@ void UILoadingController::FinishLoading() {
     GameDriver::Instance->AddModule(std::make_shared<GameManager>());
     StartRoutine(PreloadMainScreen());
     GameDriver::Instance->WaitForTime(
-        [self = engine::Ref<UILoadingController>(this)] {
-            if (!self) return;
-            self->FinishPreload();
+        this,
+        [this] {
+            FinishPreload();
             UIMsgProtectionController::Open();
-            engine::GameObject::Destroy(self->gameObject());
+            engine::GameObject::Destroy(gameObject());
         },
         kHandOverSeconds);
 }

@@ -118,7 +118,7 @@ std::vector<DebugManager::GmData> GmCommands::All() {
              if (!games || !games->CurrentStudyModel())
                  return engine::Log::Error("GM: no activity is running");
              engine::Log::Info("GM: finish ", games->CurrentStudyModel()->WindowName());
-             ActivityFinish::Start(&ActivityFinish::OpenNext);
+             ActivityFinish::Start(games->CurrentStudyModel(), &ActivityFinish::OpenNext);
          }},
         {"资源更新 (服务器地址)",
          [](const std::string& url) {

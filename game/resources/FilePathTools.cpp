@@ -1,10 +1,13 @@
 #include "resources/FilePathTools.h"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "resources/AssetConfigController.h"
 #include "resources/ConfigurationController.h"
 #include "resources/PathManager.h"
@@ -113,9 +116,13 @@ bool FilePathTools::IsFileExists(std::string_view path) {
 }
 
 bool FilePathTools::CopyFile(const std::string& fromFilePath, const std::string& toFilePath) {
-    CreateFolderByFilePath(toFilePath);
-    std::error_code error;
-    fs::copy_file(fromFilePath, toFilePath, fs::copy_options::overwrite_existing, error);
-    if (error) engine::Log::Error("CopyFile: ", fromFilePath, " -> ", toFilePath, ": ", error.message());
-    return !error;
+    std::ifstream in(fromFilePath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    if (!in.is_open() || in.bad())
+        error = "cannot read the source";
+    else
+        engine::WriteFileAtomically(toFilePath, bytes, error);
+    if (!error.empty()) engine::Log::Error("CopyFile: ", fromFilePath, " -> ", toFilePath, ": ", error);
+    return error.empty();
 }

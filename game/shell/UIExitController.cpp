@@ -1,6 +1,7 @@
 #include "shell/UIExitController.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/WeakCall.h"
 #include "engine/ui/Button.h"
 #include "ui/UIManager.h"
 
@@ -18,8 +19,7 @@ void UIExitController::PrivateAwake() {
 
 void UIExitController::SetPrivacyPolicy() {
     if (BtnCancel)
-        BtnCancel->onClick.AddListener([self = engine::Ref<UIExitController>(this)] {
-            if (self) self->CloseWindowWithinUIMgr(true);
-        });
+        BtnCancel->onClick.AddListener(
+            engine::WeakCall(this, &UIExitController::CloseWindowWithinUIMgr, true));
     if (BtnSure) BtnSure->onClick.AddListener([] { engine::Application::Quit(); });
 }

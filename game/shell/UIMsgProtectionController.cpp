@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/WeakCall.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "shell/UIMainController.h"
@@ -39,10 +40,7 @@ void UIMsgProtectionController::PrivateAwake() {
     if (BtnUA) BtnUA->onClick.AddListener([] { UIUserAgreementController::Open(); });
     if (BtnPP) BtnPP->onClick.AddListener([] { UIPrivacyPolicyController::Open(); });
     if (BtnUnAccept) BtnUnAccept->onClick.AddListener([] { engine::Application::Quit(); });
-    if (BtnAccept)
-        BtnAccept->onClick.AddListener([self = engine::Ref<UIMsgProtectionController>(this)] {
-            if (self) self->Accept();
-        });
+    if (BtnAccept) BtnAccept->onClick.AddListener(engine::WeakCall(this, &UIMsgProtectionController::Accept));
 }
 
 void UIMsgProtectionController::Accept() {

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/WeakCall.h"
 #include "engine/template/Template.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -153,9 +154,7 @@ void UIAnimationController::PlayFinishEffect() {
     if (_flyFinishedCount != static_cast<int>(_listFlyImage.size())) return;
     if (_scrollNumberText && GameDriver::Instance) {
         GameDriver::Instance->ScrollNumber(_scrollNumberText.Get(), _addCount, kScrollSeconds,
-                                           [self = engine::Ref<UIAnimationController>(this)] {
-                                               if (self) self->Close();
-                                           });
+                                           engine::WeakCall(this, &UIAnimationController::Close));
         return;
     }
     Close();

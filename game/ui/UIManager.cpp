@@ -112,3 +112,16 @@ std::string UIManager::WindowNameOf(const std::type_info& controllerType) {
         name.erase(pos, kSuffix.size());
     return name;
 }
+
+bool UIManager::HasWindowAbove(const UIWindow& window) const {
+    const engine::GameObject* below = window.gameObject();
+    if (!below) return false;
+    for (const Entry& entry : mMemoryWindows) {
+        const UIWindow* other = entry.window.Get();
+        const engine::GameObject* obj = other ? other->gameObject() : nullptr;
+        if (!obj || obj == below || obj->IsDestroying() || !obj->activeInHierarchy()) continue;
+        if (obj->parent() == below->parent() && obj->GetSiblingIndex() > below->GetSiblingIndex())
+            return true;
+    }
+    return false;
+}

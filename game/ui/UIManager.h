@@ -49,6 +49,9 @@ public:
     // Asks the oldest live window that is not Fixed to go back; false when there is none.
     bool Back();
 
+    // Whether a listed window that is shown stands above `window` (a prompt over an activity).
+    bool HasWindowAbove(const UIWindow& window) const;
+
     // Forgets every listed window without touching the scene (a new scene, or a test).
     void Reset() { mMemoryWindows.clear(); }
     // The window names in list order.

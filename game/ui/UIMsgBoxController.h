@@ -1,8 +1,8 @@
 // UIMsgBoxController: the message box "UIMsgBox", a text with one or two buttons that reports
 // the choice through callbacks.
 //
-//   UIMsgBoxController::Open("网络连接错误，请检查网络后点击确定重试", "确定", false,
-//                            [] { VersionManager::Instance().Retry(); });
+//   UIMsgBoxController::Open("学习资源准备失败\n请检查手机存储空间后点击确定重试", "重试", false,
+//                            engine::WeakCall(this, &UILoadingController::RetryCopy));
 //
 // Every button closes (and destroys) the box first, then runs its callback, so a callback may
 // open a new box. Opening while a box is shown reuses it with the new texts and callbacks.

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Time.h"
+#include "engine/core/WeakCall.h"
 #include "engine/ui/Image.h"
 #include "ui/UIManager.h"
 
@@ -39,7 +40,8 @@ void UIWaitingController::Update() {
     if (_timeout > 0.0f) return;
     std::function<void()> onTimeout = std::move(_onTimeout);
     _onTimeout = nullptr;
-    engine::Ref<UIWaitingController> self(this);
+    // The caller's action may close this window itself.
+    auto close = engine::WeakCall(this, &UIWaitingController::CloseWindowWithinUIMgr, true);
     if (onTimeout) onTimeout();
-    if (self) self->CloseWindowWithinUIMgr(true);
+    close();
 }

@@ -5,12 +5,12 @@
 
 #include "core/GameDriver.h"
 #include "engine/core/Log.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
 #include "resources/AssetUtils.h"
 #include "resources/DownloadPathGuard.h"
 #include "resources/FilePathTools.h"
 #include "resources/PathManager.h"
-#include "update/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -105,7 +105,7 @@ engine::Routine DownloadManager::SubCopy(std::string name, std::string source, s
         co_return;
     }
     std::string error;
-    if (!AtomicFile::Write(destination, request->bytes(), error)) {
+    if (!engine::WriteFileAtomically(destination, request->bytes(), error)) {
         engine::Log::Error("CopyBundleToDownloadFolder: ", error);
         if (onError) {
             onError();

@@ -3,7 +3,8 @@
 //
 //   auto* downloads = GameDriver::Instance->GetGameInterface<DownloadManager>();
 //   downloads->CopyBundleToDownloadFolder(FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
-//       FilePathTools::persistentDataPath_Platform(), names, [self = engine::Ref(this)] { ... }, {}, true);
+//       FilePathTools::persistentDataPath_Platform(), names, engine::WeakCall(this,
+//       &UILoadingController::Done), {}, true);
 //   downloads->DownloadInSeconds("bundles", "ui/pic/uistudy.ab", md5, onProgress, onResult);
 //
 // Copies and fetches run as routines on the driver. Every file is written atomically. Names

@@ -5,8 +5,8 @@
 
 #include "core/GameDriver.h"
 #include "engine/core/Log.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "resources/DownloadPathGuard.h"
-#include "update/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -94,7 +94,7 @@ engine::Routine HttpManager::_GetTask(std::string url, std::string savePath, Pro
             if (task->DownloadResult) task->DownloadResult(false, nullptr);
             co_return;
         }
-        if (!AtomicFile::Write(savePath, bytes, error)) {
+        if (!engine::WriteFileAtomically(savePath, bytes, error)) {
             engine::Log::Error("HttpManager: cannot save ", task->Url, ": ", error);
             if (task->DownloadResult) task->DownloadResult(false, nullptr);
             co_return;

@@ -4,10 +4,10 @@
 //
 //   HttpManager::Instance().DownLoad(url, savePath,
 //       [](float progress) { ... },
-//       [self = engine::Ref(this)](bool ok, const std::vector<std::uint8_t>* bytes) { if (self) ... });
+//       engine::WeakCall(this, &UIUpdateController::OnFetched));  // (bool ok, const bytes*)
 //
 // The fetches and the progress step are routines on GameDriver::Instance. The body is written
-// to "<savePath>.tmp" and renamed into place, so a failed fetch never leaves a partial file; a
+// with engine::WriteFileAtomically, so a failed fetch never leaves a partial file; a
 // failed write (or a save path that climbs out of its folder) reports (false, null) like a
 // failed request. `bytes` is null on failure and only valid during the callback.
 #pragma once

@@ -10,12 +10,12 @@
 
 #include "core/GameDriver.h"
 #include "engine/core/Log.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "resources/AssetUtils.h"
 #include "resources/ConfigurationController.h"
 #include "resources/DownloadPathGuard.h"
 #include "resources/FilePathTools.h"
 #include "resources/ResourcesManager.h"
-#include "update/AtomicFile.h"
 #include "update/DownloadManager.h"
 #include "update/VersionManager.h"
 
@@ -322,7 +322,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         journal["files"] = accepted;
         journal["remote"] = nlohmann::ordered_json::parse(remote.ToJson());
         std::string error;
-        if (AtomicFile::Write(StagingFolder() + "/" + kJournalName, journal.dump(), error)) {
+        if (engine::WriteFileAtomically(StagingFolder() + "/" + kJournalName, journal.dump(), error)) {
             FinishSwap(accepted, remote);
             engine::Log::Info("更新: ", accepted.size(), " of ", fetch->jobs.size(), " bundle(s) updated to ",
                               remote.Version);

@@ -6,10 +6,10 @@
 
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Log.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "resources/AssetConfigController.h"
 #include "resources/AssetUtils.h"
 #include "resources/FilePathTools.h"
-#include "update/AtomicFile.h"
 
 VersionManager& VersionManager::Instance() {
     static VersionManager instance;
@@ -175,7 +175,7 @@ bool VersionManager::CreateFile(const std::string& path, const std::string& file
     const std::string file = path + "/" + filename;
     engine::Log::Info("write version:", file);
     std::string error;
-    if (!AtomicFile::Write(file, info + "\n", error)) {
+    if (!engine::WriteFileAtomically(file, info + "\n", error)) {
         engine::Log::Error("write version failed: ", error);
         return false;
     }

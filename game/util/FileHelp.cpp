@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "update/AtomicFile.h"
+#include "engine/core/WriteFileAtomically.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +69,7 @@ void FileHelp::CreateFile(const std::string& path, const std::string& fileName, 
     std::string text(info);
     text += '\n';
     std::string error;
-    if (!AtomicFile::Write(filePath, text, error)) throw std::runtime_error("CreateFile: " + error);
+    if (!engine::WriteFileAtomically(filePath, text, error)) throw std::runtime_error("CreateFile: " + error);
 }
 
 std::string FileHelp::ReadTxt(const std::string& path) {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "engine/testing/Host.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -104,9 +105,12 @@ TEST_F(SceneDumpTest, WrittenFileIsParseableAndAnUnwritableOneIsAnError) {
     std::ifstream in(file);
     const Json dump = Json::parse(in);
     EXPECT_TRUE(dump.contains("objects"));
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(host_.dataDir()))
+        EXPECT_FALSE(engine::IsAtomicWriteTemporary(entry.path())) << entry.path();
 
-    EXPECT_FALSE(WriteSceneDump("/nonexistent/folder/scene.json", host_.runtime(), host_.logs().Messages()));
+    std::ofstream(host_.dataDir() / "taken") << "a file where the folder would be";
+    EXPECT_FALSE(
+        WriteSceneDump((host_.dataDir() / "taken" / "scene.json").string(), host_.runtime(), host_.logs().Messages()));
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "dump: cannot write"), 1);
 }
 

@@ -7,15 +7,8 @@
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "core/GameManager.h"
-#include "data/TableAnimal.h"
-#include "data/TableAnimalShap.h"
-#include "data/TableDuck.h"
-#include "data/TableFarmOrWild.h"
+#include "data/GameTables.h"
 #include "data/TableManager.h"
-#include "data/TableMathColor.h"
-#include "data/TableShap.h"
-#include "data/TableShapSea.h"
-#include "data/TableStudy.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -64,14 +57,7 @@ ActivityStage::ActivityStage() {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
     if (error) return;
     VersionManager::Instance().InitImmediately();
-    TableStudy::SetTable();
-    TableAnimal::SetTable();
-    TableShap::SetTable();
-    TableShapSea::SetTable();
-    TableFarmOrWild::SetTable();
-    TableAnimalShap::SetTable();
-    TableMathColor::SetTable();
-    TableDuck::SetTable();
+    GameTables::LoadAll();
 
     engine::GameObject* clone = engine::GameObject::Create("UIClone", host_.canvas(), true);
     clone->rectTransform()->SetAnchorMin({0.0f, 0.0f});

@@ -1,5 +1,6 @@
 // A scene drawn headless into a PNG and read back: the colours where the scene put its images.
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,8 @@ TEST(SceneRenderTest, UnwritableScreenshotPathIsAnErrorNotACrash) {
     testing::Host host;
     host.Step();
     HeadlessPlatform screen(64, 64);
-    EXPECT_FALSE(screen.SaveScreenshot((host.dataDir() / "no/such/folder/x.png").string()));
+    std::ofstream(host.dataDir() / "taken") << "a file where the folder would be";
+    EXPECT_FALSE(screen.SaveScreenshot((host.dataDir() / "taken" / "x.png").string()));
     EXPECT_GE(host.logs().Count(LogLevel::Error, "PNG"), 1);
 }
 

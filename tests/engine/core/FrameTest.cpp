@@ -58,6 +58,7 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
     engine::Runtime runtime(std::move(platform));
     runtime.AddPhaseCallback(engine::FramePhase::FixedStep, [&] { trace.push_back("fixedCallback"); });
     runtime.AddPhaseCallback(engine::FramePhase::UiEvents, [&] { trace.push_back("ui"); });
+    runtime.AddPhaseCallback(engine::FramePhase::Io, [&] { trace.push_back("io"); });
     runtime.AddPhaseCallback(engine::FramePhase::Layout, [&] { trace.push_back("layout"); });
     runtime.AddPhaseCallback(engine::FramePhase::BeforeRender, [&] { trace.push_back("beforeRender"); });
     GameObject* obj = GameObject::Create("Obj");
@@ -70,8 +71,8 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
     trace.clear();
     runtime.Frame(0.02f);
     GameObject::Destroy(obj);
-    EXPECT_EQ(trace, (Trace{"poll", "fixed", "fixedCallback", "update", "ui", "routine", "tween", "layout",
-                            "beforeRender", "present", "endOfFrame"}));
+    EXPECT_EQ(trace, (Trace{"poll", "fixed", "fixedCallback", "update", "ui", "io", "routine", "tween",
+                            "layout", "beforeRender", "present", "endOfFrame"}));
     trace.clear();
     runtime.Frame(0.0f);
     EXPECT_EQ(trace.back(), "destroyed");

@@ -15,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -29,11 +30,9 @@ protected:
         fs::create_directories(dir);
         file = (dir / "prefs.json").string();
     }
-    void TearDown() override {
-        engine::Prefs::Open("");
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     engine::LogCapture logs;
+    engine::Runtime runtime;  // the preferences state is the runtime's own
     fs::path dir;
     std::string file;
 };

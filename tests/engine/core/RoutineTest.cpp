@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/WeakCall.h"
 
 using engine::GameObject;
 
@@ -203,5 +204,83 @@ TEST_F(Routines, InactiveHostCannotStartARoutine) {
     EXPECT_FALSE(h.IsRunning());
     EXPECT_EQ(logs.Count(engine::LogLevel::Error, "inactive"), 1);
 }
+
+TEST_F(Routines, ARoutineForAnOwnerEndsUnresumedOnceTheOwnerIsGone) {
+    // The owner dies between two resumes, while a timed wait is pending, or before the start.
+    struct Case {
+        const char* what;
+        bool destroyBeforeStart;
+        bool timed;
+    };
+    for (const Case c : {Case{"frame wait", false, false}, Case{"timed wait", false, true},
+                         Case{"owner already gone", true, false}}) {
+        engine::Ref<GameObject> window = GameObject::Create("Window");
+        bool destroyed = false, done = false;
+        int steps = 0;
+        if (c.destroyBeforeStart) GameObject::DestroyImmediate(window.Get());
+        engine::RoutineHandle h = c.timed ? host->StartRoutine(WaitThenMark(0.25f, &done), window)
+                                          : host->StartRoutine(HoldsLocal(&destroyed, &steps), window);
+        if (c.destroyBeforeStart) {
+            EXPECT_FALSE(h.IsRunning()) << c.what;
+            EXPECT_FALSE(destroyed) << c.what;  // the routine was never run, so never made its local
+            continue;
+        }
+        Frame();
+        const int stepsBefore = steps;
+        GameObject::DestroyImmediate(window.Get());
+        for (int i = 0; i < 5; ++i) Frame();
+        EXPECT_EQ(steps, stepsBefore) << c.what;
+        EXPECT_FALSE(done) << c.what;
+        EXPECT_FALSE(h.IsRunning()) << c.what;
+        if (!c.timed) {
+            EXPECT_TRUE(destroyed) << c.what;  // its frame is freed, not leaked
+        }
+    }
+    EXPECT_EQ(runtime.routines().RunningCount(), 0);
+    EXPECT_TRUE(host);  // the host runs on
+}
+
+struct Counter : engine::Behaviour {
+    int calls = 0;
+    int sum = 0;
+    void Bump() { ++calls; }
+    void Add(int a, int b) { sum += a + b; }
+};
+
+TEST_F(Routines, WeakCallDoesNothingOnceItsObjectIsGone) {
+    auto* counter = GameObject::Create("Counter")->AddComponent<Counter>();
+    auto bump = engine::WeakCall(counter, &Counter::Bump);
+    auto addBound = engine::WeakCall(counter, &Counter::Add, 2);
+    std::function<void(float)> ignoresItsArgument = engine::WeakCall(counter, &Counter::Bump);
+    bump();
+    addBound(3);
+    ignoresItsArgument(1.5f);
+    EXPECT_EQ(counter->calls, 2);
+    EXPECT_EQ(counter->sum, 5);
+    GameObject::DestroyImmediate(counter->gameObject());
+    bump();
+    addBound(3);
+    ignoresItsArgument(1.5f);  // no crash, no call: the object is gone
+}
+
+#ifndef NDEBUG
+TEST(RefDeathTest, DereferencingADeadOrNullRefStopsWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            engine::Runtime runtime;
+            engine::Ref<GameObject> ref = GameObject::Create("Gone");
+            GameObject::DestroyImmediate(ref.Get());
+            ref->SetActive(false);
+        },
+        "a Ref to a destroyed object was dereferenced");
+    EXPECT_DEATH(
+        {
+            engine::Ref<GameObject> none;
+            (*none).SetActive(false);
+        },
+        "a null Ref was dereferenced");
+}
+#endif
 
 }  // namespace

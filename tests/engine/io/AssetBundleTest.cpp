@@ -7,9 +7,14 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleRequest.h"
 #include "engine/assets/AssetLoadRequest.h"
+#include "engine/assets/BuiltinResources.h"
 #include "engine/assets/LoadedBundles.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/net/IoModule.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
 
 using namespace iotest;
@@ -48,11 +53,16 @@ public:
 
 class AssetBundleTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::RegisterUiComponents(); }
-    void TearDown() override {
-        engine::AssetBundle::UnloadAll();
-        engine::AssetBundle::SetDefaultResolver(nullptr);
+    void SetUp() override {
+        engine::RegisterUiComponents();
+        engine::InstallIoPhases(runtime_);
     }
+    // A frame a millisecond long: the pump settles what the worker finished.
+    void Frame() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        runtime_.Frame(0.001f);
+    }
+    engine::Runtime runtime_;  // the bundles in memory are its own: each test starts with none
 };
 
 }  // namespace
@@ -286,7 +296,7 @@ TEST_F(AssetBundleTest, AsyncLoadReportsProgressAndListsTheBundleWhenDone) {
     while (!request->IsDone() && std::chrono::steady_clock::now() < deadline) {
         EXPECT_GE(request->progress(), last);
         last = request->progress();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frame();
     }
     ASSERT_TRUE(request->IsDone());
     EXPECT_FLOAT_EQ(request->progress(), 1.0f);
@@ -302,7 +312,7 @@ TEST_F(AssetBundleTest, AsyncLoadOfAMissingOrBadFileEndsWithNoBundle) {
         SCOPED_TRACE(path);
         engine::LogCapture log;
         auto request = engine::AssetBundle::LoadFromFileAsync(path);
-        while (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 5000 && !request->IsDone(); ++i) Frame();
         EXPECT_EQ(request->bundle(), nullptr);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, path), 1);
     }
@@ -314,3 +324,35 @@ TEST_F(AssetBundleTest, DroppingAnAsyncRequestMidLoadIsSafe) {
     engine::AssetBundle::LoadFromFileAsync(path.string()).reset();
     EXPECT_EQ(engine::AssetBundle::GetLoaded("ui/pic/shap.ab"), nullptr);
 }
+
+namespace {
+
+// The engine's state belongs to its runtime: what one runtime loaded, installed or enabled is
+// gone for the next one, with no reset by the test.
+TEST(RuntimeServices, AFreshRuntimeStartsFromACleanWorld) {
+    engine::RegisterUiComponents();
+    const std::string defaultRoot = [] {
+        engine::Runtime probe;
+        return engine::BuiltinResources::Root();
+    }();
+    std::shared_ptr<engine::AssetBundle> kept;  // outlives its runtime, yet the next one never sees it
+    for (int round = 0; round < 2; ++round) {
+        engine::Runtime runtime;
+        EXPECT_EQ(engine::AssetBundle::GetLoaded("ui/pic/shap.ab"), nullptr) << round;
+        EXPECT_EQ(engine::BuiltinResources::Root(), defaultRoot) << round;
+        EXPECT_EQ(engine::EventSystem::current(), nullptr) << round;
+        auto& audio = engine::RecordingAudioBackend::Install();
+        EXPECT_TRUE(audio.plays().empty()) << round;
+
+        auto bundle = engine::AssetBundle::LoadFromMemory(ShapeBundle());
+        ASSERT_TRUE(bundle);
+        engine::BuiltinResources::SetRoot("/somewhere/else");
+        engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+        EXPECT_NE(engine::EventSystem::current(), nullptr);
+        audio.Play(bundle->Load<engine::AudioClip>("pop"), 1.0f, false);
+        EXPECT_EQ(audio.plays().size(), 1u);
+        if (!kept) kept = bundle;
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float seconds) 
 
 class AudioTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::AudioBackend::SetCurrent(nullptr); }
+    engine::Runtime runtime_;  // the backend is the runtime's own
     engine::RecordingAudioBackend& rec = engine::RecordingAudioBackend::Install();
 };
 

@@ -77,9 +77,9 @@ TEST(IoRuntime, HostDestroyedWhileItsRequestIsInFlightCancelsTheRequest) {
 }
 
 TEST(IoRuntime, AudioSourceFollowsItsObjectAndTheRuntimeClock) {
-    auto& rec = engine::RecordingAudioBackend::Install();
     engine::RegisterIoComponents();
     engine::Runtime runtime;
+    auto& rec = engine::RecordingAudioBackend::Install();  // the runtime's backend
     engine::InstallIoPhases(runtime);
     auto* obj = engine::GameObject::Create("Sound");
     obj->SetActive(false);
@@ -102,5 +102,4 @@ TEST(IoRuntime, AudioSourceFollowsItsObjectAndTheRuntimeClock) {
     source->Play();
     obj->SetActive(false);
     EXPECT_TRUE(rec.plays()[1].stopped);
-    engine::AudioBackend::SetCurrent(nullptr);
 }

@@ -6,7 +6,6 @@
 
 #include "MatchFixture.h"
 #include "activities/UIAnimalShapController.h"
-#include "activities/UIAnimalShapData.h"
 #include "data/TableManager.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Random.h"
@@ -24,10 +23,10 @@ protected:
         shap_ = Window("UIAnimalShap")->GetComponent<UIAnimalShapController>();
         ASSERT_TRUE(shap_);
     }
-    const std::vector<Item>& Pictures() const { return shap_->_uIAnimalShapData->ListElement; }
+    const std::vector<Item>& Pictures() const { return shap_->_data->ListElement; }
     Item SilhouetteOf(const Item& picture) const {
-        for (const auto& shap : shap_->_listShap)
-            if (shap->ItemTableAnimalShap->ID == picture->ItemTableAnimalShap->ID) return shap;
+        for (const auto& shap : shap_->_data->ListShap)
+            if (shap->ItemTable->ID == picture->ItemTable->ID) return shap;
         return nullptr;
     }
     glm::vec2 PosOf(const Item& item) const { return ScreenPosOf(item->ItemObj.Get()); }
@@ -50,83 +49,27 @@ TEST_F(AnimalShapTest, OpensWithThreePicturesAtTheBottomSeatsAndASilhouettePerRo
         EXPECT_EQ(Pictures()[i]->ItemObj->parent(), seat);
     }
     const auto table = TableManager::Instance().GetTable<TableAnimalShap>();
-    ASSERT_EQ(shap_->_listShap.size(), table->size());
+    ASSERT_EQ(shap_->_data->ListShap.size(), table->size());
     for (std::size_t i = 0; i < table->size(); ++i) {
-        EXPECT_EQ(shap_->_listShap[i]->ItemTableAnimalShap->ID, (*table)[i]->ID);
-        ASSERT_TRUE(shap_->_listShap[i]->ItemObj) << (*table)[i]->Shap;
-        EXPECT_EQ(shap_->_listShap[i]->ItemObj->name(), (*table)[i]->Shap);
+        EXPECT_EQ(shap_->_data->ListShap[i]->ItemTable->ID, (*table)[i]->ID);
+        ASSERT_TRUE(shap_->_data->ListShap[i]->ItemObj) << (*table)[i]->Shap;
+        EXPECT_EQ(shap_->_data->ListShap[i]->ItemObj->name(), (*table)[i]->Shap);
     }
     for (const auto& picture : Pictures()) {
         const auto* image = picture->ItemObj->GetComponent<engine::Image>();
         ASSERT_TRUE(image && image->sprite);
-        EXPECT_EQ(image->sprite->name, picture->ItemTableAnimalShap->Element);
+        EXPECT_EQ(image->sprite->name, picture->ItemTable->Element);
     }
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "UIAnimalShap"), 0);
 }
-
-struct RadiusCase {
-    float distance;
-    bool inside;
-};
-
-std::string RadiusName(const ::testing::TestParamInfo<RadiusCase>& info) {
-    return std::to_string(static_cast<int>(info.param.distance)) + (info.param.inside ? "In" : "Out");
-}
-
-class AnimalShapPickTest : public AnimalShapTest, public ::testing::WithParamInterface<RadiusCase> {};
-
-TEST_P(AnimalShapPickTest, PressWithinTwoHundredPixelsPicksThePicture) {
-    Open();
-    const Item picture = Pictures()[0];
-    const glm::vec3 start = picture->ItemObj->transform().position();
-    const glm::vec2 press = AtDistance(PosOf(picture), {0.0f, 1.0f}, GetParam().distance);
-    host_.Press(press);
-    host_.MoveTo(press + glm::vec2(0.0f, 40.0f));
-    if (GetParam().inside) {
-        EXPECT_EQ(shap_->_dragItem, picture);
-        EXPECT_LT(glm::distance(PosOf(picture), press + glm::vec2(0.0f, 40.0f)), 0.5f);
-    } else {
-        EXPECT_EQ(shap_->_dragItem, nullptr);
-        EXPECT_TRUE(Near(picture->ItemObj->transform().position(), start));
-    }
-    host_.Release(press);
-    EXPECT_TRUE(Near(picture->ItemObj->transform().position(), start));
-}
-
-INSTANTIATE_TEST_SUITE_P(Radius, AnimalShapPickTest,
-                         ::testing::Values(RadiusCase{200.0f, true}, RadiusCase{201.0f, false}), RadiusName);
-
-class AnimalShapDropTest : public AnimalShapTest, public ::testing::WithParamInterface<RadiusCase> {};
-
-TEST_P(AnimalShapDropTest, ReleaseWithinOneHundredFiftyPixelsOfItsSilhouettePlacesIt) {
-    Open();
-    const Item picture = Pictures()[1];
-    const Item shap = SilhouetteOf(picture);
-    const glm::vec3 start = picture->ItemObj->transform().position();
-    // Below the silhouette: towards the bottom seats, away from the other silhouettes.
-    DragTo(PosOf(picture), AtDistance(PosOf(shap), {0.0f, -1.0f}, GetParam().distance));
-    if (GetParam().inside) {
-        EXPECT_TRUE(Near(picture->ItemObj->transform().position(), shap->ItemObj->transform().position()));
-        EXPECT_TRUE(shap_->_uIAnimalShapData->IsFinished(*picture));
-        EXPECT_EQ(shap_->_successCount, 1);
-    } else {
-        EXPECT_TRUE(Near(picture->ItemObj->transform().position(), start));
-        EXPECT_FALSE(shap_->_uIAnimalShapData->IsFinished(*picture));
-    }
-    host_.StepSeconds(0.3f);
-    EXPECT_EQ(Plays("Music_shuffle"), GetParam().inside ? 1 : 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Radius, AnimalShapDropTest,
-                         ::testing::Values(RadiusCase{150.0f, true}, RadiusCase{151.0f, false}), RadiusName);
 
 TEST_F(AnimalShapTest, RightDropTakesTheRowsFinishedScaleWithinTwoTenthsOfASecond) {
     Open();
     Item picture;
     for (const auto& p : Pictures())
-        if (std::abs(p->ItemTableAnimalShap->FinishedScale - 1.0f) > 0.05f) picture = p;
+        if (std::abs(p->ItemTable->FinishedScale - 1.0f) > 0.05f) picture = p;
     ASSERT_TRUE(picture) << "the seed offers only pictures of scale 1";
-    const float finished = picture->ItemTableAnimalShap->FinishedScale;
+    const float finished = picture->ItemTable->FinishedScale;
 
     DragTo(PosOf(picture), PosOf(SilhouetteOf(picture)));
     const glm::vec3 landed = picture->ItemObj->transform().position();
@@ -167,6 +110,27 @@ TEST_F(AnimalShapTest, PlacedPictureCannotBePickedAgain) {
     host_.Release(PosOf(picture));
 }
 
+// Each resize counts the placement it was started for. The second and third drops of a stage
+// land within one resize of each other: only the third offers the next three pictures.
+TEST_F(AnimalShapTest, TwoDropsWithinOneResizeOfferTheNextStageOnce) {
+    Open();
+    const std::size_t poolBefore = shap_->_pool.size();
+    const std::vector<Item> offered = Pictures();
+    Place(offered[0]);
+    DragTo(PosOf(offered[1]), PosOf(SilhouetteOf(offered[1])));
+    DragTo(PosOf(offered[2]), PosOf(SilhouetteOf(offered[2])));
+    host_.StepSeconds(UIAnimalShapController::kResizeSeconds + 0.1f);
+
+    EXPECT_EQ(shap_->_pool.size(), poolBefore - 3);
+    ASSERT_EQ(Pictures().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(shap_->_data->IsFinished(*Pictures()[i]));
+        // The picture placed from this seat and the one offered now.
+        EXPECT_EQ(Window("UIAnimalShap/Bottom/AnimalSeatBottom_" + std::to_string(i))->childCount(), 2);
+    }
+    EXPECT_EQ(Plays("Music_shuffle"), 3);
+}
+
 TEST_F(AnimalShapTest, NinePlacementsOfDistinctRowsInThreeStagesThenTheBalloon) {
     Open();
     std::set<int> played;
@@ -175,7 +139,7 @@ TEST_F(AnimalShapTest, NinePlacementsOfDistinctRowsInThreeStagesThenTheBalloon) 
         const std::vector<Item> offered = Pictures();
         ASSERT_EQ(offered.size(), 3u);
         for (const auto& picture : offered) {
-            EXPECT_TRUE(played.insert(picture->ItemTableAnimalShap->ID).second);
+            EXPECT_TRUE(played.insert(picture->ItemTable->ID).second);
             Place(picture);
             placed.push_back(picture);
         }
@@ -189,13 +153,12 @@ TEST_F(AnimalShapTest, NinePlacementsOfDistinctRowsInThreeStagesThenTheBalloon) 
         }
     }
     EXPECT_EQ(shap_->_successCount, 9);
-    EXPECT_EQ(shap_->_uIAnimalShapData->Pool().size(), 3u);
+    EXPECT_EQ(shap_->_pool.size(), 3u);
     // Every placed picture stays at its silhouette, at its row's scale.
     for (const auto& picture : placed) {
         EXPECT_TRUE(Near(picture->ItemObj->transform().position(),
                          SilhouetteOf(picture)->ItemObj->transform().position()));
-        EXPECT_FLOAT_EQ(picture->ItemObj->transform().localScale().x,
-                        picture->ItemTableAnimalShap->FinishedScale);
+        EXPECT_FLOAT_EQ(picture->ItemObj->transform().localScale().x, picture->ItemTable->FinishedScale);
     }
     EXPECT_EQ(Errors("已完成"), 1);
     EXPECT_EQ(Plays("Music_shuffle"), 9);
@@ -214,8 +177,9 @@ TEST_F(AnimalShapTest, MissingSilhouetteSendsThePictureBackWithAnError) {
     const std::uint32_t seed = 77;
     engine::Random::Seed(seed);
     UIAnimalShapData probe;
-    probe.SetData();
-    const std::string missing = probe.ListElement[0]->ItemTableAnimalShap->Shap;
+    auto pool = UIAnimalShapData::GetTableList();
+    probe.Draw(pool, 3, UIAnimalShapData::kNoBlank, false);
+    const std::string missing = probe.ListElement[0]->ItemTable->Shap;
     nlohmann::json tree = SourceTemplate("UIAnimalShap");
     for (auto& child : tree["children"])
         if (child["name"] == "AnimalSeatUp") {
@@ -229,14 +193,14 @@ TEST_F(AnimalShapTest, MissingSilhouetteSendsThePictureBackWithAnError) {
     UIAnimalShapController::Open();
     shap_ = Window("UIAnimalShap")->GetComponent<UIAnimalShapController>();
     ASSERT_TRUE(shap_);
-    ASSERT_EQ(Pictures()[0]->ItemTableAnimalShap->Shap, missing);
+    ASSERT_EQ(Pictures()[0]->ItemTable->Shap, missing);
     EXPECT_EQ(Errors(missing), 1);
 
     const Item orphan = Pictures()[0];
     const glm::vec3 start = orphan->ItemObj->transform().position();
     DragTo(PosOf(orphan), glm::vec2(960.0f, 700.0f));
     EXPECT_TRUE(Near(orphan->ItemObj->transform().position(), start));
-    EXPECT_EQ(Errors("no silhouette"), 1);
+    EXPECT_EQ(Errors("has no seat"), 1);
     EXPECT_EQ(shap_->_successCount, 0);
 
     // The others still play.

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-
-#include <glm/geometric.hpp>
 
 #include "data/TableAnimalShap.h"
 #include "data/TableManager.h"
@@ -77,17 +74,6 @@ int MatchFixture::Plays(std::string_view clip) const {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return static_cast<int>(std::count_if(audio_->plays().begin(), audio_->plays().end(),
                                           [&](const auto& play) { return play.clipName == lower; }));
-}
-
-glm::vec2 MatchFixture::AtDistance(glm::vec2 from, glm::vec2 direction, float distance) {
-    const glm::vec2 unit = glm::normalize(direction);
-    glm::vec2 point = from + unit * distance;
-    // Float rounding may put the point a hair beyond the radius; step it back to exactly "at most".
-    for (int i = 0; i < 64 && glm::distance(point, from) > distance; ++i) {
-        point.x = std::nextafter(point.x, from.x);
-        point.y = std::nextafter(point.y, from.y);
-    }
-    return point;
 }
 
 std::vector<std::string> MatchFixture::LiveWindows() const {

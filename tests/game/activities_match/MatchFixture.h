@@ -43,8 +43,6 @@ protected:
     engine::GameObject* Window(std::string_view path) const;
     // Where the drag step sees the object.
     static glm::vec2 ScreenPosOf(const engine::GameObject* obj) { return ActivityDrag::ScreenPos(*obj); }
-    // The point `distance` pixels from `from` along `direction`, never beyond it in float terms.
-    static glm::vec2 AtDistance(glm::vec2 from, glm::vec2 direction, float distance);
     // Press at `from`, move to `to`, release there: three frames.
     void DragTo(glm::vec2 from, glm::vec2 to);
     int Plays(std::string_view clip) const;

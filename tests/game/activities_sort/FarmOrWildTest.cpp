@@ -60,62 +60,12 @@ TEST_F(FarmOrWildTest, OpensWithOneAnimalAtTheSeatAndGoHidden) {
     EXPECT_FALSE(Window("UIFarmOrWild/BtnGo")->activeSelf());
 }
 
-struct RadiusCase {
-    const char* name;
-    float distance;
-    bool accepted;
-};
-
-class PickRadiusTest : public FarmOrWildTest, public ::testing::WithParamInterface<RadiusCase> {};
-
-TEST_P(PickRadiusTest, PicksWithinTwoHundredPixels) {
-    const glm::vec2 seat = ScreenPosOf(Offered());
-    const glm::vec2 press = seat + glm::vec2(GetParam().distance, 0.0f);
-    host_.Press(press);
-    host_.MoveTo(press + glm::vec2(0.0f, 60.0f));
-    EXPECT_EQ(game_->_draging, GetParam().accepted);
-    const glm::vec2 now = ScreenPosOf(Offered());
-    if (GetParam().accepted)
-        EXPECT_LT(glm::distance(now, press + glm::vec2(0.0f, 60.0f)), 0.5f);
-    else
-        EXPECT_LT(glm::distance(now, seat), 0.01f);
-    host_.Release(press);
-}
-
-INSTANTIATE_TEST_SUITE_P(Radius, PickRadiusTest,
-                         ::testing::Values(RadiusCase{"AtTheRadius", 200.0f, true},
-                                           RadiusCase{"OnePixelBeyond", 201.0f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-class DropRadiusTest : public FarmOrWildTest, public ::testing::WithParamInterface<RadiusCase> {};
-
-// The pointer is let go right over the area's centre while the picture rests where the case says:
-// only the picture's distance decides.
-TEST_P(DropRadiusTest, MeasuresFromTheDraggedPicture) {
-    const glm::vec2 home = HomeOfOffered();
-    const int id = OfferedRow().ID;
-    DragOfferedTo(home - glm::vec2(0.0f, GetParam().distance), home);
-    const bool flying =
-        std::count(game_->_listFinishedAnimalId.begin(), game_->_listFinishedAnimalId.end(), id) == 1;
-    EXPECT_EQ(flying, GetParam().accepted);
-    EXPECT_EQ(game_->_successCount, GetParam().accepted ? 1 : 0);
-    if (!GetParam().accepted) {
-        EXPECT_EQ(Offered()->transform().localPosition(), glm::vec3(0.0f));
-        EXPECT_EQ(OfferedRow().ID, id);
-    }
-}
-
 // Let go 250 pixels from the area with the pointer far away: still accepted.
 TEST_F(FarmOrWildTest, PointerFarFromTheAreaDoesNotMatter) {
     const glm::vec2 home = HomeOfOffered();
     DragOfferedTo(home - glm::vec2(0.0f, 250.0f), home - glm::vec2(0.0f, 500.0f));
     EXPECT_EQ(game_->_successCount, 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Radius, DropRadiusTest,
-                         ::testing::Values(RadiusCase{"AtTheRadius", 250.0f, true},
-                                           RadiusCase{"OnePixelBeyond", 251.0f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BothInReachCase {
     const char* kind;

@@ -88,18 +88,25 @@ TEST_F(GameDriverTest, ModulesTickInOrderAndRemoveModuleDestroysTheFirstOfItsTyp
     EXPECT_EQ(journal_, (std::vector<std::string>{"A.OnDestroy", "D.Update", "B.Update"}));
 }
 
-TEST_F(GameDriverTest, WaitForTimeRunsAfterScaledTimeUnlessStopped) {
-    int fired = 0, stoppedFired = 0;
-    driver_->WaitForTime([&] { ++fired; }, 1.0f);
-    auto handle = driver_->WaitForTime([&] { ++stoppedFired; }, 1.0f);
-    driver_->WaitForTime({}, 0.5f);
+TEST_F(GameDriverTest, WaitForTimeRunsAfterScaledTimeUnlessStoppedOrItsOwnerIsGone) {
+    int fired = 0, stoppedFired = 0, orphanFired = 0;
+    auto* window = engine::GameObject::Create("Window");
+    driver_->WaitForTime(
+        driver_, [&] { ++fired; }, 1.0f);
+    auto handle = driver_->WaitForTime(
+        driver_, [&] { ++stoppedFired; }, 1.0f);
+    driver_->WaitForTime(
+        window, [&] { ++orphanFired; }, 1.0f);
+    driver_->WaitForTime(driver_, {}, 0.5f);
     driver_->StopRoutine(handle);
     engine::Time::SetTimeScale(0.5f);
     host_.StepSeconds(1.5f);
     EXPECT_EQ(fired, 0);
+    engine::GameObject::DestroyImmediate(window);
     host_.StepSeconds(0.6f);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(stoppedFired, 0);
+    EXPECT_EQ(orphanFired, 0);
     engine::Time::SetTimeScale(1.0f);
 }
 

@@ -3,16 +3,17 @@
 #include <filesystem>
 
 #include "DriverFixture.h"
+#include "data/GameTables.h"
 #include "data/TableAnimal.h"
 #include "data/TableAnimalShap.h"
 #include "data/TableDuck.h"
 #include "data/TableFarmOrWild.h"
+#include "data/TableGameGuide.h"
 #include "data/TableManager.h"
 #include "data/TableMathColor.h"
 #include "data/TableShap.h"
 #include "data/TableShapSea.h"
 #include "data/TableStudy.h"
-#include "data/TableGameGuide.h"
 #include "engine/assets/BuiltinResources.h"
 #include "resources/FilePathTools.h"
 #include "resources/ResourcesManager.h"
@@ -48,15 +49,8 @@ TEST_F(ShippedTablesTest, EveryTableOfThePackageLoadsWithoutErrors) {
     fs::create_directories(installed.parent_path());
     fs::copy_file(packaged, installed);
 
-    TableStudy::SetTable();
-    TableAnimal::SetTable();
-    TableShap::SetTable();
-    TableShapSea::SetTable();
-    TableFarmOrWild::SetTable();
-    TableAnimalShap::SetTable();
-    TableMathColor::SetTable();
-    TableDuck::SetTable();
-    TableGameGuide::SetTable();
+    GameTables::LoadAll();       // as the loading window does
+    TableGameGuide::SetTable();  // the guide loads its own table when it is first needed
 
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error), 0);
     const TableManager& tables = TableManager::Instance();

@@ -70,7 +70,8 @@ TEST_F(CreateFileTest, TargetThatCannotBeReplacedKeepsItsContent) {
     fs::create_directories(Folder() / "mylog.txt" / "inner");
     EXPECT_THROW(myHelp::CreateFile(Folder().string(), "MyLog.txt", "text"), std::runtime_error);
     EXPECT_TRUE(fs::is_directory(Folder() / "mylog.txt" / "inner"));
-    EXPECT_FALSE(fs::exists(Folder() / "mylog.txt.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1)
+        << "the temporary file was left behind";
 }
 
 TEST_F(CreateFileTest, SecondWriteReplacesTheWholeFile) {

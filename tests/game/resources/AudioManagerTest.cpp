@@ -21,7 +21,6 @@ protected:
     ~AudioManagerTest() override {
         AudioManager::Instance().SetSound(true);
         AudioManager::Instance().SetVoice(true);
-        engine::AudioBackend::SetCurrent(nullptr);
     }
 
     std::vector<std::string> PlayingClips() const {

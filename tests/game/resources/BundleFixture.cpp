@@ -48,7 +48,6 @@ BundleFixture::BundleFixture() {
 BundleFixture::~BundleFixture() {
     ResourcesManager::Instance().dicCacheObject.clear();
     ResourcesManager::Instance().AssetBundleCache().Clear();
-    engine::AssetBundle::UnloadAll();
     for (const auto& file : written_) std::filesystem::remove(FilePathTools::GetBundleLoadPath(file));
     VersionManager::Instance().localVersionFile.ResGroups[kTestGroup].AssetBundles.Clear();
 }

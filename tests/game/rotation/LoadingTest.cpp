@@ -85,13 +85,9 @@ public:
 
 class LoadingTest : public ::testing::Test {
 protected:
-    LoadingTest() {
-        gamecontent::UseBuiltContent(host_);
-        engine::RecordingAudioBackend::Install();
-    }
+    LoadingTest() { gamecontent::UseBuiltContent(host_); }
     ~LoadingTest() override {
         gamecontent::ResetGameState();
-        engine::BuiltinResources::SetRoot("");
         engine::Application::SetDataPath({});
         std::error_code ignored;
         if (!resources_.empty()) fs::remove_all(resources_, ignored);
@@ -223,12 +219,15 @@ TEST_F(LoadingTest, SecondRunCopiesNothingAndLoadsInItsFirstFrame) {
     host_.StepSeconds(1.2f);
     StopGame();
     std::ofstream(gamecontent::DownloadDir() / "kept.txt") << "a file the copy would clear";
+    const fs::path leftover = gamecontent::DownloadDir() / ".Version.txt.tmp-Ab12Cd";  // a write cut short
+    std::ofstream(leftover) << "part of a version file";
 
     StartGame();
     host_.Step(3);
     EXPECT_NE(Games(), nullptr);
     EXPECT_EQ(CopiesStarted(), 0);
     EXPECT_TRUE(fs::exists(gamecontent::DownloadDir() / "kept.txt"));
+    EXPECT_FALSE(fs::exists(leftover));
     host_.StepSeconds(1.0f);
     EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgProtection"});
     EXPECT_EQ(Loading(), nullptr);

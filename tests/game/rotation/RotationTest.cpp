@@ -33,7 +33,6 @@ protected:
     }
     ~RotationTest() override {
         gamecontent::ResetGameState();
-        engine::BuiltinResources::SetRoot("");
         engine::Application::SetDataPath({});
     }
 

@@ -130,6 +130,29 @@ TEST_F(FlyBalloonTest, TapBurstsTheBalloonPlaysBalloonBombAndRemovesItAfterPoint
     EXPECT_FALSE(target);
 }
 
+// A burst balloon keeps its button until it is removed: a second tap neither sounds again nor
+// schedules a second removal.
+TEST_F(FlyBalloonTest, BalloonTappedTwiceBurstsOnce) {
+    Open();
+    host_.StepSeconds(2.0f);
+    engine::Ref<engine::GameObject> target;
+    for (const auto& b : Balloons()) {
+        const glm::vec2 p = host_.ScreenPosOf(b.Get());
+        if (p.y > 100.0f && p.y < 900.0f) target = b;
+    }
+    ASSERT_TRUE(target) << "no balloon on the screen";
+    audio_->Clear();
+
+    host_.Tap(host_.ScreenPosOf(target.Get()));
+    host_.StepSeconds(0.1f);
+    host_.Tap(host_.ScreenPosOf(target.Get()));
+    EXPECT_EQ(PlayedClips(), std::vector<std::string>{"balloonbomb"});
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->Find("Bomb")->activeSelf());
+    host_.StepSeconds(0.3f);
+    EXPECT_FALSE(target);
+}
+
 TEST_F(FlyBalloonTest, WindowWithoutEmitterPointsStillClosesAndRunsItsActionOnce) {
     // A small window of the same shape with no emitter point, standing in for the cached one.
     engine::NullAssetResolver resolver;

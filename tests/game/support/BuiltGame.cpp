@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
 #include "audio/AudioManager.h"
 #include "data/TableManager.h"
 #include "engine/assets/AssetBundle.h"
@@ -91,6 +95,16 @@ std::vector<std::string> LiveWindowObjects(const engine::testing::Host& host) {
         for (const auto& child : parent->children())
             if (!child->IsDestroying()) names.push_back(child->name());
     return names;
+}
+
+glm::vec2 AtDistance(glm::vec2 from, glm::vec2 direction, float distance) {
+    const glm::vec2 unit = glm::normalize(direction);
+    glm::vec2 point = from + unit * distance;
+    for (int i = 0; i < 64 && glm::distance(point, from) > distance; ++i) {
+        point.x = std::nextafter(point.x, from.x);
+        point.y = std::nextafter(point.y, from.y);
+    }
+    return point;
 }
 
 }  // namespace builtgame

@@ -15,6 +15,8 @@
 #include <system_error>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "core/GameDriver.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
@@ -56,5 +58,8 @@ QuietDriver* AddDriver();
 engine::RecordingAudioBackend* RecordAudio();
 // Window objects under "Canvas/UIClone" that are not being destroyed, in sibling order.
 std::vector<std::string> LiveWindowObjects(const engine::testing::Host& host);
+// The point `distance` pixels from `from` along `direction`, never beyond it in float terms: a
+// radius test "at most" then holds exactly at the radius.
+glm::vec2 AtDistance(glm::vec2 from, glm::vec2 direction, float distance);
 
 }  // namespace builtgame

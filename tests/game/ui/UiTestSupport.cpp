@@ -62,7 +62,6 @@ void UiTest::SetUpTestSuite() {
 }
 
 void UiTest::TearDownTestSuite() {
-    engine::BuiltinResources::SetRoot("");
     std::error_code ignored;
     fs::remove_all(resources_, ignored);
 }

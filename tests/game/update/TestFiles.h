@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/WriteFileAtomically.h"
+
 namespace testfiles {
 
 inline void Write(const std::filesystem::path& file, const std::string& text) {
@@ -20,12 +22,12 @@ inline std::optional<std::string> Read(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Every file under `folder` whose name ends in ".tmp" (left-overs of an interrupted write).
+// Every temporary of an atomic write under `folder` (left-overs of an interrupted write).
 inline int CountTempFiles(const std::filesystem::path& folder) {
     int count = 0;
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; ++it)
-        if (it->path().extension() == ".tmp") ++count;
+        if (engine::IsAtomicWriteTemporary(it->path())) ++count;
     return count;
 }
 

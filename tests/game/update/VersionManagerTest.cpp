@@ -27,14 +27,13 @@ std::string WithVersion(const std::string& version) {
 // A fresh data folder and a built-in resource folder of our own for the packaged version file.
 class VersionManagerTest : public ::testing::Test {
 protected:
-    VersionManagerTest() : oldRoot_(engine::BuiltinResources::Root()) {
+    VersionManagerTest() {
         resources_ = host_.dataDir() / "Resources";
         fs::create_directories(resources_);
         engine::BuiltinResources::SetRoot(resources_.string());
         Manager().EndProtect();
         Manager().InitImmediately();
     }
-    ~VersionManagerTest() override { engine::BuiltinResources::SetRoot(oldRoot_); }
 
     static VersionManager& Manager() { return VersionManager::Instance(); }
 
@@ -53,7 +52,6 @@ protected:
     }
 
     engine::testing::Host host_;
-    std::string oldRoot_;
     fs::path resources_;
 };
 

@@ -1,0 +1,63 @@
+// Services: the engine state that belongs to one runtime (the bundles in memory, the built-in
+// resources cache, the enabled event systems, the audio backend, the preferences). Each module
+// keeps its state in a struct of its own and reaches it with RuntimeState<T>(): the current
+// runtime's instance, made on first use and destroyed with the runtime, newest first. So a fresh
+// runtime (a test host) starts from a clean world. Without a runtime (tools, fuzzers) one
+// process-wide instance serves.
+//
+//   struct CacheState { std::map<std::string, std::shared_ptr<Asset>> cache; };
+//   auto& cache = engine::RuntimeState<CacheState>().cache;
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Services {
+public:
+    Services() = default;
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+    ~Services() { Clear(); }
+
+    template <typename T>
+    T& Get() {
+        for (const Slot& slot : slots_)
+            if (slot.type == typeid(T)) return *static_cast<T*>(slot.value.get());
+        auto value = std::make_shared<T>();
+        T& ref = *value;
+        slots_.push_back({typeid(T), std::move(value)});
+        return ref;
+    }
+
+    // Destroys every state, newest first (a state made later may use an earlier one).
+    void Clear() {
+        while (!slots_.empty()) {
+            std::shared_ptr<void> last = std::move(slots_.back().value);
+            slots_.pop_back();
+            last.reset();
+        }
+    }
+
+private:
+    struct Slot {
+        std::type_index type;
+        std::shared_ptr<void> value;
+    };
+    std::vector<Slot> slots_;
+};
+
+// The services of the current runtime; null when there is none.
+Services* CurrentServices();
+
+template <typename T>
+T& RuntimeState() {
+    if (Services* services = CurrentServices()) return services->Get<T>();
+    static T outsideAnyRuntime;
+    return outsideAnyRuntime;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// WriteFileAtomically: the one way the program writes a file. The bytes go to a temporary file of
+// a unique name in the target's folder, are flushed and synced to disk, and the temporary is
+// renamed onto the target, then the folder is synced: after a crash or a full disk the target is
+// the old file or the new one, never a part.
+//
+//   std::string error;
+//   if (!engine::WriteFileAtomically(path, bytes, error)) engine::Log::Error("save failed: ", error);
+//
+// The target's folder is created when missing. On failure the temporary is removed, the target is
+// left as it was, and `error` says what went wrong. A temporary left by a killed process is named
+// ".<target name>.tmp-XXXXXX"; RemoveAtomicWriteLeftovers clears them from a folder at start-up.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);
+
+// Whether `path` names a temporary of WriteFileAtomically.
+bool IsAtomicWriteTemporary(const std::filesystem::path& path);
+// Removes every such temporary under `folder` (and its subfolders); returns how many went.
+int RemoveAtomicWriteLeftovers(const std::string& folder);
+
+}  // namespace engine
