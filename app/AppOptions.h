@@ -21,6 +21,7 @@ struct AppOptions {
     bool autoplay = false;    // play every activity right, through the pointer
     int autoplayCycles = 0;   // quit after this many rotations of the activities; 0 plays on
     int monkeyEvents = 0;     // random pointer and back-key events first
+    std::string frameTimes;   // the wall time of every frame, written to this file at the end
     bool debug = false;       // developer console, log file and GM commands
     std::string server;       // resource server URL: update the bundles from it at start-up
 };

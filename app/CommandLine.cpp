@@ -31,6 +31,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
     cli.add_option("--monkey", options.monkeyEvents,
                    "First send this many random taps, drags, long presses and back keys")
         ->check(CLI::Range(0, 100000000));
+    cli.add_option("--frame-times", options.frameTimes,
+                   "At the end, write each frame's number, start (s) and wall time (ms) to this file");
     cli.add_option("--server", options.server,
                    "Update the bundles from this resource server at start-up (e.g. http://127.0.0.1:8000/)");
     try {

@@ -1,6 +1,8 @@
 #include "app/RunApp.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -128,6 +130,9 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
             backend->input.closeWindow = WindowCommands::Close;
             script.emplace(std::move(feed), backend->input, *logs, std::cout);
         }
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point started = Clock::now();
+        std::vector<std::pair<double, double>> frameTimes;  // start (s), wall time (ms)
         for (int frame = 1;; ++frame) {
             if (script) {
                 if (auto end = script->BeforeFrame(runtime)) {
@@ -136,10 +141,21 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
                 }
             }
             const float dt = backend->frameDelta();
+            const Clock::time_point frameStart = Clock::now();
             runtime.Frame(dt);
+            if (!options.frameTimes.empty())
+                frameTimes.emplace_back(
+                    std::chrono::duration<double>(frameStart - started).count(),
+                    std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
             if (script) script->AfterFrame(dt);
             if (runtime.QuitRequested() || runtime.snapshot().quitRequested) break;
             if (options.frames > 0 && frame >= options.frames) break;
+        }
+        if (!options.frameTimes.empty()) {
+            std::ofstream out(options.frameTimes);
+            for (std::size_t i = 0; i < frameTimes.size(); ++i)
+                out << i + 1 << ' ' << frameTimes[i].first << ' ' << frameTimes[i].second << '\n';
+            if (!out) engine::Log::Error("The frame times cannot be written to ", options.frameTimes);
         }
         if (autoplay && status == 0) status = autoplay->ExitStatus();
         if (!options.screenshot.empty()) {

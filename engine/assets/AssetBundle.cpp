@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetBundleRequest.h"
+#include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BundleContents.h"
 #include "engine/assets/LoadedBundles.h"
 #include "engine/assets/ZipArchive.h"
@@ -247,6 +248,57 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, AssetT
     auto asset = Decode(key, entry->second, type);
     if (asset) cache_[{key, type}] = asset;
     return asset;
+}
+
+std::shared_ptr<AssetLoadRequest> AssetBundle::LoadAssetAsync(std::string_view assetName, AssetType type) {
+    std::shared_ptr<AssetBundle> self = GetLoaded(name_);
+    if (self.get() != this) {
+        Log::Error("Bundle '", name_, "' is not loaded: cannot load '", assetName, "' in the background");
+        return nullptr;
+    }
+    std::shared_ptr<AssetLoadRequest> request(new AssetLoadRequest());
+    request->bundle_ = self;
+    request->name_ = Lower(assetName);
+    request->type_ = type;
+    const bool picture = type == AssetType::Sprite || type == AssetType::Texture;
+    const auto entry = entries_.find(request->name_);
+    const bool cached = cache_.count({request->name_, AssetType::Texture}) > 0;
+    if (!picture || cached || !archive_ || entry == entries_.end() || !Fits(entry->second.type, type)) {
+        request->asset_ = LoadAsset(request->name_, type);  // at once, with its usual logs
+        request->finished_ = true;
+        return request;
+    }
+    if (auto bytes = archive_->Read(entry->second.file)) request->bytes_ = std::move(*bytes);
+    AssetLoadRequest* r = request.get();
+    r->worker_ = std::thread([r] {
+        r->decoded_ = Texture2D::Decode(r->bytes_.data(), r->bytes_.size(), r->name_);
+        r->bytes_.clear();
+        r->workDone_.store(true, std::memory_order_release);
+    });
+    return request;
+}
+
+AssetLoadRequest::~AssetLoadRequest() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void AssetLoadRequest::Wait() {
+    if (worker_.joinable()) worker_.join();
+    IsDone();
+}
+
+bool AssetLoadRequest::IsDone() {
+    if (finished_) return true;
+    if (!workDone_.load(std::memory_order_acquire)) return false;
+    if (worker_.joinable()) worker_.join();
+    finished_ = true;
+    std::shared_ptr<AssetBundle> bundle = bundle_.lock();
+    if (!bundle || !bundle->isLoaded() || !decoded_) return true;
+    decoded_->name = name_;
+    decoded_->origin = bundle->name() + ":" + name_;
+    bundle->cache_.try_emplace({name_, AssetType::Texture}, std::move(decoded_));
+    asset_ = bundle->LoadAsset(name_, type_);
+    return true;
 }
 
 std::shared_ptr<Asset> AssetBundle::Decode(const std::string& assetName, const BundleEntry& entry,

@@ -32,6 +32,7 @@
 namespace engine {
 
 class AssetBundleRequest;
+class AssetLoadRequest;
 
 enum class AssetType { Sprite, Texture, Audio, Text, Template, Font };
 
@@ -104,6 +105,9 @@ public:
         return std::static_pointer_cast<T>(LoadAsset(assetName, AssetTypeOf<T>::value));
     }
 
+    // The asset made ready in the background (AssetLoadRequest.h): a picture is decoded on a
+    // worker thread. Needs the bundle to be listed as loaded (null otherwise).
+    std::shared_ptr<AssetLoadRequest> LoadAssetAsync(std::string_view assetName, AssetType type);
     // Closes the archive and forgets the bundle. Assets taken out stay usable; with
     // `unloadAllLoadedObjects` their data is emptied too (textures become 0x0, clips silent,
     // texts empty), so whatever still holds them draws and plays nothing.
@@ -111,6 +115,7 @@ public:
 
 private:
     friend class AssetBundleRequest;
+    friend class AssetLoadRequest;
     // The part of loading that touches no shared state (safe on a worker thread).
     static std::unique_ptr<BundleContents> Open(std::vector<std::uint8_t> bytes, std::string origin);
     // Lists the bundle as loaded; null and an error when a bundle of that name already is.

@@ -33,6 +33,8 @@ struct QuadCommand {
     glm::vec4 tint{1.0f};
     std::optional<Rect> clip;  // screen rectangle outside which nothing is drawn
 
+    bool operator==(const QuadCommand&) const = default;
+
     // An axis-aligned rectangle of one colour.
     static QuadCommand Filled(const engine::Rect& screen, glm::vec4 color);
     // A quad of `size` centred on `centre`, turned counter-clockwise by `degrees`.
@@ -53,6 +55,8 @@ struct TextCommand {
     bool bestFit = false;
     int minFontSize = 10;
     std::optional<Rect> clip;
+
+    bool operator==(const TextCommand&) const = default;
 };
 
 // A polyline drawn as a triangle strip; width and colour are given per point and blend between.
@@ -62,6 +66,8 @@ struct LineCommand {
     std::vector<glm::vec4> colors;  // one per point (the last one repeats if short)
     bool loop = false;
     std::optional<Rect> clip;
+
+    bool operator==(const LineCommand&) const = default;
 };
 
 // A dim over `area` that leaves a hole undimmed.
@@ -71,6 +77,8 @@ struct DimCommand {
     std::optional<Rect> hole;   // screen; none dims the whole area
     bool circularHole = false;  // a circle of the hole's larger side as diameter, centred on it
     std::optional<Rect> clip;
+
+    bool operator==(const DimCommand&) const = default;
 };
 
 using DrawCommand = std::variant<QuadCommand, TextCommand, LineCommand, DimCommand>;
@@ -80,6 +88,9 @@ struct DrawList {
     int height = 1080;
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<DrawCommand> commands;
+
+    // Equal lists draw equal pictures (textures compare by object: the same asset, the same pixels).
+    bool operator==(const DrawList&) const = default;
 };
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #include "core/UILoadingController.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
@@ -12,6 +16,7 @@
 #include "data/StorageGuideData.h"
 #include "data/StorageManager.h"
 #include "data/StoragePlayData.h"
+#include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +31,7 @@
 #include "resources/AssetConfigController.h"
 #include "resources/FilePathTools.h"
 #include "resources/PathManager.h"
+#include "resources/ResourcesManager.h"
 #include "shell/UIMsgProtectionController.h"
 #include "ui/UIManager.h"
 #include "ui/UIMsgBoxController.h"
@@ -42,6 +48,28 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kHandOverSeconds = 1.0f;
+constexpr const char* kMainWindow = "UI/Remote/Prefabs/UIMain/UIMain";
+constexpr const char* kMainMusic = "Audio/MainBgm";
+
+// The sprite paths a template names ("sprite" members and "sprites" lists), in any object.
+void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        for (const auto& [key, value] : node.items()) {
+            if (key == "sprite" && value.is_string()) out.push_back(value.get<std::string>());
+            if (key == "sprites" && value.is_array())
+                for (const auto& item : value)
+                    if (item.is_string()) out.push_back(item.get<std::string>());
+            CollectSprites(value, out);
+        }
+    } else if (node.is_array()) {
+        for (const auto& item : node) CollectSprites(item, out);
+    }
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 constexpr const char* kUpdatingText = "正在更新学习资源";
 constexpr const char* kCopyFailedText = "学习资源准备失败\n请检查手机存储空间后点击确定重试";
 
@@ -264,13 +292,56 @@ void UILoadingController::FinishLoading() {
         return;
     }
     GameDriver::Instance->AddModule(std::make_shared<GameManager>());
+    StartRoutine(PreloadMainScreen());
     GameDriver::Instance->WaitForTime(
         this,
         [this] {
+            FinishPreload();
             UIMsgProtectionController::Open();
             engine::GameObject::Destroy(gameObject());
         },
         kHandOverSeconds);
+}
+
+engine::Routine UILoadingController::PreloadMainScreen() {
+    co_await engine::NextFrame{};  // not on the frame that loads the tables
+    ResourcesManager& resources = ResourcesManager::Instance();
+    const std::string windowPath = Lower(kMainWindow);
+    const std::size_t slash = windowPath.rfind('/');
+    std::vector<std::string> bundles;
+    const auto windowBundle = resources.LoadBundle(windowPath.substr(0, slash) + ".ab", bundles, 0);
+    // Given back later as any load's bundles are; the cached assets stay usable meanwhile.
+    if (GameDriver::Instance) GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
+    if (!windowBundle) co_return;  // the window's own load will log what is wrong
+    std::vector<std::string> sprites;
+    if (const auto text = windowBundle->Load<engine::TextAsset>(windowPath.substr(slash + 1)))
+        CollectSprites(nlohmann::json::parse(text->text, nullptr, false), sprites);
+    std::sort(sprites.begin(), sprites.end());
+    sprites.erase(std::unique(sprites.begin(), sprites.end()), sprites.end());
+    co_await engine::NextFrame{};
+
+    for (const std::string& sprite : sprites) {
+        const std::string key = Lower(sprite);
+        const std::size_t cut = key.rfind('/');
+        if (cut == std::string::npos) continue;
+        const auto bundle = engine::AssetBundle::GetLoaded(key.substr(0, cut) + ".ab");
+        if (!bundle || !bundle->Contains(key.substr(cut + 1))) continue;
+        if (auto request = bundle->LoadAssetAsync(key.substr(cut + 1), engine::AssetType::Sprite))
+            _preloads.push_back(std::move(request));
+    }
+    for (;;) {
+        std::erase_if(_preloads, [](const auto& request) { return request->IsDone(); });
+        if (_preloads.empty()) break;
+        co_await engine::NextFrame{};
+    }
+    resources.LoadResource<engine::Template>(kMainWindow);
+    co_await engine::NextFrame{};
+    resources.LoadResource<engine::AudioClip>(kMainMusic);
+}
+
+void UILoadingController::FinishPreload() {
+    for (const auto& request : _preloads) request->Wait();
+    _preloads.clear();
 }
 
 void UILoadingController::ShowProgress(int arrived, int total) {

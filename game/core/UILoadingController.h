@@ -2,7 +2,9 @@
 // and whenever the packaged resource version changes, it copies the packaged bundles, the path
 // file and then the version file into the download folder; then it loads the tables, the
 // player data and audio, adds the activity rotation and one second later hands over to the
-// consent flow and removes itself.
+// consent flow and removes itself. That second is spent making the main screen ready (its
+// template, its pictures decoded in the background, its music), one piece a frame, so the frame
+// that opens it has only to clone it.
 //
 //   UILoadingController::Open();   // GameEntrance::Init, once the driver's first modules exist
 //
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "update/ResourceUpdater.h"
 
 namespace engine {
+class AssetLoadRequest;
 class Image;
 class Text;
 }  // namespace engine
@@ -52,6 +56,12 @@ public:
                                                          std::function<void()> error);
     static void InitTable();
     static void InitStorage();
+    // Loads the main screen's bundles, pictures, template and music into the caches the window
+    // and the audio take them from, the pictures decoded on worker threads meanwhile.
+    engine::Routine PreloadMainScreen();
+    // Waits for the pictures still being decoded (none in a window: a second is plenty), so the
+    // main screen finds them all ready.
+    void FinishPreload();
 
     // Runs the copy again after a failure (the retry of the message box and of "ErrorPanel").
     void RetryCopy();
@@ -75,6 +85,8 @@ private:
     bool _attemptFailed = false;
     // What the copy writes, to count what has arrived.
     std::vector<std::string> _expectedFiles;
+
+    std::vector<std::shared_ptr<engine::AssetLoadRequest>> _preloads;
 
     engine::Ref<engine::Image> _fill;
     engine::Ref<engine::Text> _txtCount;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include <nlohmann/json.hpp>
+#include <zip.h>
 
 #include "ZipReader.h"
 #include "tools/content_lib/BundleWriter.h"
@@ -48,6 +49,39 @@ TEST(BundleWriter, DuplicateAssetNameIsRefused) {
     auto bytes = content::WriteBundle("a.ab", {{"x", "text", "x.txt", {}}, {"x", "sprite", "x.png", {}}}, error);
     EXPECT_FALSE(bytes);
     EXPECT_NE(error.find("\"x\""), std::string::npos);
+}
+
+TEST(BundleWriter, PicturesAndSoundsAreStoredOtherMembersDeflated) {
+    const std::vector<std::uint8_t> zeros(4096, 0);
+    std::string error;
+    auto bytes = content::WriteBundle("a.ab",
+                                      {{"p", "sprite", "p.png", zeros},
+                                       {"w", "audio", "w.WAV", zeros},
+                                       {"o", "audio", "o.ogg", zeros},
+                                       {"t", "template", "t.json", zeros}},
+                                      error);
+    ASSERT_TRUE(bytes) << error;
+    zip_error_t zerror;
+    zip_error_init(&zerror);
+    zip_source_t* src = zip_source_buffer_create(bytes->data(), bytes->size(), 0, &zerror);
+    zip_t* archive = src ? zip_open_from_source(src, ZIP_RDONLY, &zerror) : nullptr;
+    ASSERT_NE(archive, nullptr);
+    const struct {
+        const char* member;
+        zip_uint16_t method;
+    } cases[] = {{"p.png", ZIP_CM_STORE},
+                 {"w.WAV", ZIP_CM_STORE},
+                 {"o.ogg", ZIP_CM_STORE},
+                 {"t.json", ZIP_CM_DEFLATE},
+                 {"bundle.json", ZIP_CM_DEFLATE}};
+    for (const auto& c : cases) {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat(archive, c.member, 0, &st), 0) << c.member;
+        EXPECT_EQ(st.comp_method, c.method) << c.member;
+        EXPECT_EQ(ReadZipMember(*bytes, c.member)->size(), c.member == std::string("bundle.json") ? st.size : 4096u)
+            << c.member;
+    }
+    zip_close(archive);
 }
 
 TEST(VersionFile, WritesMembersInDeclarationOrderWithoutWhiteSpace) {

@@ -1,8 +1,18 @@
 #include "tools/content_lib/ZipWriter.h"
 
+#include <cctype>
+
 #include <zip.h>
 
 namespace content {
+
+bool ZipWriter::StoredAsIs(std::string_view name) {
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos) return false;
+    std::string ext(name.substr(dot + 1));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "png" || ext == "wav" || ext == "ogg";
+}
 namespace {
 
 // 1980-01-01 00:00, the earliest time a zip entry can carry.
@@ -54,7 +64,8 @@ std::optional<std::vector<std::uint8_t>> ZipWriter::Finish(std::string& error) {
             return fail("cannot add " + member.name);
         }
         auto i = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, 9) < 0 ||
+        const zip_int32_t method = StoredAsIs(member.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+        if (zip_set_file_compression(archive, i, method, method == ZIP_CM_STORE ? 0 : 9) < 0 ||
             zip_file_set_dostime(archive, i, kDosTime, kDosDate, 0) < 0 ||
             zip_file_set_external_attributes(archive, i, 0, ZIP_OPSYS_UNIX, kUnixFileMode) < 0) {
             return fail("cannot set attributes of " + member.name);

@@ -47,6 +47,15 @@ RgbaImage HeadlessPlatform::RenderFrame() {
     return canvas_->Render(list);
 }
 
+RgbaImage HeadlessPlatform::RenderReferenceFrame() {
+    SdlSoftwareCanvas reference(width_, height_);
+    reference.SetReferenceDrawing(true);
+    DrawList list = BuildDrawList();
+    list.width = width_;
+    list.height = height_;
+    return reference.Render(list);
+}
+
 bool HeadlessPlatform::SaveScreenshot(const std::string& path) {
     return WritePng(RenderFrame(), path);
 }

@@ -43,6 +43,8 @@ public:
 
     // The current scene drawn now, at the virtual screen's size.
     RgbaImage RenderFrame();
+    // The same frame drawn the plain way, every quad as triangles: what RenderFrame must match.
+    RgbaImage RenderReferenceFrame();
     // RenderFrame() into a PNG file; false and an error log when it cannot be written.
     bool SaveScreenshot(const std::string& path);
     // The next Present writes its frame to this file.

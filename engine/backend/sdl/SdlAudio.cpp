@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <SDL.h>
@@ -40,6 +41,7 @@ SdlAudioBackend::SdlAudioBackend(int frequency, int channels, int chunkSize) {
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (!open_) return;
+    EndMusic();
     Mix_HaltChannel(-1);
     voices_.clear();
     for (auto& [clip, cached] : chunks_) Mix_FreeChunk(cached.chunk);
@@ -99,8 +101,38 @@ int SdlAudioBackend::StartOnChannel(Mix_Chunk* chunk, bool loop) {
     return channel;
 }
 
+namespace {
+// The channel number of the voice the music player streams.
+constexpr int kStreamed = -2;
+}  // namespace
+
+VoiceId SdlAudioBackend::StreamMusic(const std::shared_ptr<AudioClip>& clip, float volume) {
+    if (clip->encoded.empty() || (musicVoice_ != 0 && IsPlaying(musicVoice_))) return 0;
+    EndMusic();
+    SDL_RWops* rw = SDL_RWFromConstMem(clip->encoded.data(), static_cast<int>(clip->encoded.size()));
+    music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music_ || Mix_PlayMusic(music_, -1) != 0) {
+        EndMusic();
+        return 0;
+    }
+    Mix_VolumeMusic(MixVolume(volume));
+    musicVoice_ = nextVoice_++;
+    voices_[musicVoice_] = Voice{kStreamed, SDL_GetTicks64(), clip->length(), true, clip};
+    return musicVoice_;
+}
+
+void SdlAudioBackend::EndMusic() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicVoice_ = 0;
+}
+
 VoiceId SdlAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
     if (!open_ || !clip) return 0;
+    if (loop && clip->encoded.size() <= static_cast<std::size_t>(INT32_MAX))
+        if (const VoiceId streamed = StreamMusic(clip, volume)) return streamed;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return 0;
     const int channel = StartOnChannel(chunk, loop);
@@ -119,17 +151,26 @@ const SdlAudioBackend::Voice* SdlAudioBackend::Playing(VoiceId voice) const {
     const auto it = voices_.find(voice);
     if (it == voices_.end()) return nullptr;
     const int channel = it->second.channel;
+    if (channel == kStreamed) return voice == musicVoice_ && Mix_PlayingMusic() ? &it->second : nullptr;
     if (channelVoice_[static_cast<std::size_t>(channel)] != voice || !Mix_Playing(channel)) return nullptr;
     return &it->second;
 }
 
 void SdlAudioBackend::Stop(VoiceId voice) {
-    if (const Voice* playing = Playing(voice)) Mix_HaltChannel(playing->channel);
+    if (voice != 0 && voice == musicVoice_)
+        EndMusic();
+    else if (const Voice* playing = Playing(voice))
+        Mix_HaltChannel(playing->channel);
     voices_.erase(voice);
 }
 
 void SdlAudioBackend::SetVolume(VoiceId voice, float volume) {
-    if (const Voice* playing = Playing(voice)) Mix_Volume(playing->channel, MixVolume(volume));
+    if (const Voice* playing = Playing(voice)) {
+        if (playing->channel == kStreamed)
+            Mix_VolumeMusic(MixVolume(volume));
+        else
+            Mix_Volume(playing->channel, MixVolume(volume));
+    }
 }
 
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
@@ -145,11 +186,13 @@ float SdlAudioBackend::PlaybackTime(VoiceId voice) const {
 }
 
 void SdlAudioBackend::StopAll() {
+    EndMusic();
     if (open_) Mix_HaltChannel(-1);
     voices_.clear();
 }
 
 void SdlAudioBackend::Update(float) {
+    if (musicVoice_ != 0 && !IsPlaying(musicVoice_)) EndMusic();
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (Playing(it->first))
             ++it;

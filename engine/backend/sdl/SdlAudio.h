@@ -2,11 +2,12 @@
 //
 //   engine::AudioBackend::SetCurrent(std::make_unique<engine::SdlAudioBackend>());
 //
-// Any number of one-shots overlap (channels are added when all are busy); channel 0 is kept
-// for one looping sound (the music), further loops take ordinary channels. Each clip becomes
-// one Mix_Chunk, made from its encoded file (WAV/OGG) or else from its PCM converted to the
-// device format, and cached while the clip lives. Without an audio device it logs a warning
-// and plays nothing.
+// Any number of one-shots overlap (channels are added when all are busy). The first looping
+// sound (the music) streams from its encoded file through SDL_mixer's music player, so starting
+// it decodes nothing up front; without a file it plays on channel 0, kept for it, and further
+// loops take ordinary channels. Each other clip becomes one Mix_Chunk, made from its encoded
+// file (WAV/OGG) or else from its PCM converted to the device format, and cached while the clip
+// lives. Without an audio device it logs a warning and plays nothing.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -56,6 +58,9 @@ private:
     Mix_Chunk* FromSamples(const AudioClip& clip, std::vector<std::uint8_t>& converted) const;
     int StartOnChannel(Mix_Chunk* chunk, bool loop);
     const Voice* Playing(VoiceId voice) const;
+    // The looping clip streamed by the music player; 0 when it cannot be (the caller plays a chunk).
+    VoiceId StreamMusic(const std::shared_ptr<AudioClip>& clip, float volume);
+    void EndMusic();
 
     bool open_ = false;
     int deviceFrequency_ = 0;
@@ -65,6 +70,8 @@ private:
     std::vector<VoiceId> channelVoice_;  // the voice each channel plays (or last played)
     std::unordered_map<VoiceId, Voice> voices_;
     std::unordered_map<const AudioClip*, CachedChunk> chunks_;
+    Mix_Music* music_ = nullptr;  // reads the encoded file of the streamed voice's clip
+    VoiceId musicVoice_ = 0;
 };
 
 }  // namespace engine

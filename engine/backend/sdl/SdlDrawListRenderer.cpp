@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include <glm/geometric.hpp>
+#include <glm/common.hpp>
 
 #include <SDL.h>
 
+#include "engine/assets/Asset.h"
 #include "engine/render/DefaultFont.h"
 #include "engine/render/Mesh.h"
 
@@ -27,10 +32,63 @@ std::optional<Rect> Intersect(const Rect& a, const std::optional<Rect>& b) {
     return Rect{lo.x, lo.y, size.x, size.y};
 }
 
+// Where a rectangular quad lands in SDL's space: its unturned rectangle, the clockwise turn about
+// its centre, and a mirror when the quad's corners run the other way round.
+struct Placement {
+    glm::vec2 centre{0.0f};  // SDL space, y down
+    glm::vec2 size{0.0f};
+    double degrees = 0.0;
+    bool mirrored = false;
+    bool axisAligned = false;
+};
+
+std::optional<Placement> PlacementOf(const QuadCommand& quad, float height) {
+    const auto& c = quad.corners;  // bottom left, top left, top right, bottom right
+    const glm::vec2 ex = c[3] - c[0], ey = c[1] - c[0];
+    const float w = glm::length(ex), h = glm::length(ey);
+    if (w < 1e-3f || h < 1e-3f) return std::nullopt;
+    const float slack = 1e-3f * std::max(w, h) + 1e-3f;
+    if (glm::length(c[0] + ex + ey - c[2]) > slack || std::abs(glm::dot(ex, ey)) > 1e-3f * w * h)
+        return std::nullopt;
+    Placement p;
+    p.size = {w, h};
+    p.mirrored = ex.x * ey.y - ex.y * ey.x < 0.0f;
+    // A mirrored picture is the plain one flipped across its own vertical axis.
+    const glm::vec2 axis = (p.mirrored ? -ex : ex) / w;
+    const double turn = std::atan2(static_cast<double>(axis.y), static_cast<double>(axis.x));
+    p.axisAligned = std::abs(turn) < 1e-4;
+    p.degrees = p.axisAligned ? 0.0 : -turn * 180.0 / 3.14159265358979323846;
+    const glm::vec2 centre = (c[0] + c[2]) * 0.5f;
+    p.centre = {centre.x, height - centre.y};
+    return p;
+}
+
+// The pixels an axis-aligned rectangle covers: the edges rounded as the triangle rasteriser does.
+SDL_Rect PixelRect(const Placement& p) {
+    const int x0 = static_cast<int>(std::lround(p.centre.x - p.size.x * 0.5f));
+    const int x1 = static_cast<int>(std::lround(p.centre.x + p.size.x * 0.5f));
+    const int y0 = static_cast<int>(std::lround(p.centre.y - p.size.y * 0.5f));
+    const int y1 = static_cast<int>(std::lround(p.centre.y + p.size.y * 0.5f));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+glm::ivec4 SourceRect(const QuadCommand& quad) {
+    const Texture2D& t = *quad.texture;
+    if (quad.source.z <= 0 || quad.source.w <= 0) return {0, 0, t.width, t.height};
+    const int x0 = static_cast<int>(std::lround(quad.source.x));
+    const int y0 = static_cast<int>(std::lround(quad.source.y));
+    const int x1 = static_cast<int>(std::lround(quad.source.x + quad.source.z));
+    const int y1 = static_cast<int>(std::lround(quad.source.y + quad.source.w));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
 }  // namespace
 
-SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), textures_(renderer), texts_(renderer, LoadDefaultFont()) {}
+SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format)
+    : renderer_(renderer),
+      textures_(renderer),
+      texts_(renderer, LoadDefaultFont()),
+      quads_(renderer, format != 0 ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32)) {}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() = default;
 
@@ -45,6 +103,7 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.DropUnused();
     texts_.EndFrame();
+    quads_.EndFrame();
 }
 
 void SdlDrawListRenderer::SetClip(const std::optional<Rect>& clip) {
@@ -76,8 +135,74 @@ void SdlDrawListRenderer::DrawMesh(const Mesh& mesh, const std::shared_ptr<Textu
 
 void SdlDrawListRenderer::Draw(const QuadCommand& quad) {
     if (quad.tint.a <= 0.0f) return;
+    if (!reference_ && DrawAsCopy(quad)) return;
     SetClip(quad.clip);
     DrawMesh(TessellateQuad(quad), quad.texture);
+}
+
+bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
+    const auto placement = PlacementOf(quad, static_cast<float>(height_));
+    if (!placement) return false;
+    SDL_Texture* texture = nullptr;
+    const SdlTextureCache::Entry* facts = nullptr;
+    if (quad.texture) {
+        texture = textures_.Get(quad.texture);
+        if (!texture) return true;  // not drawable; logged once by the texture cache
+        facts = textures_.Find(quad.texture->id);
+    }
+    // One colour (a plain quad, or a picture whose pixels are all alike) is a filled rectangle.
+    if (!texture || (facts && facts->uniform)) {
+        if (!placement->axisAligned) return false;
+        glm::vec4 color = quad.tint;
+        if (texture) {
+            const auto* texel = reinterpret_cast<const std::uint8_t*>(&facts->color);
+            color *= glm::vec4(texel[0], texel[1], texel[2], texel[3]) / 255.0f;
+        }
+        const SDL_Color c = ToColor(color);
+        if (c.a == 0) return true;
+        SetClip(quad.clip);
+        const SDL_Rect r = PixelRect(*placement);
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    const SDL_Color tint = ToColor(quad.tint);
+    const std::uint32_t rgba = (static_cast<std::uint32_t>(tint.r) << 24) | (tint.g << 16) | (tint.b << 8) | tint.a;
+    const glm::ivec4 source = SourceRect(quad);
+    SDL_Rect pixels = PixelRect(*placement);
+    const glm::ivec2 size = placement->axisAligned
+                                ? glm::ivec2(pixels.w, pixels.h)
+                                : glm::ivec2(glm::round(placement->size));
+    SDL_Texture* ready = quads_.Get(quad.texture, texture, source, size, rgba);
+    SetClip(quad.clip);  // after Get: making a ready quad resets the clip
+    const SDL_RendererFlip flip = placement->mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    const bool opaque = facts && facts->opaque && tint.a == 255;
+    SDL_Texture* drawn = ready ? ready : texture;
+    SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!ready) {
+        SDL_SetTextureAlphaMod(drawn, tint.a);
+        SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
+    }
+    const SDL_Rect src{source.x, source.y, source.z, source.w};
+    const SDL_Rect* from = ready ? nullptr : &src;
+    if (placement->axisAligned) {
+        SDL_RenderCopyEx(renderer_, drawn, from, &pixels, 0.0, nullptr, flip);
+    } else {
+        const SDL_FRect dst{placement->centre.x - static_cast<float>(size.x) * 0.5f,
+                            placement->centre.y - static_cast<float>(size.y) * 0.5f,
+                            static_cast<float>(size.x), static_cast<float>(size.y)};
+        // SDL's smooth turn costs three to four times the nearest one, for a difference only
+        // seen along the edges of a moving picture.
+        SDL_SetTextureScaleMode(drawn, SDL_ScaleModeNearest);
+        SDL_RenderCopyExF(renderer_, drawn, from, &dst, placement->degrees, nullptr, flip);
+        SDL_SetTextureScaleMode(drawn, SDL_ScaleModeLinear);
+    }
+    SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(drawn, 255);
+    SDL_SetTextureColorMod(drawn, 255, 255, 255);
+    return true;
 }
 
 void SdlDrawListRenderer::Draw(const LineCommand& line) {

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 
 #include <algorithm>
+#include <thread>
 
 #include <SDL.h>
 
@@ -40,10 +41,18 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) 
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(p->renderer_, &info) == 0) {
-        Log::Info("Renderer: ", info.name);
+        if (info.flags & SDL_RENDERER_SOFTWARE) {
+            // SDL imitates vsync for software with millisecond sleeps; our own pacing is exact.
+            SDL_RenderSetVSync(p->renderer_, 0);
+            SDL_GetRendererInfo(p->renderer_, &info);
+            p->software_ = true;
+        }
         p->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        Log::Info("Renderer: ", info.name, p->vsync_ ? " with vsync" : ", paced to 60 fps");
     }
-    p->drawer_ = std::make_unique<SdlDrawListRenderer>(p->renderer_);
+    // Kept-ready pictures need an alpha channel, which a window's own format often lacks; SDL copies
+    // ARGB8888 fastest onto the usual XRGB window surfaces.
+    p->drawer_ = std::make_unique<SdlDrawListRenderer>(p->renderer_, SDL_PIXELFORMAT_ARGB8888);
     SDL_GetRendererOutputSize(p->renderer_, &p->outputSize_.x, &p->outputSize_.y);
     return p;
 }
@@ -78,6 +87,7 @@ bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, bool& pointerC
             return true;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.quitRequested = true;
+            shown_.reset();  // exposed, resized, restored: what the window shows is not known
             return true;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
@@ -132,24 +142,34 @@ void SdlPlatform::Poll(InputSnapshot& input) {
     input.screenHeight = outputSize_.y;
 }
 
-void SdlPlatform::Draw() {
+DrawList SdlPlatform::CurrentList() const {
     DrawList list = BuildDrawList();
     list.width = outputSize_.x;
     list.height = outputSize_.y;
-    drawer_->Render(list);
+    return list;
 }
 
 void SdlPlatform::Present(Runtime&) {
-    Draw();
+    DrawList list = CurrentList();
+    if (shown_ && *shown_ == list && screenshotPath_.empty()) {
+        presentedWithVsync_ = false;
+        ++unchanged_;
+        return;
+    }
+    drawer_->Render(list);
     if (!screenshotPath_.empty()) {
         WritePng(ReadBackBuffer(), screenshotPath_);
         screenshotPath_.clear();
     }
     SDL_RenderPresent(renderer_);
+    shown_ = std::move(list);
+    presentedWithVsync_ = vsync_;
+    ++presented_;
 }
 
 RgbaImage SdlPlatform::RenderFrame() {
-    Draw();
+    drawer_->Render(CurrentList());
+    shown_.reset();  // the back buffer now differs from what was presented
     return ReadBackBuffer();
 }
 
@@ -170,16 +190,25 @@ RgbaImage SdlPlatform::ReadBackBuffer() const {
 }
 
 float SdlPlatform::FrameDelta() {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    if (!vsync_ && lastCounter_ != 0) {
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / frequency;
-        if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kPeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    const Clock::time_point before = lastFrame_;
+    if (before == Clock::time_point{}) {
+        lastFrame_ = beat_ = Clock::now();
+        return 1.0f / 60.0f;
     }
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    const std::uint64_t before = lastCounter_;
-    lastCounter_ = now;
-    if (before == 0) return 1.0f / 60.0f;
-    const double seconds = static_cast<double>(now - before) / frequency;
+    if (presentedWithVsync_) {
+        beat_ = Clock::now();  // the display set the beat
+    } else {
+        beat_ += kPeriod;
+        const Clock::time_point now = Clock::now();
+        if (beat_ + kPeriod < now)
+            beat_ = now;  // a frame or more behind: start the beat again rather than rush
+        else
+            std::this_thread::sleep_until(beat_);
+    }
+    lastFrame_ = Clock::now();
+    const double seconds = std::chrono::duration<double>(lastFrame_ - before).count();
     return std::min(static_cast<float>(seconds), kMaxFrameDelta);
 }
 

@@ -1,6 +1,7 @@
 // SdlPlatform: the desktop backend: a resizable window (or full screen) with a GPU renderer
 // (software when there is none), mouse and first touch as the primary pointer, Escape and the
-// Android back key as the back key, window close as quit.
+// Android back key as the back key, window close as quit. A frame whose draw list equals the
+// one last shown is neither drawn nor presented again (the window keeps showing it).
 //
 //   auto platform = engine::SdlPlatform::Open({.width = 1280, .height = 720});
 //   if (!platform) return 1;                 // no display: logged
@@ -9,6 +10,7 @@
 //   while (!quit) runtime.Frame(window.FrameDelta());
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -17,6 +19,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Platform.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/RgbaImage.h"
 
 struct SDL_Window;
@@ -46,9 +49,14 @@ public:
     void Poll(InputSnapshot& input) override;
     void Present(Runtime& runtime) override;
 
-    // Seconds since the previous call (the first call gives 1/60), at most kMaxFrameDelta. Without
-    // vsync it first sleeps out the rest of a 60 fps frame, so a window never spins a core.
+    // Seconds since the previous call (the first call gives 1/60), at most kMaxFrameDelta. Unless
+    // the last frame was presented with vsync, it first sleeps to the next beat of an exact 60 fps
+    // clock (a high-resolution sleep to an absolute time, so no rounding adds up), so a window
+    // never spins a core.
     float FrameDelta();
+    // Frames presented and frames left as they were, since the window opened.
+    long long presentedFrames() const { return presented_; }
+    long long unchangedFrames() const { return unchanged_; }
     // The next Present also writes the frame it draws to this PNG file.
     void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
     // The current scene drawn now into the back buffer and read back (not presented).
@@ -62,7 +70,7 @@ private:
     // Applies one event; false when it would undo a pointer change made earlier in this poll.
     bool Apply(const SDL_Event& e, InputSnapshot& input, bool& pointerChanged);
     glm::vec2 WindowToScreen(float x, float y) const;
-    void Draw();
+    DrawList CurrentList() const;
     RgbaImage ReadBackBuffer() const;
 
     SDL_Window* window_ = nullptr;
@@ -76,7 +84,12 @@ private:
     std::int64_t finger_ = 0;
     glm::vec2 pointer_{0.0f};
     glm::ivec2 outputSize_{0};
-    std::uint64_t lastCounter_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_{};
+    std::chrono::steady_clock::time_point beat_{};  // when the next paced frame starts
+    bool presentedWithVsync_ = false;
+    std::optional<DrawList> shown_;  // what the window shows, while nothing asks for a redraw
+    long long presented_ = 0;
+    long long unchanged_ = 0;
     std::string screenshotPath_;
 };
 

@@ -36,8 +36,18 @@ void SdlSoftwareCanvas::Resize(int width, int height) {
         Log::Error("Offscreen canvas ", width, "x", height, " cannot be made (", SDL_GetError(), ")");
         return;
     }
-    t->drawer = std::make_unique<SdlDrawListRenderer>(t->renderer);
+    t->drawer = std::make_unique<SdlDrawListRenderer>(t->renderer, SDL_PIXELFORMAT_RGBA32);
+    t->drawer->SetReferenceDrawing(reference_);
     target_ = std::move(t);
+}
+
+void SdlSoftwareCanvas::SetReferenceDrawing(bool on) {
+    reference_ = on;
+    if (target_) target_->drawer->SetReferenceDrawing(on);
+}
+
+std::size_t SdlSoftwareCanvas::quadsKeptReady() const {
+    return target_ ? target_->drawer->quads().size() : 0;
 }
 
 RgbaImage SdlSoftwareCanvas::Render(const DrawList& list) {

@@ -21,11 +21,16 @@ public:
 
     // An empty picture (and an error log) when SDL cannot make the surface.
     RgbaImage Render(const DrawList& list);
+    // Every quad as triangles, without the copies and kept-ready quads (SdlDrawListRenderer).
+    void SetReferenceDrawing(bool on);
+    // Pictures its renderer keeps ready at their drawn size (SdlQuadCache).
+    std::size_t quadsKeptReady() const;
 
 private:
     struct Target;
     void Resize(int width, int height);
     std::unique_ptr<Target> target_;
+    bool reference_ = false;
 };
 
 }  // namespace engine

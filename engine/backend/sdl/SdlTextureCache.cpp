@@ -1,11 +1,28 @@
 #include "engine/backend/sdl/SdlTextureCache.h"
 
+#include <cstring>
+
 #include <SDL.h>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+void NoteContents(const Texture2D& texture, SdlTextureCache::Entry& entry) {
+    const std::uint8_t* p = texture.pixels.data();
+    const std::size_t n = texture.pixels.size() / 4;
+    std::memcpy(&entry.color, p, 4);
+    entry.opaque = entry.uniform = true;
+    for (std::size_t i = 0; i < n && (entry.opaque || entry.uniform); ++i) {
+        if (p[i * 4 + 3] != 255) entry.opaque = false;
+        if (entry.uniform && std::memcmp(p + i * 4, &entry.color, 4) != 0) entry.uniform = false;
+    }
+}
+
+}  // namespace
 
 SdlTextureCache::~SdlTextureCache() {
     for (auto& [id, entry] : entries_)
@@ -30,9 +47,15 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
         return nullptr;
     }
     SDL_UpdateTexture(entry.texture, nullptr, texture->pixels.data(), texture->width * 4);
+    NoteContents(*texture, entry);
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     return entry.texture;
+}
+
+const SdlTextureCache::Entry* SdlTextureCache::Find(std::uint64_t id) const {
+    const auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : &it->second;
 }
 
 void SdlTextureCache::DropUnused() {

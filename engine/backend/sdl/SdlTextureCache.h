@@ -1,7 +1,10 @@
 // SdlTextureCache: the SDL textures of the Texture2D assets a renderer has drawn, uploaded on
 // first use and keyed by Texture2D::id; a texture whose asset is gone is freed by DropUnused().
+// The upload also notes whether every pixel is opaque (drawn without blending) or all pixels are
+// one colour (drawn as a filled rectangle).
 //
 //   SDL_Texture* t = cache.Get(sprite->texture);   // null (and one error log) if SDL refuses it
+//   if (const auto* e = cache.Find(sprite->texture->id); e && e->opaque) ...
 //   cache.DropUnused();                             // once a frame
 #pragma once
 
@@ -23,15 +26,21 @@ public:
     SdlTextureCache(const SdlTextureCache&) = delete;
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
+    struct Entry {
+        std::weak_ptr<Texture2D> source;
+        SDL_Texture* texture = nullptr;  // null: the upload failed, do not retry every frame
+        bool opaque = false;             // every alpha is 255
+        bool uniform = false;            // every pixel is `color`
+        std::uint32_t color = 0;         // RGBA bytes in memory order, when uniform
+    };
+
     SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture);
+    // The entry of an uploaded texture, null before its first Get.
+    const Entry* Find(std::uint64_t id) const;
     void DropUnused();
     std::size_t size() const { return entries_.size(); }
 
 private:
-    struct Entry {
-        std::weak_ptr<Texture2D> source;
-        SDL_Texture* texture = nullptr;  // null: the upload failed, do not retry every frame
-    };
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, Entry> entries_;
 };

@@ -4,7 +4,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/assets/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/testing/Host.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -85,6 +93,75 @@ TEST_F(SdlPlatformTest, FrameDeltaIsClampedAfterALongPause) {
     platform->FrameDelta();
     SDL_Delay(150);
     EXPECT_FLOAT_EQ(platform->FrameDelta(), SdlPlatform::kMaxFrameDelta);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A scene drawn by the window backend, laid out for the window's size.
+class SdlPlatformDrawing : public SdlPlatformTest {
+protected:
+    void SetUp() override {
+        SdlPlatformTest::SetUp();
+        host.SetScreenSize(640, 480);
+    }
+    testing::Host host;
+};
+
+TEST_F(SdlPlatformDrawing, AnUnchangedFrameIsNotDrawnAgainUnlessAScreenshotOrTheWindowAsksForIt) {
+    GameObject* box = GameObject::Create("Box", host.canvas(), true);
+    box->AddComponent<Image>();
+    box->rectTransform()->SetSizeDelta({50, 50});
+    Runtime& runtime = host.runtime();
+
+    platform->Present(runtime);
+    platform->Present(runtime);
+    EXPECT_EQ(platform->presentedFrames(), 1);
+    EXPECT_EQ(platform->unchangedFrames(), 1);
+
+    box->rectTransform()->SetSizeDelta({60, 50});
+    platform->Present(runtime);
+    EXPECT_EQ(platform->presentedFrames(), 2);
+
+    const std::string shot = (host.dataDir() / "shot.png").string();
+    platform->RequestScreenshot(shot);
+    platform->Present(runtime);
+    EXPECT_EQ(platform->presentedFrames(), 3);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    InputSnapshot input;
+    platform->Poll(input);
+    platform->Present(runtime);
+    EXPECT_EQ(platform->presentedFrames(), 4);
+    EXPECT_EQ(platform->unchangedFrames(), 1);
+}
+
+TEST_F(SdlPlatformDrawing, PicturesKeptReadyKeepTheirTransparency) {
+    GameObject* ground = GameObject::Create("Ground", host.canvas(), true);
+    ground->AddComponent<Image>()->color = {0, 0, 1, 1};
+    ground->rectTransform()->SetSizeDelta({4000, 4000});
+    // Left half see-through, right half red, shown scaled up.
+    auto texture = std::make_shared<Texture2D>(2, 1, std::vector<std::uint8_t>{0, 0, 0, 0, 255, 0, 0, 255});
+    GameObject* picture = GameObject::Create("Picture", host.canvas(), true);
+    picture->AddComponent<Image>()->sprite = Sprite::FromTexture(texture, "half");
+    picture->rectTransform()->SetSizeDelta({1000, 500});
+    host.Step();
+
+    platform->RenderFrame();
+    const RgbaImage frame = platform->RenderFrame();  // the second time from the kept-ready picture
+    ASSERT_FALSE(frame.empty());
+    const glm::u8vec4 left = frame.At(frame.width / 2 - frame.width / 8, frame.height / 2);
+    const glm::u8vec4 right = frame.At(frame.width / 2 + frame.width / 8, frame.height / 2);
+    // Scaling blends the two texels a little; the ground must show through, never black.
+    EXPECT_TRUE(left.b > 200 && left.r < 40) << int(left.r) << "," << int(left.g) << "," << int(left.b);
+    EXPECT_TRUE(right.r > 150 && right.b < 80) << int(right.r) << "," << int(right.g) << "," << int(right.b);
 }
 
 }  // namespace

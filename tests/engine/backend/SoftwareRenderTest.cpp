@@ -82,6 +82,48 @@ TEST_F(SoftwareRenderTest, TextureRegionIsTintedAndTopRowsDrawOnTop) {
     EXPECT_TRUE(ColorIs(img, {90, 10}, {0, 0, 255, 255}, 10));
 }
 
+TEST_F(SoftwareRenderTest, PicturesShownAlikeTwiceAreKeptReadyAndDrawnAsTheTrianglesDraw) {
+    // A 2x2 picture scaled up, tinted, half transparent; mirrored; and turned (points at texel centres).
+    auto texture = std::make_shared<Texture2D>(
+        2, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    QuadCommand plain = QuadCommand::Filled({10, 10, 120, 80}, {1, 1, 1, 1});
+    plain.texture = texture;
+    QuadCommand tinted = QuadCommand::Filled({150, 10, 100, 100}, {1, 0.5f, 1, 0.5f});
+    tinted.texture = texture;
+    QuadCommand mirrored = plain;
+    std::swap(mirrored.corners[0], mirrored.corners[3]);
+    std::swap(mirrored.corners[1], mirrored.corners[2]);
+    for (auto& c : mirrored.corners) c.y += 100;
+    QuadCommand turned = QuadCommand::Rotated({320, 200}, {80, 60}, 30, {1, 1, 1, 1}, texture);
+    list.commands = {plain, tinted, mirrored, turned};
+
+    SdlSoftwareCanvas reference(kW, kH);
+    reference.SetReferenceDrawing(true);
+    const RgbaImage want = reference.Render(list);
+    Render();
+    const RgbaImage got = Render();  // the second time from the kept-ready pictures
+    const struct {
+        glm::vec2 p;
+    } points[] = {{{20, 20}}, {{120, 80}}, {{160, 20}}, {{240, 100}}, {{295, 203}}};
+    for (const auto& c : points) EXPECT_TRUE(ColorIs(got, c.p, At(want, c.p.x, c.p.y), 12)) << c.p.x << "," << c.p.y;
+    EXPECT_TRUE(ColorIs(got, {20, 120}, At(got, 120, 20), 12));  // the mirror's left is the plain one's right
+}
+
+TEST_F(SoftwareRenderTest, AQuadWhoseSizeChangesEveryFrameIsNotKeptReady) {
+    auto texture = std::make_shared<Texture2D>(2, 2, std::vector<std::uint8_t>(16, 200));
+    texture->pixels[0] = 0;  // not one colour, so it is a picture and not a fill
+    SdlSoftwareCanvas canvas(kW, kH);
+    for (int frame = 0; frame < 4; ++frame) {
+        QuadCommand q = QuadCommand::Filled({0, 0, 50.0f + static_cast<float>(frame) * 10.0f, 50}, {1, 1, 1, 1});
+        q.texture = texture;
+        list.commands = {q};
+        EXPECT_FALSE(canvas.Render(list).empty());
+    }
+    EXPECT_EQ(canvas.quadsKeptReady(), 0u);
+    canvas.Render(list);
+    EXPECT_EQ(canvas.quadsKeptReady(), 1u);
+}
+
 TEST_F(SoftwareRenderTest, HalfTransparentTintBlends) {
     list.commands.push_back(QuadCommand::Filled({0, 0, 100, 100}, {1, 1, 1, 0.5f}));
     EXPECT_TRUE(ColorIs(Render(), {50, 50}, {128, 128, 128, 255}, 8));

@@ -6,6 +6,7 @@
 #include "IoTestSupport.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleRequest.h"
+#include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/assets/LoadedBundles.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -123,6 +124,35 @@ TEST_F(AssetBundleTest, UnloadKeepsTakenAssetsAndTheBundleLoadsAgain) {
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh, sprite);
     EXPECT_NE(fresh->texture->id, sprite->texture->id);
+}
+
+TEST_F(AssetBundleTest, BackgroundLoadPutsThePictureInTheCacheAndGivesNothingToAnUnloadedBundle) {
+    auto bundle = engine::AssetBundle::LoadFromMemory(ShapeBundle());
+    ASSERT_TRUE(bundle);
+    auto request = bundle->LoadAssetAsync("Circle", engine::AssetType::Sprite);
+    ASSERT_TRUE(request);
+    request->Wait();
+    ASSERT_TRUE(request->IsDone());
+    auto sprite = std::dynamic_pointer_cast<engine::Sprite>(request->asset());
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Size(), glm::vec2(16, 8));
+    EXPECT_EQ(sprite->texture->origin, "ui/pic/shap.ab:circle");
+    EXPECT_EQ(bundle->Load<engine::Sprite>("circle"), sprite);
+
+    // Anything but a picture is loaded at once; a picture already decoded too.
+    auto words = bundle->LoadAssetAsync("words", engine::AssetType::Text);
+    EXPECT_TRUE(words->IsDone());
+    EXPECT_EQ(std::dynamic_pointer_cast<engine::TextAsset>(words->asset())->text, "<words><w>cat</w></words>");
+    EXPECT_TRUE(bundle->LoadAssetAsync("circle", engine::AssetType::Texture)->IsDone());
+
+    bundle->Unload(false);
+    auto again = engine::AssetBundle::LoadFromMemory(ShapeBundle());
+    auto late = again->LoadAssetAsync("circle", engine::AssetType::Sprite);
+    again->Unload(false);
+    late->Wait();
+    EXPECT_TRUE(late->IsDone());
+    EXPECT_EQ(late->asset(), nullptr);
+    EXPECT_EQ(bundle->LoadAssetAsync("circle", engine::AssetType::Sprite), nullptr);  // not loaded
 }
 
 TEST_F(AssetBundleTest, UnloadAllObjectsEmptiesWhatWasTakenOut) {

@@ -50,3 +50,23 @@ TEST_F(SdlAudioTest, ClipWithoutItsFileIsConvertedFromSamples) {
     EXPECT_FALSE(backend->IsPlaying(music));
     EXPECT_TRUE(backend->IsPlaying(second));
 }
+
+TEST_F(SdlAudioTest, TheFirstLoopStreamsFromItsFileAndLaterLoopsPlayBesideIt) {
+    const auto clip = WavClip(2.0f);
+    const engine::VoiceId music = backend->Play(clip, 1.0f, true);
+    const engine::VoiceId second = backend->Play(clip, 1.0f, true);
+    const engine::VoiceId shot = backend->Play(clip, 1.0f, false);
+    for (auto voice : {music, second, shot}) EXPECT_TRUE(backend->IsPlaying(voice)) << voice;
+    backend->SetVolume(music, 0.3f);
+    backend->Stop(music);
+    EXPECT_FALSE(backend->IsPlaying(music));
+    EXPECT_TRUE(backend->IsPlaying(second));
+    // The player is free again: the next loop streams.
+    const engine::VoiceId again = backend->Play(clip, 1.0f, true);
+    EXPECT_TRUE(backend->IsPlaying(again));
+    backend->Update(0.016f);
+    EXPECT_TRUE(backend->IsPlaying(again));
+    backend->StopAll();
+    EXPECT_FALSE(backend->IsPlaying(again));
+    EXPECT_FALSE(backend->IsPlaying(second));
+}

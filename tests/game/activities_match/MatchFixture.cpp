@@ -10,7 +10,7 @@
 #include "data/TableMathColor.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/LoadedBundles.h"
-#include "engine/backend/headless/HeadlessPlatform.h"
+#include "Screenshots.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -113,8 +113,7 @@ void MatchFixture::SaveScreenshot(const std::string& window) {
     for (const auto& shot : shots) {
         host_.SetScreenSize(shot.width, 1080);
         host_.Step();
-        engine::HeadlessPlatform screen(shot.width, 1080);
-        EXPECT_TRUE(screen.SaveScreenshot((dir / (window + shot.suffix + ".png")).string()));
+        EXPECT_TRUE(SaveCheckedScreenshot(dir / (window + shot.suffix + ".png"), shot.width, 1080));
     }
     host_.SetScreenSize(1920, 1080);
     host_.Step();

@@ -11,7 +11,7 @@
 #include "data/TableManager.h"
 #include "data/TableShap.h"
 #include "data/TableShapSea.h"
-#include "engine/backend/headless/HeadlessPlatform.h"
+#include "Screenshots.h"
 #include "engine/core/Random.h"
 
 ShapesFixture::ShapesFixture() {
@@ -50,6 +50,5 @@ void ShapesFixture::CloseActivity(const std::string& name) {
 void ShapesFixture::SaveScreenshot(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(KIDS_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
-    engine::HeadlessPlatform screen(1920, 1080);
-    EXPECT_TRUE(screen.SaveScreenshot((dir / (name + ".png")).string())) << name;
+    EXPECT_TRUE(SaveCheckedScreenshot(dir / (name + ".png"), 1920, 1080));
 }

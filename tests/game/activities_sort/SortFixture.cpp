@@ -7,7 +7,7 @@
 #include "core/GameManager.h"
 #include "data/TableAnimal.h"
 #include "data/TableFarmOrWild.h"
-#include "engine/backend/headless/HeadlessPlatform.h"
+#include "Screenshots.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 
@@ -58,6 +58,5 @@ void SortFixture::SaveScreenshot(const std::string& file) {
     const fs::path dir = fs::path(KIDS_BUILD_DIR) / "screenshots";
     fs::create_directories(dir);
     const glm::vec2 size = host_.screenSize();
-    engine::HeadlessPlatform screen(static_cast<int>(size.x), static_cast<int>(size.y));
-    EXPECT_TRUE(screen.SaveScreenshot((dir / file).string())) << file;
+    EXPECT_TRUE(SaveCheckedScreenshot(dir / file, static_cast<int>(size.x), static_cast<int>(size.y)));
 }

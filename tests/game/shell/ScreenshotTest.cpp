@@ -5,7 +5,7 @@
 
 #include "ShellFixture.h"
 #include "activities/UIFlyBalloonController.h"
-#include "engine/backend/headless/HeadlessPlatform.h"
+#include "Screenshots.h"
 #include "engine/core/Random.h"
 #include "engine/render/PngFile.h"
 #include "shell/UIMainController.h"
@@ -30,8 +30,8 @@
 
 namespace {
 
-// Pictures of the shell windows as the game shows them, for people to look at; the test only
-// checks that each one was drawn.
+// Pictures of the shell windows as the game shows them, for people to look at; the test checks
+// that each one was drawn, and drawn as the plain way of drawing draws it.
 class ScreenshotTest;
 
 struct ShotCase {
@@ -106,8 +106,7 @@ TEST_P(ScreenshotTest, SavesAPictureOfTheWindow) {
     const std::filesystem::path dir = std::filesystem::path(KIDS_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
     const std::string file = (dir / GetParam().file).string();
-    engine::HeadlessPlatform screen(GetParam().width, GetParam().height);
-    ASSERT_TRUE(screen.SaveScreenshot(file));
+    ASSERT_TRUE(SaveCheckedScreenshot(file, GetParam().width, GetParam().height));
     const engine::RgbaImage back = engine::ReadPng(file);
     EXPECT_EQ(back.width, GetParam().width);
     EXPECT_EQ(back.height, GetParam().height);

@@ -1,0 +1,81 @@
+#include "engine/backend/sdl/SdlQuadCache.h"
+
+#include <SDL.h>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// Quads not drawn for this many frames are freed (a window closed, a picture resized).
+constexpr int kKeepFrames = 120;
+// Larger than any screen the game is shown on; a bigger quad is drawn directly.
+constexpr int kMaxSide = 4096;
+}  // namespace
+
+SdlQuadCache::SdlQuadCache(SDL_Renderer* renderer, std::uint32_t format) : renderer_(renderer), format_(format) {}
+
+SdlQuadCache::~SdlQuadCache() {
+    for (auto& [key, entry] : entries_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+}
+
+SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded,
+                               glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba) {
+    if (!texture || !uploaded || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
+        return nullptr;
+    const Key key{texture->id, source.x, source.y, source.z, source.w, size.x, size.y, rgba};
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsedFrame = frame_;
+        return it->second.texture;
+    }
+    askedNow_.insert(key);
+    if (!askedBefore_.count(key)) return nullptr;
+    SDL_Texture* made = Make(uploaded, source, size, rgba);
+    entries_[key] = {texture, made, frame_};
+    return made;
+}
+
+SDL_Texture* SdlQuadCache::Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba) {
+    SDL_Texture* made = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!made) {
+        Log::Warning("A ", size.x, "x", size.y, " quad cannot be kept ready (", SDL_GetError(), ")");
+        return nullptr;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, made);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The source's pixels replace the cleared ones (alpha included), tinted on the way.
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(uploaded, static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
+                           static_cast<Uint8>(rgba >> 8));
+    SDL_SetTextureAlphaMod(uploaded, static_cast<Uint8>(rgba));
+    const SDL_Rect src{source.x, source.y, source.z, source.w};
+    SDL_RenderCopy(renderer_, uploaded, &src, nullptr);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(uploaded, 255, 255, 255);
+    SDL_SetTextureAlphaMod(uploaded, 255);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    return made;
+}
+
+void SdlQuadCache::EndFrame() {
+    ++frame_;
+    askedBefore_.swap(askedNow_);
+    askedNow_.clear();
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsedFrame > kKeepFrames || it->second.source.expired()) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

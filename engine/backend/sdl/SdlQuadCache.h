@@ -1,0 +1,63 @@
+// SdlQuadCache: textured quads kept ready at the size and tint they are drawn with, so a picture
+// shown scaled and tinted frame after frame is scaled and tinted once and then only copied.
+// Keyed by texture, source region, pixel size and tint, alpha included: SDL's software copy with
+// an alpha factor is many times slower than one without. A key is made ready only when it was
+// also asked for in the frame before, so a quad whose size or tint changes every frame (a pop, a
+// pulse, a fade) never fills the cache and is drawn directly.
+// Entries unused for a while or whose texture is gone are freed, as the text cache does.
+//
+//   SdlQuadCache quads(renderer, SDL_PIXELFORMAT_ARGB8888);
+//   if (SDL_Texture* t = quads.Get(texture, sdlTexture, source, {w, h}, rgba)) SDL_RenderCopy(...);
+//   quads.EndFrame();
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Texture2D;
+
+class SdlQuadCache {
+public:
+    // `format`: an SDL pixel format with alpha, best in the render target's layout.
+    SdlQuadCache(SDL_Renderer* renderer, std::uint32_t format);
+    ~SdlQuadCache();
+    SdlQuadCache(const SdlQuadCache&) = delete;
+    SdlQuadCache& operator=(const SdlQuadCache&) = delete;
+
+    // The ready texture of `source` (texture pixels) of `texture` at `size` pixels tinted by
+    // `rgba`; null when it is not (yet) worth keeping or SDL cannot make it. Changes the render
+    // target for a moment: the caller sets its clip again afterwards.
+    SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded, glm::ivec4 source,
+                     glm::ivec2 size, std::uint32_t rgba);
+    void EndFrame();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>;
+    struct Entry {
+        std::weak_ptr<Texture2D> source;
+        SDL_Texture* texture = nullptr;
+        int lastUsedFrame = 0;
+    };
+    SDL_Texture* Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba);
+
+    SDL_Renderer* renderer_;
+    std::uint32_t format_;
+    std::map<Key, Entry> entries_;
+    std::set<Key> askedBefore_;  // keys asked for in the previous frame
+    std::set<Key> askedNow_;
+    int frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+// bench_window: the game in a real window, each of the seven activities and the balloon reward
+// open in turn on the real built content (as bench_activities opens them) and shown at 60 fps
+// for a few seconds: frames a second and the CPU the process used; and, for the CPU, a minimal
+// SDL program of our own that shows one full-screen picture at the same pacing (`--baseline`).
+// Not a test: run it under a display, e.g. Xvfb with SDL's software renderer on two cores:
+//
+//   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window 5
+//   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window --baseline 5
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
+
+#include "ActivityStage.h"
+#include "activities/UIFlyBalloonController.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr const char* kWindows[] = {"UISelectShap", "UISelectShapSea", "UIAnimalShap",       "UIDuck",
+                                    "UIMatchColor", "UIFarmOrWild",    "UIListenAndLookfor", "UIFlyBalloon"};
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Measure {
+    Clock::time_point wall = Clock::now();
+    double cpu = CpuSeconds();
+    void Report(const char* what, long long frames) const {
+        const double seconds = std::chrono::duration<double>(Clock::now() - wall).count();
+        const double used = CpuSeconds() - cpu;
+        std::printf("%-20s %7.2f fps  CPU %5.1f%% of one core  (%lld frames in %.2f s)\n", what,
+                    static_cast<double>(frames) / seconds, 100.0 * used / seconds, frames, seconds);
+        std::fflush(stdout);
+    }
+};
+
+int RunGame(double seconds) {
+    ActivityStage stage;
+    if (!stage.ready()) {
+        std::fprintf(stderr, "the built content is missing: build the `content` target first\n");
+        return 1;
+    }
+    auto window = engine::SdlPlatform::Open({.width = kWidth, .height = kHeight, .title = "bench_window"});
+    if (!window) return 1;
+    std::printf("renderer: %s\n", window->softwareRenderer() ? "software" : "as SDL chose");
+    engine::Runtime& runtime = stage.runtime();
+    engine::InputSnapshot ignored;
+    for (const char* name : kWindows) {
+        if (!stage.Open(name)) {
+            std::fprintf(stderr, "%s does not open\n", name);
+            return 1;
+        }
+        for (int i = 0; i < 30; ++i) {  // the window's first frames upload its pictures
+            runtime.Frame(window->FrameDelta());
+            window->Present(runtime);
+        }
+        Measure measure;
+        long long frames = 0;
+        for (const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(seconds));
+             Clock::now() < end; ++frames) {
+            window->Poll(ignored);
+            runtime.Frame(window->FrameDelta());
+            window->Present(runtime);
+        }
+        measure.Report(name, frames);
+    }
+    return 0;
+}
+
+// One full-screen picture copied and presented every frame, paced to an exact 60 fps.
+int RunBaseline(double seconds) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* w = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+    if (!r) return 1;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    std::printf("renderer: %s\n", info.name);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels[static_cast<std::size_t>(y) * kWidth + x] = 0xff000000u | (static_cast<Uint32>(x * 255 / kWidth) << 16) |
+                                                               (static_cast<Uint32>(y * 255 / kHeight) << 8) | 0x80u;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_GetWindowPixelFormat(w), SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), kWidth * 4);
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    Measure measure;
+    long long frames = 0;
+    Clock::time_point beat = Clock::now();
+    for (const Clock::time_point end = beat + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(seconds));
+         Clock::now() < end; ++frames) {
+        SDL_PumpEvents();
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        SDL_RenderPresent(r);
+        beat += period;
+        std::this_thread::sleep_until(beat);
+    }
+    measure.Report("one picture", frames);
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetStderrEnabled(false);
+    bool baseline = false;
+    double seconds = 5.0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--baseline") == 0)
+            baseline = true;
+        else
+            seconds = std::atof(argv[i]);
+    }
+    return baseline ? RunBaseline(seconds) : RunGame(seconds);
+}
