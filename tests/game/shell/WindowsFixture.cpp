@@ -8,12 +8,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Prefs.h"
 #include "guide/CachedGuideData.h"
+#include "guide/GuideSystem.h"
 
 WindowsFixture::WindowsFixture() {
     TableManager::Instance().Clear();
     TableStudy::SetTable();
     CachedGuideData::Instance().RefreshData({});
     CachedGuideData::Instance().RefreshGuides({});
+    GuideSystem::Shared() = GuideSystem();  // it read the guide table of an earlier test
     Restart();
     engine::Application::SetOpenUrlHandler([this](const std::string& url) { openedUrls_.push_back(url); });
 }

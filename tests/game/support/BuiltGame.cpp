@@ -40,6 +40,8 @@ void PointAtBuiltContent() {
 }
 
 void UseBuiltContent(const engine::testing::Host& host) {
+    // The host's runtime starts with no bundle in memory; the game's caches must not remember any.
+    ForgetLoadedAssets();
     PointAtBuiltContent();
     engine::Prefs::Open((host.dataDir() / "prefs.json").string());
 }
