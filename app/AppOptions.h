@@ -17,7 +17,10 @@ struct AppOptions {
     std::string screenshot;   // PNG of the last frame
     std::string inputScript;  // automation commands from this file, or "-" for standard input
     bool demo = false;        // the engine's demo scene instead of the game
+    bool gallery = false;     // the effects gallery instead of the game
     bool autoplay = false;    // play every activity right, through the pointer
     int autoplayCycles = 0;   // quit after this many rotations of the activities; 0 plays on
     int monkeyEvents = 0;     // random pointer and back-key events first
+    bool debug = false;       // developer console, log file and GM commands
+    std::string server;       // resource server URL: update the bundles from it at start-up
 };

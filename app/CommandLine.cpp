@@ -21,7 +21,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
     cli.add_option("--input-script", options.inputScript,
                    "Play automation commands from this file (\"-\": from standard input, one at a time)");
+    cli.add_flag("--debug", options.debug, "Developer console, log file (mylog.txt) and GM commands");
     cli.add_flag("--demo", options.demo, "Show the engine's demo scene instead of the game");
+    cli.add_flag("--gallery", options.gallery, "Show the effects gallery instead of the game");
     cli.add_flag("--autoplay", options.autoplay, "Play every activity right, through the pointer");
     cli.add_option("--autoplay-cycles", options.autoplayCycles,
                    "With --autoplay: quit after this many rotations of all activities")
@@ -29,6 +31,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
     cli.add_option("--monkey", options.monkeyEvents,
                    "First send this many random taps, drags, long presses and back keys")
         ->check(CLI::Range(0, 100000000));
+    cli.add_option("--server", options.server,
+                   "Update the bundles from this resource server at start-up (e.g. http://127.0.0.1:8000/)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

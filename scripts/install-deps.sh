@@ -13,8 +13,8 @@ PACKAGES=(
   libssl-dev zlib1g-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   librsvg2-bin fonts-wqy-microhei imagemagick
-  xvfb xauth xdotool curl python3
-  vorbis-tools
+  xvfb xauth xdotool curl python3 nginx-light
+  vorbis-tools espeak-ng
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

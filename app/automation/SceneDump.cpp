@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include <glm/common.hpp>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/WriteFileAtomically.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenPosition.h"
 #include "engine/ui/Text.h"
@@ -28,6 +32,33 @@ Json SpriteName(const engine::Image& image) {
     return sprite.origin;
 }
 
+// The rectangle the object covers on the screen, [x, y, width, height] in pixels from the bottom
+// left: the bounds of its four corners as the main camera shows them.
+Json ScreenRect(const engine::RectTransform& rect) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return nullptr;
+    glm::vec3 corners[4];
+    rect.GetWorldCorners(corners);
+    glm::vec2 low(0.0f), high(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 p(camera->WorldToScreenPoint(corners[i]));
+        low = i == 0 ? p : glm::min(low, p);
+        high = i == 0 ? p : glm::max(high, p);
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+void DumpSounds(const engine::GameObject& obj, const std::string& parentPath, Json& out) {
+    const std::string path = parentPath.empty() ? obj.name() : parentPath + "/" + obj.name();
+    if (const auto* source = obj.GetComponent<engine::AudioSource>(); source && source->isPlaying()) {
+        out.push_back({{"clip", source->clip ? Json(source->clip->name) : Json(nullptr)},
+                       {"volume", source->mute ? 0.0f : source->volume},
+                       {"loop", source->loop},
+                       {"source", path}});
+    }
+    for (const auto& child : obj.children()) DumpSounds(*child, path, out);
+}
+
 void DumpObject(const engine::GameObject& obj, const std::string& parentPath, Json& out) {
     const std::string path = parentPath.empty() ? obj.name() : parentPath + "/" + obj.name();
     Json entry;
@@ -40,10 +71,22 @@ void DumpObject(const engine::GameObject& obj, const std::string& parentPath, Js
     entry["worldPosition"] = {world.x, world.y, world.z};
     const glm::vec2 screen = engine::ScreenPosition(obj);
     entry["screenPosition"] = {screen.x, screen.y};
+    const glm::vec3 scale = obj.transform().localScale();
+    entry["localScale"] = {scale.x, scale.y, scale.z};
+    const glm::vec3 rotation = obj.transform().localEulerAngles();
+    entry["localRotation"] = {rotation.x, rotation.y, rotation.z};
+    if (const engine::RectTransform* rect = obj.rectTransform()) entry["screenRect"] = ScreenRect(*rect);
     Json components = Json::array();
+    Json enabled = Json::array();
     components.push_back(obj.rectTransform() ? "RectTransform" : "Transform");
-    for (const auto& component : obj.components()) components.push_back(ComponentName(*component));
+    enabled.push_back(true);
+    for (const auto& component : obj.components()) {
+        components.push_back(ComponentName(*component));
+        const auto* behaviour = dynamic_cast<const engine::Behaviour*>(component.get());
+        enabled.push_back(!behaviour || behaviour->enabled());
+    }
     entry["components"] = std::move(components);
+    entry["componentsEnabled"] = std::move(enabled);
     if (const auto* image = obj.GetComponent<engine::Image>()) entry["sprite"] = SpriteName(*image);
     if (const auto* text = obj.GetComponent<engine::Text>()) entry["text"] = text->text;
     out.push_back(std::move(entry));
@@ -61,6 +104,9 @@ nlohmann::ordered_json DumpScene(const engine::Runtime& runtime, const std::vect
     Json objects = Json::array();
     for (const auto& root : runtime.scene().roots()) DumpObject(*root, {}, objects);
     dump["objects"] = std::move(objects);
+    Json sounds = Json::array();
+    for (const auto& root : runtime.scene().roots()) DumpSounds(*root, {}, sounds);
+    dump["sounds"] = std::move(sounds);
     Json lines = Json::array();
     for (const engine::LogMessage& message : log)
         lines.push_back({{"level", engine::LogLevelName(message.level)}, {"text", message.text}});

@@ -5,12 +5,18 @@
 //
 // {"time", "unscaledTime", "frameCount", "screen": {"width", "height"},
 //  "objects": [{"path", "name", "activeSelf", "activeInHierarchy", "siblingIndex",
-//               "worldPosition": [x, y, z], "screenPosition": [x, y], "components": [...],
-//               "sprite"?, "text"?}],
+//               "worldPosition": [x, y, z], "screenPosition": [x, y], "localScale": [x, y, z],
+//               "localRotation": [x, y, z] (Euler degrees), "screenRect"?: [x, y, w, h],
+//               "components": [...], "componentsEnabled": [...], "sprite"?, "text"?}],
+//  "sounds": [{"clip", "volume", "loop", "source"}],
 //  "log": [{"level", "text"}]}
 // Objects come in hierarchy order (each parent before its children); "components" starts with
 // the transform ("Transform" or "RectTransform"); "sprite" is the resource path of an Image's
-// sprite (else its name or origin; null without a sprite).
+// sprite (else its name or origin; null without a sprite); "screenRect" (UI objects only) is the
+// bounds of the object's corners on the screen, in pixels from the bottom left;
+// "componentsEnabled" pairs each component with its enabled flag (true for what has none).
+// "sounds" lists every sound source that is playing: its clip's name, its volume, whether it
+// loops, and the path of its object.
 #pragma once
 
 #include <string>

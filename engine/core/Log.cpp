@@ -41,9 +41,9 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Write(LogLevel level, std::string text) {
+void Log::Write(LogLevel level, std::string text, std::string stackTrace) {
     LogState& s = State();
-    LogMessage message{level, std::move(text)};
+    LogMessage message{level, std::move(text), std::move(stackTrace)};
     if (s.stderrEnabled.load()) {
         std::string line;
         line.reserve(message.text.size() + 16);

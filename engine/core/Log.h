@@ -8,7 +8,8 @@
 // (one line a message), unless the sink is muted. Subscribers of MessageReceived are called
 // on the main thread (messages from other threads are queued and delivered by
 // DeliverPending(), which the runtime calls each frame); subscribers of
-// MessageReceivedThreaded are called at once, on the logging thread, under a lock.
+// MessageReceivedThreaded are called at once, on the logging thread, under a lock. A message
+// may carry a stack trace (Write's third argument); stderr shows only the text.
 #pragma once
 
 #include <functional>
@@ -28,6 +29,7 @@ std::string_view LogLevelName(LogLevel level);
 struct LogMessage {
     LogLevel level;
     std::string text;
+    std::string stackTrace = {};  // what the caller supplied; usually empty
 };
 
 class Log {
@@ -43,7 +45,7 @@ public:
     template <typename... Parts>
     static void Exception(const Parts&... parts) { Write(LogLevel::Exception, Join(parts...)); }
 
-    static void Write(LogLevel level, std::string text);
+    static void Write(LogLevel level, std::string text, std::string stackTrace = {});
 
     // Returns an id for RemoveListener.
     static int AddListener(Listener listener);          // main thread

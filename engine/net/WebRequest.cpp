@@ -103,7 +103,8 @@ struct WebRequest::Transfer {
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto* request = static_cast<WebRequest*>(user);
         const std::size_t n = size * count;
-        if (request->received_ + n > kMaxBody) return 0;  // curl then fails with a write error
+        // curl then fails with a write error; an announced length past the limit fails at once.
+        if (request->contentLength_ > kMaxBody || request->received_ + n > kMaxBody) return 0;
         if (request->body_.empty() && request->contentLength_ > 0 && request->contentLength_ <= kMaxBody)
             request->body_.reserve(static_cast<std::size_t>(request->contentLength_));
         request->body_.insert(request->body_.end(), data, data + n);
@@ -198,7 +199,8 @@ void WebRequest::Finish(int curlCode) {
     std::string failure;
     if (result != CURLE_OK) {
         failure = transfer_->errorBuffer[0] ? transfer_->errorBuffer : curl_easy_strerror(result);
-        if (result == CURLE_WRITE_ERROR && received_ >= kMaxBody) failure = "Response too large: " + url_;
+        if (result == CURLE_WRITE_ERROR && (received_ >= kMaxBody || contentLength_ > kMaxBody))
+            failure = "Response too large: " + url_;
     } else if (responseCode_ >= 400) {
         failure =
             transfer_->statusLine.empty() ? "HTTP " + std::to_string(responseCode_) : transfer_->statusLine;

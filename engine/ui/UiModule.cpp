@@ -16,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -31,6 +32,7 @@ void RegisterUiComponents() {
     R::Register<Button>("Button");
     R::Register<Toggle>("Toggle");
     R::Register<ToggleGroup>("ToggleGroup");
+    R::Register<Slider>("Slider");
     R::Register<InputField>("InputField");
     R::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     R::Register<VerticalLayoutGroup>("VerticalLayoutGroup");

@@ -227,7 +227,7 @@ void SeatActivity<Row>::Placed(int placement) {
 template <typename Row>
 void SeatActivity<Row>::FlyIn(engine::GameObject& piece, glm::vec3 target, float seconds, float scale,
                               int placement, std::string sound) {
-    auto arrived = engine::WeakCall(this, &SeatActivity::Arrived, placement, std::move(sound));
+    auto arrived = engine::WeakCall(this, &SeatActivity::onFlyFinished, placement, std::move(sound));
     GameManager* games =
         GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
     if (!games) {
@@ -242,7 +242,7 @@ void SeatActivity<Row>::FlyIn(engine::GameObject& piece, glm::vec3 target, float
 }
 
 template <typename Row>
-void SeatActivity<Row>::Arrived(int placement, const std::string& sound) {
+void SeatActivity<Row>::onFlyFinished(int placement, const std::string& sound) {
     Placed(placement);
     AudioManager::Instance().PlaySound(sound);
 }

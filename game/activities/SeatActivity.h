@@ -87,7 +87,7 @@ private:
     void FillStage();
     void SetListShap();
     void LetGo();
-    void Arrived(int placement, const std::string& sound);
+    void onFlyFinished(int placement, const std::string& sound);
     std::vector<engine::Ref<engine::GameObject>> FindParents(const SeatPlace<Row>& place);
     std::vector<engine::Ref<engine::GameObject>> MakeClones(
         const SeatPlace<Row>& place, const std::vector<engine::Ref<engine::GameObject>>& parents,

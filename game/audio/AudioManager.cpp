@@ -7,11 +7,13 @@
 #include "engine/assets/BuiltinResources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "resources/ResourcesManager.h"
 
 namespace {
 
 constexpr const char* kMusicSourceName = "MusicSource";
+constexpr const char* kVoiceFolder = "Voice/";
 
 std::shared_ptr<StoragePlayData> PlayData() {
     auto* storage = StorageManager::Instance();
@@ -34,6 +36,7 @@ AudioManager& AudioManager::Instance() {
 void AudioManager::Init() {
     _musicOpened = true;
     _soundOpened = true;
+    _voiceOpened = true;
     if (!AudioSourceContainer) {
         engine::GameObject* container = engine::GameObject::Create("AudioSourceContainer");
         AudioSourceContainer = container;
@@ -62,12 +65,28 @@ void AudioManager::StopMusic() {
 }
 
 void AudioManager::PlaySound(const std::string& resName, bool isSdkSound) {
-    if (!_soundOpened) return;
-    engine::AudioSource* source = CreateAudioSource(resName);
-    if (!source) return;
+    if (!_soundOpened || !AudioSourceContainer) return;
+    StartOneShot(resName, LoadClip(resName, isSdkSound));
+}
+
+void AudioManager::PlayVoice(const std::string& key) {
+    if (!_soundOpened || !_voiceOpened || !AudioSourceContainer) return;
+    auto clip = LoadClip(std::string(kVoiceFolder) + key, false);
+    if (!clip) {
+        engine::Log::Warning("AudioManager: no voice clip for \"", key, "\"");
+        return;
+    }
+    if (_voiceObject) engine::GameObject::Destroy(_voiceObject.Get());
+    if (engine::AudioSource* source = StartOneShot("Voice:" + key, std::move(clip)))
+        _voiceObject = source->gameObject();
+}
+
+engine::AudioSource* AudioManager::StartOneShot(const std::string& name, std::shared_ptr<engine::AudioClip> clip) {
+    engine::AudioSource* source = CreateAudioSource(name);
+    if (!source) return nullptr;
     auto data = PlayData();
     source->volume = data ? data->SoundVolume() : 1.0f;
-    source->clip = LoadClip(resName, isSdkSound);
+    source->clip = std::move(clip);
     source->Play();
     if (GameDriver::Instance) {
         const float length = source->clip ? source->clip->length() : 0.0f;
@@ -75,6 +94,7 @@ void AudioManager::PlaySound(const std::string& resName, bool isSdkSound) {
         GameDriver::Instance->WaitForTime(
             obj, [obj] { engine::GameObject::Destroy(obj); }, length);
     }
+    return source;
 }
 
 void AudioManager::SetMusic(bool state) {
@@ -93,6 +113,16 @@ void AudioManager::SetSound(bool state) {
 void AudioManager::SetMusicVolume(float volume) {
     if (auto data = PlayData()) data->SetMusicVolume(volume);
     if (_musicSource) _musicSource->volume = volume;
+}
+
+float AudioManager::GetMusicVolume() const {
+    auto data = PlayData();
+    return data ? data->MusicVolume() : 1.0f;
+}
+
+float AudioManager::GetSoundVolume() const {
+    auto data = PlayData();
+    return data ? data->SoundVolume() : 1.0f;
 }
 
 void AudioManager::SetSoundVolume(float volume) {

@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "activities/UIFlyBalloonController.h"
@@ -53,6 +54,19 @@ void GameManager::OpenNextStudyModel() {
     _nowStudyModle = UIManager::Instance().OpenWindow(_listUiWindow[static_cast<std::size_t>(index)],
                                                       UIWindowType::Normal, UIWindowLayer::None, false, {});
     _listTargetList.erase(_listTargetList.begin() + position);
+}
+
+bool GameManager::OpenStudyModel(std::string_view name) {
+    const auto found = std::find(_listUiWindow.begin(), _listUiWindow.end(), name);
+    if (found == _listUiWindow.end()) {
+        engine::Log::Error("OpenStudyModel: ", name, " is not an activity");
+        return false;
+    }
+    if (_nowStudyModle) UIManager::Instance().CloseWindow(_nowStudyModle->WindowName(), true);
+    const int index = static_cast<int>(found - _listUiWindow.begin());
+    std::erase(_listTargetList, index);
+    _nowStudyModle = UIManager::Instance().OpenWindow(*found, UIWindowType::Normal, UIWindowLayer::None, false, {});
+    return true;
 }
 
 void GameManager::ShowFlyBalloon(std::function<void()> onClose) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -49,6 +50,11 @@ public:
     // second call within the same frame (a go-on button and a timed hand-over together) is
     // ignored, so one hand-over opens one activity.
     void OpenNextStudyModel();
+    // Closes the open activity and opens the named one (it then counts as played in this cycle);
+    // false, with an error, for a name that is not an activity.
+    bool OpenStudyModel(std::string_view name);
+    // The activity on screen, or null.
+    UIWindow* CurrentStudyModel() const { return _nowStudyModle.Get(); }
     // The balloon reward; `onClose` runs once the reward window has closed.
     void ShowFlyBalloon(std::function<void()> onClose);
     // Flies `Obj` from its world position to `targetPos` along an arc that rises by the

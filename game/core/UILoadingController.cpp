@@ -31,6 +31,7 @@
 #include "ui/UIMsgBoxController.h"
 #include "ui/UiRoot.h"
 #include "update/DownloadManager.h"
+#include "update/ResourceUpdater.h"
 #include "update/VersionManager.h"
 #include "util/myHelp.h"
 
@@ -41,6 +42,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kHandOverSeconds = 1.0f;
+constexpr const char* kUpdatingText = "正在更新学习资源";
 constexpr const char* kCopyFailedText = "学习资源准备失败\n请检查手机存储空间后点击确定重试";
 
 }  // namespace
@@ -80,7 +82,27 @@ void UILoadingController::Awake() {
 }
 
 void UILoadingController::Start() {
-    CopyInitRes(engine::WeakCall(this, &UILoadingController::FinishLoading));
+    // What an interrupted update left is settled before anything reads the download folder.
+    ResourceUpdater::RecoverStaging();
+    CopyInitRes(engine::WeakCall(this, &UILoadingController::UpdateThenFinish));
+}
+
+void UILoadingController::UpdateThenFinish() {
+    if (!ResourceUpdater::IsEnabled() || !GameDriver::Instance) {
+        FinishLoading();
+        return;
+    }
+    ShowUpdateProgress({});
+    GameDriver::Instance->StartRoutine(
+        ResourceUpdater::Run(engine::WeakCall(this, &UILoadingController::ShowUpdateProgress),
+                             engine::WeakCall(this, &UILoadingController::FinishLoading)));
+}
+
+void UILoadingController::ShowUpdateProgress(const ResourceUpdater::Progress& progress) {
+    if (_fill) _fill->SetFillAmount(progress.share);
+    if (!_txtCount) return;
+    _txtCount->text = std::string(kUpdatingText) + " " + std::to_string(progress.bytesDone / 1024) + " KB  " +
+                      std::to_string(progress.filesDone) + "/" + std::to_string(progress.filesTotal);
 }
 
 void UILoadingController::Update() {

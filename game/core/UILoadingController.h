@@ -11,7 +11,9 @@
 // message box, or through the window's own "ErrorPanel" while the box cannot be loaded; the
 // version file is written only once everything else has arrived, so an interrupted first run
 // copies again at the next start. The template "UILoading" shows the copy's progress in
-// "Progress/Fill" (a filled image) and "TxtCount".
+// "Progress/Fill" (a filled image) and "TxtCount". When the start-up update is on
+// (ResourceUpdater::IsEnabled) it runs after the copy and before the tables load, with its
+// progress in the same two places.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "update/ResourceUpdater.h"
 
 namespace engine {
 class Image;
@@ -54,6 +57,8 @@ public:
     bool IsCopying() const { return _copying; }
 
 private:
+    void UpdateThenFinish();
+    void ShowUpdateProgress(const ResourceUpdater::Progress& progress);
     void OnBundlesCopied(int attempt);
     void OnPathFileCopied(int attempt);
     void OnCopyFailed(int attempt, const std::string& what);

@@ -1,9 +1,12 @@
 #include "resources/AssetUtils.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+
+#include <zlib.h>
 
 #include "engine/core/Log.h"
 #include "util/Md5Help.h"
@@ -74,4 +77,15 @@ void AssetUtils::Empty(const fs::path& directory) {
     for (const auto& folder : folders)
         if (fs::remove_all(folder, error) == static_cast<std::uintmax_t>(-1) || error)
             engine::Log::Error("Empty: cannot delete ", folder.string(), ": ", error.message());
+}
+
+std::uint32_t AssetUtils::Crc32(std::span<const std::uint8_t> data) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::size_t offset = 0;
+    while (offset < data.size()) {
+        const auto chunk = static_cast<uInt>(std::min<std::size_t>(data.size() - offset, 1u << 30));
+        crc = crc32(crc, data.data() + offset, chunk);
+        offset += chunk;
+    }
+    return static_cast<std::uint32_t>(crc);
 }

@@ -24,6 +24,8 @@ public:
     static std::optional<std::string> BuildFileMd5(const std::string& filename);
     static std::vector<std::uint8_t> CreateMD5(std::span<const std::uint8_t> data);
     static std::string FormatMD5(std::span<const std::uint8_t> data);
+    // The CRC-32 (zlib's) of `data`, as the bundle build writes it into the version file.
+    static std::uint32_t Crc32(std::span<const std::uint8_t> data);
     // Deletes every file and subfolder inside `directory`; the folder itself stays. Failures
     // are logged and the rest is still deleted.
     static void Empty(const std::filesystem::path& directory);

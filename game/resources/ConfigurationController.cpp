@@ -10,6 +10,7 @@ namespace {
 struct Held {
     std::weak_ptr<engine::TextAsset> source;
     std::unique_ptr<ConfigurationController> settings;
+    std::string serverOverride;
 };
 
 Held& held() {
@@ -31,7 +32,20 @@ ConfigurationController* ConfigurationController::Instance() {
     }
     state.source = asset;
     state.settings = FromJson(asset->text, ConfigurationControllerPath);
+    if (!state.serverOverride.empty()) {
+        state.settings->Res_Server_URL_Release = state.serverOverride;
+        state.settings->Res_Server_URL_Debug = state.serverOverride;
+        state.settings->UpdateAtStartup = true;
+    }
     return state.settings.get();
+}
+
+void ConfigurationController::OverrideServer(const std::string& url) {
+    Held& state = held();
+    state.serverOverride = url;
+    if (!url.empty() && url.back() != '/') state.serverOverride.push_back('/');
+    // Read again at the next access, with or without the override.
+    state.settings.reset();
 }
 
 std::unique_ptr<ConfigurationController> ConfigurationController::FromJson(const std::string& text,
@@ -61,6 +75,12 @@ std::unique_ptr<ConfigurationController> ConfigurationController::FromJson(const
             *field = it->get<std::string>();
         else
             wrongType(member);
+    }
+    if (auto it = json.find("UpdateAtStartup"); it != json.end()) {
+        if (it->is_boolean())
+            settings->UpdateAtStartup = it->get<bool>();
+        else
+            wrongType("UpdateAtStartup");
     }
     return settings;
 }

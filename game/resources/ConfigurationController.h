@@ -4,8 +4,8 @@
 //   if (auto* config = ConfigurationController::Instance()) url = config->ResServerURL() + "android";
 //
 // JSON: {"ProjectModule": 0 | 1 | "Debug" | "Release", "Res_Server_URL_Release": "...",
-// "Res_Server_URL_Debug": "..."}. Members of the wrong type keep their defaults, with an error
-// log. Instance() is null (with an error) while the asset is missing and tries again next time.
+// "Res_Server_URL_Debug": "...", "UpdateAtStartup": false}. Members of the wrong type keep their defaults,
+// with an error log. Instance() is null (with an error) while the asset is missing and tries again next time.
 // The asset is re-read only when the built-in resources forget it (their root changed).
 #pragma once
 
@@ -24,6 +24,9 @@ public:
     static inline const std::string ConfigurationControllerPath = "Settings/ConfigurationController";
 
     static ConfigurationController* Instance();
+    // A server chosen at run time (the command line): both URLs become `url` (with a "/" added
+    // when it lacks one) and the start-up update is switched on. An empty `url` undoes it.
+    static void OverrideServer(const std::string& url);
     // Reads the settings from JSON text; `origin` names it in logs.
     static std::unique_ptr<ConfigurationController> FromJson(const std::string& text,
                                                              const std::string& origin);
@@ -31,6 +34,8 @@ public:
     EProjectModule ProjectModule = EProjectModule::Debug;
     std::string Res_Server_URL_Release;
     std::string Res_Server_URL_Debug;
+    // Whether the loading window updates the bundles from the server before the tables load.
+    bool UpdateAtStartup = false;
 
     // The debug URL in the Debug module, else the release URL. It ends in "/".
     const std::string& ResServerURL() const;

@@ -10,7 +10,9 @@
 // asset cannot be found (with "Asset not found at path:" when its bundle cannot be loaded).
 // A bundle or dependency name that could leave the download folder (absolute, "..", "\") is
 // refused with an error log and loads as null.
-// Main thread only; loads are synchronous.
+// Main thread only; these loads are synchronous. The asynchronous loader
+// (LoadAssetBundleAsync) brings a bundle and its dependencies in over frames, at most
+// MAX_REQUEST files at once, and pumps itself on the driver while it has work.
 #pragma once
 
 #include <functional>
@@ -22,6 +24,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Routine.h"
+#include "resources/AssetBundleAsyncLoader.h"
 #include "resources/OnMemoryAssetBundleManager.h"
 
 class ResourcesManager {
@@ -68,6 +71,44 @@ public:
 
     OnMemoryAssetBundleManager& AssetBundleCache() { return *_assetBundleCache; }
 
+    // Scene loading. `sceneRelativePath` ("Scenes/Garden") names the scene bundle "scenes/garden.ab"
+    // and its scene asset "garden"; the scene's roots join the current scene (the game's driver and
+    // canvas stay), one per frame, with `progress` every frame and `onComplete` one frame after
+    // the last. Scene bundles are kept for the whole run.
+    void LoadScene(const std::string& sceneRelativePath, std::function<void(float)> progress,
+                   std::function<void()> onComplete);
+    // The same for a scene built into the package: the built-in template "Scenes/<last part>".
+    void LoadSceneFromClient(const std::string& sceneRelativePath, std::function<void(float)> progress,
+                             std::function<void()> loadOver);
+    std::map<std::string, std::shared_ptr<engine::AssetBundle>, std::less<>> _dicCashSceneAB;
+
+    // Forgets the bundle file `name` (the registry entry, the cached assets it served and its
+    // loader's state), so that the next request reads the file again: an update replaced it.
+    void ForgetBundle(const std::string& name);
+
+    // The asynchronous loader. The entry: `onLoaded` runs once the bundle (and first its
+    // dependencies) is registered, or has failed (then the loader's AssetBundle() is null).
+    void LoadAssetBundleAsync(const std::string& abFileName,
+                              AssetBundleAsyncLoader::LoaderCompleteHandler onLoaded);
+    std::shared_ptr<AssetBundleAsyncLoader> CreateLoader(const std::string& abFileName);
+    // The per-frame step: new loaders start, waiting ones get budget.
+    void UpdateLoaders();
+    void CheckNewLoaders();
+    void CheckQueue();
+    void LoadBundleAsync(AssetBundleAsyncLoader& loader);
+    void Enqueue(AssetBundleAsyncLoader& loader);
+    void LoadError(AssetBundleAsyncLoader& loader);
+    void LoadComplete(AssetBundleAsyncLoader& loader);
+
+    static constexpr int MAX_REQUEST = 50;
+    int _requestRemain = MAX_REQUEST;
+    std::vector<std::shared_ptr<AssetBundleAsyncLoader>> _requestQueue;
+    std::vector<std::shared_ptr<AssetBundleAsyncLoader>> _currentLoadQueue;
+    // New loaders not yet started, in arrival order.
+    std::vector<std::shared_ptr<AssetBundleAsyncLoader>> _nonCompleteLoaderSet;
+    std::map<std::string, std::shared_ptr<AssetBundleAsyncLoader>, std::less<>> _loaderCache;
+    bool _isCurrentLoading = false;
+
     int bundleCacheDuration = 20;
     int objectCacheDuration = 120;
     bool alwaysCache = false;
@@ -80,5 +121,12 @@ private:
     static std::shared_ptr<engine::Asset> Usable(const std::shared_ptr<engine::Asset>& obj,
                                                  engine::AssetType type);
 
+    static engine::Routine PumpLoaders();
+    static engine::Routine LoadSceneFromAB(std::string sceneRelativePath, std::function<void(float)> progress,
+                                           std::function<void()> onComplete);
+    static engine::Routine PlayScene(std::shared_ptr<const engine::Template> scene,
+                                     std::function<void(float)> progress, std::function<void()> onComplete);
+
     std::unique_ptr<OnMemoryAssetBundleManager> _assetBundleCache;
+    bool _pumping = false;
 };

@@ -1,11 +1,28 @@
 #include "shell/UISettingController.h"
 
+#include <functional>
+
+#include "audio/AudioManager.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "shell/UIPrivacyPolicyController.h"
 #include "shell/UIUserAgreementController.h"
+#include "ui/ParentalGate.h"
 #include "ui/UIManager.h"
 
 KIDS_REGISTER_COMPONENT(UISettingController);
+
+namespace {
+
+constexpr const char* kMusicSwitch = "ParentPanel/Music/Switch";
+constexpr const char* kSoundSwitch = "ParentPanel/Sound/Switch";
+constexpr const char* kVoiceSwitch = "ParentPanel/Voice/Switch";
+constexpr const char* kMusicVolume = "ParentPanel/Music/Volume";
+constexpr const char* kSoundVolume = "ParentPanel/Sound/Volume";
+
+}  // namespace
 
 void UISettingController::Open() {
     UIManager::Instance().OpenWindow("UISetting", UIWindowType::Normal, UIWindowLayer::None);
@@ -15,4 +32,43 @@ void UISettingController::PrivateAwake() {
     BindEvent("BtnPP", nullptr, [](engine::Ref<engine::GameObject>) { UIPrivacyPolicyController::Open(); });
     BindEvent("BtnUA", nullptr, [](engine::Ref<engine::GameObject>) { UIUserAgreementController::Open(); });
     BindEvent("BtnExit", nullptr, [this](engine::Ref<engine::GameObject>) { CloseWindowWithinUIMgr(true); });
+
+    _parentPanel = FindObj("ParentPanel");
+    if (_parentPanel) _parentPanel->SetActive(false);
+    if (auto* gate = FindObj<ParentalGate>("ParentGate")) {
+        gate->fill = FindObj<engine::Image>("ParentGate/Fill");
+        gate->onOpened.AddListener([this] { ShowParentPanel(true); });
+    }
+    BindEvent("ParentPanel/BtnBack", nullptr, [this](engine::Ref<engine::GameObject>) { ShowParentPanel(false); });
+
+    auto bindSwitch = [this](const char* path, std::function<void(bool)> apply) {
+        if (auto* toggle = FindObj<engine::Toggle>(path)) toggle->onValueChanged.AddListener(std::move(apply));
+    };
+    bindSwitch(kMusicSwitch, [](bool on) { AudioManager::Instance().SetMusic(on); });
+    bindSwitch(kSoundSwitch, [](bool on) { AudioManager::Instance().SetSound(on); });
+    bindSwitch(kVoiceSwitch, [](bool on) { AudioManager::Instance().SetVoice(on); });
+    auto bindVolume = [this](const char* path, std::function<void(float)> apply) {
+        if (auto* slider = FindObj<engine::Slider>(path)) slider->onValueChanged.AddListener(std::move(apply));
+    };
+    bindVolume(kMusicVolume, [](float v) { AudioManager::Instance().SetMusicVolume(v); });
+    bindVolume(kSoundVolume, [](float v) { AudioManager::Instance().SetSoundVolume(v); });
+}
+
+void UISettingController::ShowParentPanel(bool show) {
+    if (!_parentPanel) return;
+    if (show) {
+        AudioManager& audio = AudioManager::Instance();
+        auto showSwitch = [this](const char* path, bool on) {
+            if (auto* toggle = FindObj<engine::Toggle>(path)) toggle->SetIsOnWithoutNotify(on);
+        };
+        showSwitch(kMusicSwitch, audio.GetMusicState());
+        showSwitch(kSoundSwitch, audio.GetSoundState());
+        showSwitch(kVoiceSwitch, audio.GetVoiceState());
+        auto showVolume = [this](const char* path, float volume) {
+            if (auto* slider = FindObj<engine::Slider>(path)) slider->SetValueWithoutNotify(volume);
+        };
+        showVolume(kMusicVolume, audio.GetMusicVolume());
+        showVolume(kSoundVolume, audio.GetSoundVolume());
+    }
+    _parentPanel->SetActive(show);
 }

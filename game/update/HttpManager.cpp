@@ -40,7 +40,7 @@ void HttpManager::EnsureProgressRoutine() {
 }
 
 void HttpManager::DownLoad(const std::string& url, const std::string& localPath, ProgressCallback process,
-                           ResultCallback downloadResult) {
+                           ResultCallback downloadResult, float timeoutSeconds) {
     if (_dicTaskData.count(url)) return;
     if (!GameDriver::Instance) {
         engine::Log::Error("HttpManager: no GameDriver to run the fetch of ", url);
@@ -49,7 +49,7 @@ void HttpManager::DownLoad(const std::string& url, const std::string& localPath,
     }
     EnsureProgressRoutine();
     GameDriver::Instance->StartRoutine(
-        _GetTask(url, localPath, std::move(process), std::move(downloadResult)));
+        _GetTask(url, localPath, std::move(process), std::move(downloadResult), timeoutSeconds));
 }
 
 void HttpManager::Unregister(const std::string& url, const HttpTaskData* task) {
@@ -58,13 +58,13 @@ void HttpManager::Unregister(const std::string& url, const HttpTaskData* task) {
 }
 
 engine::Routine HttpManager::_GetTask(std::string url, std::string savePath, ProgressCallback process,
-                                      ResultCallback downloadResult) {
+                                      ResultCallback downloadResult, float timeoutSeconds) {
     auto task = std::make_shared<HttpTaskData>();
     task->Url = url;
     task->SavePath = savePath;
     task->Process = std::move(process);
     task->DownloadResult = std::move(downloadResult);
-    task->WebRequest = engine::WebRequest::Get(url, RequestTimeoutSeconds);
+    task->WebRequest = engine::WebRequest::Get(url, timeoutSeconds);
     engine::Log::Info("!!!HttpManager url: ", url, "; savePath: ", savePath, " ");
     _dicTaskData[url] = task;
     RegistryGuard guard{[this, url, raw = task.get()] { Unregister(url, raw); }};

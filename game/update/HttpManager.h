@@ -42,8 +42,9 @@ public:
 
     static HttpManager& Instance();
 
+    // `timeoutSeconds` bounds the whole request (the update flow gives up sooner than 300 s).
     void DownLoad(const std::string& url, const std::string& localPath, ProgressCallback process,
-                  ResultCallback downloadResult);
+                  ResultCallback downloadResult, float timeoutSeconds = RequestTimeoutSeconds);
     bool IsDownloading(const std::string& url) const { return _dicTaskData.count(url) != 0; }
 
     static void CreateDir(const std::string& localPath);
@@ -54,7 +55,7 @@ private:
     // (Re)starts the progress routine when the driver it ran on is gone.
     void EnsureProgressRoutine();
     engine::Routine _GetTask(std::string url, std::string savePath, ProgressCallback process,
-                             ResultCallback downloadResult);
+                             ResultCallback downloadResult, float timeoutSeconds);
     engine::Routine _GetProcess();
     void Unregister(const std::string& url, const HttpTaskData* task);
 

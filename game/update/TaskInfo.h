@@ -10,4 +10,5 @@ struct TaskInfo {
     std::string SavePath;  // empty: keep the bytes only
     HttpManager::ProgressCallback Process;
     HttpManager::ResultCallback DownloadResult;
+    float TimeoutSeconds = HttpManager::RequestTimeoutSeconds;
 };

@@ -32,6 +32,8 @@ public:
     std::vector<std::string> GetAssetBundlesByKey(const std::string& key) const;
     std::string GetAssetBundleByKeyAndName(const std::string& key, const std::string& name) const;
     std::string GetAssetBundleHash(const std::string& key, const std::string& name) const;
+
+    bool operator==(const VersionInfo&) const = default;
 };
 
 void to_json(nlohmann::ordered_json& json, const VersionInfo& info);

@@ -25,6 +25,8 @@ public:
     // Replaces every entry by those of `remoteDict`, in its order.
     void Refresh(const BundleMap& remoteDict);
     void Refresh(const std::string& key, const AssetBundleInfo& value);
+
+    bool operator==(const VersionItemInfo&) const = default;
 };
 
 void to_json(nlohmann::ordered_json& json, const VersionItemInfo& item);

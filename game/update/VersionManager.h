@@ -5,15 +5,21 @@
 //   if (VersionManager::Instance().IsNeedCopyFilesToDownloadPath()) { copy...; then
 //       VersionManager::Instance().SaveInitialVersionFileToDownloadPath(); }
 //   AssetBundleInfo info = VersionManager::Instance().GetAssetBundleInfo("config.ab");
+//   manager.LoadVersionFile([](bool ok) { ... });           // saved file, then the server's
+//   auto plan = manager.GetUpdateFilesDict("Study", "");     // bundle -> remote hash
+//   manager.RefreshRemoteToLocal(std::vector<std::string>{"ui/pic/uistudy.ab"});
 //
 // The packaged version file is the built-in text resource "versionfile/Version"; the saved one
 // is "Version.txt" in the download folder, always written atomically (temporary file, rename).
 // A missing or malformed packaged file leaves the local file empty, with an error log.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Routine.h"
 #include "resources/AssetBundleInfo.h"
 #include "update/AppUpdateResult.h"
 #include "update/VersionInfo.h"
@@ -24,6 +30,7 @@ public:
     static constexpr float checkAppVersionCD = 86400.0f;
     static constexpr float downloadRemoteVersionCD = 86400.0f;
     static constexpr float onlineIOSVersionCD = 86400.0f;
+    static constexpr float kRemoteTimeoutSeconds = 300.0f;
 
     static VersionManager& Instance();
 
@@ -71,11 +78,39 @@ public:
     // Re-reads the packaged file into the local one and forgets the rest (start of a test).
     void InitImmediately();
 
+    // Bringing in the saved and the remote file. LoadVersionFile reuses both for a day after a
+    // fetch; when the server cannot be reached it asks the player to retry, and keeps asking.
+    void LoadVersionFile(std::function<void(bool)> onComplete);
+    // The saved "Version.txt" into the local file, else the packaged one. Runs on the driver.
+    engine::Routine LoadLocalVersionFile(std::function<void()> onComplete);
+    // The server's "Version.<code>.txt" (the packaged file in offline mode) into the remote file.
+    // A body that is not a version file counts as a failure.
+    engine::Routine LoadRemoteVersionFile(std::function<void(bool)> onComplete,
+                                          float timeoutSeconds = kRemoteTimeoutSeconds);
+
+    // Update planning: the bundles of `groupName` to fetch. A group updated as a whole lists
+    // every remote bundle whose hash differs or that the local file lacks; otherwise only
+    // `assetbundleName`, when the local file lacks it or its hash differs.
+    std::vector<std::string> GetUpdateFiles(const std::string& groupName, const std::string& assetbundleName);
+    // The same choice as bundle name -> remote hash, in the remote file's order.
+    OrderedMap<std::string> GetUpdateFilesDict(const std::string& groupName,
+                                               const std::string& assetbundleName);
+    std::vector<std::string> GetFilesInGroup(const std::string& groupName);
+    // Copies the remote entries of the listed bundle keys into the local file and saves it; a
+    // group the local file lacks is created with the remote group's version and flag.
+    void RefreshRemoteToLocal(const std::vector<std::string>& files);
+    // One bundle, or the whole group when it is updated as a whole; then saves.
+    void RefreshRemoteToLocal(const std::string& groupName, const std::string& assetbundleName);
+    // The local group, or null.
+    VersionItemInfo* GetGroupVersion(const std::string& groupName);
+
 private:
     VersionManager();
     // The packaged file's text, or nullopt when the built-in resource is missing.
     static std::optional<std::string> PackagedText();
     bool StartProtectFiles();
+    template <typename Add>
+    bool PlanUpdate(const std::string& groupName, const std::string& assetbundleName, bool asDict, Add add);
 
     bool _offlineMode = false;
 };

@@ -1,11 +1,13 @@
 #include "app/automation/SceneDump.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "engine/assets/Asset.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -109,6 +111,53 @@ TEST_F(SceneDumpTest, WrittenFileIsParseableAndAnUnwritableOneIsAnError) {
     EXPECT_FALSE(
         WriteSceneDump((host_.dataDir() / "taken" / "scene.json").string(), host_.runtime(), host_.logs().Messages()));
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "dump: cannot write"), 1);
+}
+
+TEST_F(SceneDumpTest, GivesScaleRotationScreenRectanglesEnabledFlagsAndTheSoundsPlaying) {
+    engine::GameObject* window = host_.Find("Canvas/UIMain");
+    engine::GameObject* wide = engine::GameObject::Create("Wide", window, true);
+    wide->rectTransform()->SetSizeDelta({200, 100});
+    wide->transform().SetLocalScale({2, 1, 1});
+    engine::GameObject* turned = engine::GameObject::Create("Turned", window, true);
+    turned->rectTransform()->SetSizeDelta({200, 100});
+    turned->transform().SetLocalEulerAngles({0, 0, 90});
+    host_.Find("Canvas/UIMain/Label")->GetComponent<engine::Text>()->SetEnabled(false);
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "mainbgm";
+    clip->samples.assign(44100, 0);
+    auto* music = engine::GameObject::Create("MusicSource", engine::GameObject::Create("AudioSourceContainer"))
+                      ->AddComponent<engine::AudioSource>();
+    music->clip = clip;
+    music->loop = true;
+    music->volume = 0.4f;
+    music->Play();
+    engine::GameObject::Create("Silent")->AddComponent<engine::AudioSource>()->clip = clip;
+    host_.Step();
+
+    const Json dump = Json::parse(DumpScene(host_.runtime(), host_.logs().Messages()).dump());
+    auto near = [](const Json& values, std::vector<double> expected) {
+        if (!values.is_array() || values.size() != expected.size()) return false;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (std::abs(values[i].get<double>() - expected[i]) > 0.01) return false;
+        return true;
+    };
+    // The window's centre is at (1060, 590) on the 1920x1080 screen.
+    const Json& w = *ObjectAt(dump, "Canvas/UIMain/Wide");
+    EXPECT_TRUE(near(w["localScale"], {2, 1, 1})) << w["localScale"];
+    EXPECT_TRUE(near(w["screenRect"], {860, 540, 400, 100})) << w["screenRect"];
+    const Json& t = *ObjectAt(dump, "Canvas/UIMain/Turned");
+    EXPECT_TRUE(near(t["localRotation"], {0, 0, 90})) << t["localRotation"];
+    EXPECT_TRUE(near(t["screenRect"], {1010, 490, 100, 200})) << t["screenRect"];
+    EXPECT_FALSE(ObjectAt(dump, "Plain")->contains("screenRect")) << "not a UI object";
+    EXPECT_EQ((*ObjectAt(dump, "Canvas/UIMain/Label"))["componentsEnabled"], Json::array({true, false}));
+    EXPECT_EQ((*ObjectAt(dump, "Canvas/UIMain/Picture"))["componentsEnabled"], Json::array({true, true}));
+
+    ASSERT_EQ(dump["sounds"].size(), 1u) << dump["sounds"];
+    const Json& sound = dump["sounds"][0];
+    EXPECT_EQ(sound["clip"], "mainbgm");
+    EXPECT_NEAR(sound["volume"].get<double>(), 0.4, 1e-6);
+    EXPECT_EQ(sound["loop"], true);
+    EXPECT_EQ(sound["source"], "AudioSourceContainer/MusicSource");
 }
 
 }  // namespace

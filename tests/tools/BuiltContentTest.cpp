@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
@@ -15,6 +17,7 @@
 #include "tools/content_lib/ContentScan.h"
 #include "tools/content_lib/Digest.h"
 #include "tools/content_lib/FileIO.h"
+#include "tools/content_lib/Pcm.h"
 #include "tools/content_lib/RequiredChildren.h"
 #include "tools/content_lib/SpriteRefs.h"
 #include "tools/content_lib/VersionFile.h"
@@ -235,6 +238,113 @@ TEST(BuiltContent, SoundsArePcm16WithQuietEnds) {
         EXPECT_LT(std::abs(sample(0)), 64) << file << " starts with a click";
         EXPECT_LT(std::abs(sample((wav.size() - 44) / 2 - 1)), 64) << file << " ends with a click";
     }
+}
+
+struct BuiltClip {
+    std::string name;
+    content::Pcm pcm;
+    bool music = false;
+};
+
+// Every sound and voice the build made: the bundled ones, the voices and the built-in ones.
+std::vector<BuiltClip> BuiltClips(bool musicOnly = false) {
+    std::set<std::string> loops;
+    auto recipes = nlohmann::json::parse(ReadText(fs::path(KIDS_SOURCE_DIR) / "content/sounds/sounds.json"));
+    for (const auto& recipe : recipes["sounds"])
+        if (recipe.value("loop", false)) loops.insert(recipe["name"].get<std::string>() + ".wav");
+    std::vector<BuiltClip> clips;
+    auto add = [&](const std::string& where, const std::string& file, const std::vector<std::uint8_t>& bytes) {
+        if (musicOnly && !loops.contains(file)) return;
+        auto pcm = content::DecodeWav16(bytes);
+        EXPECT_TRUE(pcm) << where << file;
+        if (pcm) clips.push_back({where + file, *pcm, loops.contains(file)});
+    };
+    for (const char* bundle : {"audio.ab", "audio/voice.ab"}) {
+        const auto archive = ReadBytes(kServer / "v1_0_0" / bundle);
+        for (const std::string& member : ZipMemberNames(archive)) {
+            if (!member.ends_with(".wav")) continue;
+            auto text = ReadZipMember(archive, member).value_or("");
+            add(std::string(bundle) + ":", member, std::vector<std::uint8_t>(text.begin(), text.end()));
+        }
+    }
+    for (const auto& e : fs::directory_iterator(kResources / "Audio"))
+        if (e.path().extension() == ".wav") add("Resources/Audio/", e.path().filename().string(), ReadBytes(e.path()));
+    return clips;
+}
+
+TEST(BuiltContent, EverySoundAndVoiceHasTheLoudnessOfItsKindAndSilentEnds) {
+    const auto clips = BuiltClips();
+    EXPECT_GT(clips.size(), 50u);
+    int music = 0;
+    for (const BuiltClip& clip : clips) {
+        const double target = clip.music ? content::kMusicLoudnessDb : content::kSoundLoudnessDb;
+        EXPECT_NEAR(content::LoudnessDb(clip.pcm.samples, clip.pcm.rate), target, 1.0) << clip.name;
+        EXPECT_LE(content::ToDb(content::PeakOf(clip.pcm.samples)), content::kPeakCeilingDb + 0.1) << clip.name;
+        EXPECT_EQ(clip.pcm.rate, 44100) << clip.name;
+        ASSERT_FALSE(clip.pcm.samples.empty()) << clip.name;
+        EXPECT_EQ(clip.pcm.samples.front(), 0.0f) << clip.name;
+        EXPECT_EQ(clip.pcm.samples.back(), 0.0f) << clip.name;
+        music += clip.music;
+    }
+    EXPECT_EQ(music, 1);
+    EXPECT_LT(content::kMusicLoudnessDb, content::kSoundLoudnessDb);
+}
+
+TEST(BuiltContent, MusicLoopsWithoutADipOrATickAtItsSeam) {
+    const auto clips = BuiltClips(true);
+    EXPECT_FALSE(clips.empty());
+    for (const BuiltClip& clip : clips) {
+        const std::vector<float>& s = clip.pcm.samples;
+        const auto n = static_cast<std::ptrdiff_t>(s.size());
+        const std::ptrdiff_t ms = clip.pcm.rate / 1000;
+        ASSERT_GT(n, 400 * ms);
+        auto at = [&](std::ptrdiff_t i) { return s[static_cast<std::size_t>((i % n + n) % n)]; };
+        auto rms = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
+            double sum = 0;
+            for (std::ptrdiff_t i = from; i < to; ++i) sum += at(i) * at(i);
+            return std::sqrt(sum / static_cast<double>(to - from));
+        };
+        auto largestStep = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
+            double step = 0;
+            for (std::ptrdiff_t i = from; i < to; ++i) step = std::max(step, static_cast<double>(std::abs(at(i + 1) - at(i))));
+            return step;
+        };
+        // Played as a loop, the last sample is followed by the first: across the seam the wave moves
+        // no faster than just beside it, and its level holds.
+        EXPECT_LE(largestStep(-3, 3), largestStep(-20 * ms, -3) + largestStep(3, 20 * ms)) << clip.name << " ticks";
+        EXPECT_GT(rms(-10 * ms, 10 * ms), 0.5 * rms(-110 * ms, -10 * ms)) << clip.name << " dips at its seam";
+        EXPECT_GT(rms(-10 * ms, 10 * ms), 0.5 * rms(10 * ms, 110 * ms)) << clip.name << " dips at its seam";
+    }
+}
+
+TEST(BuiltContent, EveryTextThatIsSpokenHasItsVoice) {
+    const auto voices = AssetsOf("audio/voice.ab");
+    auto spoken = [&](const std::string& text) {
+        auto it = voices.find(content::ToLower(text));
+        return it != voices.end() && it->second == "audio";
+    };
+    for (const auto& row : TableRows("TableStudy")) EXPECT_TRUE(spoken(row.at("Name"))) << row.at("Name");
+    for (const char* text : {"把图形放进它的影子里", "帮小鱼找到家", "送它们回家", "把小朋友送进同色篮子", "把小动物送回家",
+                             "找一找", "找一找狗", "找一找兔子", "你真棒！"})
+        EXPECT_TRUE(spoken(text)) << text;
+    EXPECT_TRUE(fs::is_regular_file(kPackaged / "audio" / "voice.ab")) << "the voices come with the game";
+}
+
+TEST(BuiltContent, SpeakingAgainGivesIdenticalBytes) {
+    const fs::path source = KIDS_SOURCE_DIR;
+    const fs::path out = fs::temp_directory_path() / ("kids_voices_" + std::to_string(std::random_device{}()));
+    const std::string command = std::string(KIDS_SOUNDGEN) + " --out " + (out / "sound").string() + " --voices " + (source / "content/sounds/voices.json").string() + " --templates " +
+                                (source / "content/templates").string() + " --tables " +
+                                (source / "content/tables").string() + " --espeak " + KIDS_ESPEAK;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::size_t compared = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out / "sound" / "Audio" / "Voice")) {
+        EXPECT_EQ(ReadBytes(kBuild / "gen/sound/Audio/Voice" / e.path().filename()), ReadBytes(e.path()))
+            << e.path().filename();
+        ++compared;
+    }
+    EXPECT_GT(compared, 40u);
+    fs::remove_all(out);
 }
 
 TEST(BuiltContent, BuildingAgainGivesIdenticalBytes) {

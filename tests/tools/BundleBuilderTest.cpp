@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -27,7 +29,8 @@ protected:
                   "children": [{"name": "A", "components": [{"type": "Image", "sprites": ["ui/pic/shap/SQUARE"]}]}]})");
         Write("templates/Prefabs/UI/UIMsgBox.json", R"({"name": "UIMsgBox"})");
         Write("settings/ConfigurationController.json", R"({"ProjectModule": 0})");
-        Write("settings/AssetConfigController.json", R"({"RootVersion": "v3_1", "VersionCode": "7", "Groups": [
+        Write("settings/AssetConfigController.json",
+              R"({"RootVersion": "v3_1", "VersionCode": "7", "Groups": [
             {"GroupName": "Main", "Version": "1", "UpdateWholeAB": false,
              "Paths": [{"Path": "UI/Remote/Prefabs/*", "InInitialPacket": true}]},
             {"GroupName": "Pics", "Version": "2", "UpdateWholeAB": true,
@@ -74,6 +77,72 @@ TEST_F(BuilderFixture, TemplateSpritesBecomeDependencies) {
     EXPECT_EQ(manifest["assets"]["uimain"]["type"], "template");
 }
 
+TEST_F(BuilderFixture, SceneFolderBecomesASceneBundleWithItsDependencies) {
+    Write(
+        "templates/Scenes/Garden/Garden.json",
+        R"({"name": "Garden", "children": [{"name": "Pond", "components": [{"type": "Image", "sprite": "UI/Pic/Shap/circle"}]}]})");
+    Write("settings/AssetConfigController.json", R"({"RootVersion": "v3_1", "VersionCode": "7", "Groups": [
+        {"GroupName": "Main", "Version": "1", "UpdateWholeAB": false,
+         "Paths": [{"Path": "UI/Remote/Prefabs/*", "InInitialPacket": true}, {"Path": "Scenes/*", "InInitialPacket": false}]},
+        {"GroupName": "Pics", "Version": "2", "UpdateWholeAB": true,
+         "Paths": [{"Path": "UI/Pic/Shap", "InInitialPacket": false}]}]})");
+    std::vector<std::string> errors;
+    ASSERT_TRUE(content::BuildContent(Options(), errors)) << errors.front();
+    const auto bundle = Read("server/android/v3_1/scenes/garden.ab");
+    auto manifest = nlohmann::json::parse(ReadZipMember(bundle, "bundle.json").value());
+    EXPECT_EQ(manifest["name"], "scenes/garden.ab");
+    EXPECT_EQ(manifest["assets"]["garden"]["type"], "template");
+    const auto text = Read("server/android/Version.7.txt");
+    std::string error;
+    auto doc = content::ParseVersionJson(std::string(text.begin(), text.end()), error);
+    ASSERT_TRUE(doc) << error;
+    bool found = false;
+    for (const auto& bundleEntry : doc->groups[0].bundles)
+        if (bundleEntry.name == "scenes/garden.ab") {
+            found = true;
+            EXPECT_EQ(bundleEntry.dependencies, std::vector<std::string>{"ui/pic/shap.ab"});
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(BuilderFixture, NewerVersionChangesOnlyTheBundlesItsRootsTouch) {
+    Write("next/UI/Pic/Shap/circle.png", "png-circle-2");
+    content::ContentOptions options = Options();
+    options.nextRoots = {{root_ / "next", "", {}}};
+    options.nextRootVersion = "v3_2";
+    std::vector<std::string> errors;
+    ASSERT_TRUE(content::BuildContent(options, errors)) << errors.front();
+    auto hashes = [this](const std::string& rel) {
+        const auto text = Read(rel);
+        std::string error;
+        auto doc = content::ParseVersionJson(std::string(text.begin(), text.end()), error);
+        std::map<std::string, std::string> byName;
+        if (doc)
+            for (const auto& group : doc->groups)
+                for (const auto& bundle : group.bundles) byName[bundle.name] = bundle.hash;
+        return std::pair{doc ? doc->version : std::string(), byName};
+    };
+    const auto [oldVersion, older] = hashes("server/android/Version.7.txt");
+    const auto [newVersion, newer] = hashes("server_next/android/Version.7.txt");
+    EXPECT_EQ(newVersion, "v3_2");
+    ASSERT_EQ(older.size(), newer.size());
+    EXPECT_NE(older.at("ui/pic/shap.ab"), newer.at("ui/pic/shap.ab"));
+    EXPECT_EQ(older.at("ui/remote/prefabs/uimain.ab"), newer.at("ui/remote/prefabs/uimain.ab"));
+    EXPECT_FALSE(Read("server_next/android/v3_2/ui/pic/shap.ab").empty());
+
+    // A new folder becomes a new bundle when a group takes it, and fails the build when none does.
+    Write("next/UI/Remote/Prefabs/UINew/UINew.json", R"({"name": "UINew"})");
+    errors.clear();
+    ASSERT_TRUE(content::BuildContent(options, errors)) << errors.front();
+    EXPECT_EQ(hashes("server_next/android/Version.7.txt").second.count("ui/remote/prefabs/uinew.ab"), 1u);
+    EXPECT_EQ(hashes("server/android/Version.7.txt").second.count("ui/remote/prefabs/uinew.ab"), 0u);
+    Write("next/UI/Pic/Other/new.png", "png-new");
+    errors.clear();
+    EXPECT_FALSE(content::BuildContent(options, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("is in no group"), std::string::npos) << errors.front();
+}
+
 TEST_F(BuilderFixture, OnlyInitialPacketBundlesArePackaged) {
     std::vector<std::string> errors;
     ASSERT_TRUE(content::BuildContent(Options(), errors)) << errors.front();
@@ -89,7 +158,8 @@ TEST_F(BuilderFixture, OnlyInitialPacketBundlesArePackaged) {
     EXPECT_TRUE(packaged->groups[1].bundles.empty());
     // The settings the game reads name the real folders, not the patterns.
     const auto settings = Read("app/Resources/Settings/AssetConfigController.json");
-    EXPECT_NE(std::string(settings.begin(), settings.end()).find("\"UI/Remote/Prefabs/UIMain\""), std::string::npos);
+    EXPECT_NE(std::string(settings.begin(), settings.end()).find("\"UI/Remote/Prefabs/UIMain\""),
+              std::string::npos);
 }
 
 TEST_F(BuilderFixture, PackagedFolderShipsAServerBundleInThePackagedSetToo) {
@@ -118,6 +188,7 @@ struct BadContent {
     const char* text;
     const char* expected;  // part of the error message
 };
+void PrintTo(const BadContent& c, std::ostream* os) { *os << c.what << " (" << c.file << ")"; }
 
 class BadContentTest : public BuilderFixture, public ::testing::WithParamInterface<BadContent> {};
 
@@ -136,24 +207,30 @@ TEST_P(BadContentTest, FailsNamingTheFileAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Builder, BadContentTest,
     ::testing::Values(
-        BadContent{"MissingSprite", "templates/UI/Remote/Prefabs/UIBad/UIBad.json",
-                   R"({"name": "UIBad", "components": [{"type": "Image", "sprite": "UI/Pic/Shap/triangle"}]})",
-                   "UI/Pic/Shap/triangle"},
-        BadContent{"SpriteInMissingBundle", "templates/UI/Remote/Prefabs/UIBad/UIBad.json",
-                   R"({"name": "UIBad", "children": [{"name": "x", "components": [{"sprites": ["Nowhere/x"]}]}]})",
-                   "nowhere.ab"},
+        BadContent{
+            "MissingSprite", "templates/UI/Remote/Prefabs/UIBad/UIBad.json",
+            R"({"name": "UIBad", "components": [{"type": "Image", "sprite": "UI/Pic/Shap/triangle"}]})",
+            "UI/Pic/Shap/triangle"},
+        BadContent{
+            "SpriteInMissingBundle", "templates/UI/Remote/Prefabs/UIBad/UIBad.json",
+            R"({"name": "UIBad", "children": [{"name": "x", "components": [{"sprites": ["Nowhere/x"]}]}]})",
+            "nowhere.ab"},
         BadContent{"MalformedTemplate", "templates/UI/Remote/Prefabs/UIBad/UIBad.json", R"({"name": )",
                    "not a well-formed template"},
         BadContent{"DuplicateAsset", "res/UI/Pic/Shap/Circle.wav", "wav", "two assets named \"circle\""},
-        BadContent{"DuplicateBundle", "res/ui/pic/shap/star.png", "png", "both make the bundle ui/pic/shap.ab"},
+        BadContent{"DuplicateBundle", "res/ui/pic/shap/star.png", "png",
+                   "both make the bundle ui/pic/shap.ab"},
         BadContent{"BuiltinTemplateSpriteMissing", "templates/Prefabs/UI/UITip.json",
-                   R"({"name": "UITip", "components": [{"sprite": "ui_bg_black"}]})", "not a built-in resource"},
-        BadContent{"GroupNamesMissingFolder", "settings/AssetConfigController.json",
-                   R"({"Groups": [{"GroupName": "G", "Paths": [{"Path": "UI/Pic/Shap"}, {"Path": "UI/Remote/Prefabs/UIMain"},
+                   R"({"name": "UITip", "components": [{"sprite": "ui_bg_black"}]})",
+                   "not a built-in resource"},
+        BadContent{
+            "GroupNamesMissingFolder", "settings/AssetConfigController.json",
+            R"({"Groups": [{"GroupName": "G", "Paths": [{"Path": "UI/Pic/Shap"}, {"Path": "UI/Remote/Prefabs/UIMain"},
                        {"Path": "UI/Nothing"}]}]})",
-                   "UI/Nothing"},
+            "UI/Nothing"},
         BadContent{"BundleInNoGroup", "settings/AssetConfigController.json",
-                   R"({"Groups": [{"GroupName": "G", "Paths": [{"Path": "UI/Pic/Shap"}]}]})", "is in no group"}),
+                   R"({"Groups": [{"GroupName": "G", "Paths": [{"Path": "UI/Pic/Shap"}]}]})",
+                   "is in no group"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Three activity windows and a built-in one, two small tables and the list of children they need.
@@ -165,8 +242,9 @@ protected:
             {"Path": "UI/*", "InInitialPacket": true}, {"Path": "Config", "InInitialPacket": true}]}]})");
         Write("tables/TableAnimalShap.xml", R"(<root><row id="1" Element="dog" Shap="dog_shadow" />
             <row id="2" Element="cat" Shap="cat_shadow" /></root>)");
-        Write("tables/TableFarmOrWild.xml",
-              R"(<root><row id="1" Res2D="cow" Kind="Farm" /><row id="2" Res2D="lion" Kind="Wild" /></root>)");
+        Write(
+            "tables/TableFarmOrWild.xml",
+            R"(<root><row id="1" Res2D="cow" Kind="Farm" /><row id="2" Res2D="lion" Kind="Wild" /></root>)");
         Write("templates/required_children.json", R"({
             "windows": {"UIDuck": ["Prefabs/Shap/ShapSprite/Seat"], "UIFarmOrWild": ["Farm", "Wild"],
                         "UIWaiting": ["image"]},
@@ -181,7 +259,8 @@ protected:
         Write("templates/UI/Remote/Prefabs/UIFarmOrWild/UIFarmOrWild.json",
               R"({"name": "UIFarmOrWild", "children": [{"name": "Farm", "children": [{"name": "cow"}]},
                   {"name": "Wild", "children": [{"name": "lion"}]}]})");
-        Write("templates/Prefabs/UI/UIWaiting.json", R"({"name": "UIWaiting", "children": [{"name": "image"}]})");
+        Write("templates/Prefabs/UI/UIWaiting.json",
+              R"({"name": "UIWaiting", "children": [{"name": "image"}]})");
     }
     content::ContentOptions Options() const {
         content::ContentOptions o = BuilderFixture::Options();
@@ -204,6 +283,7 @@ struct MissingChild {
     const char* named;     // the file the error must name
     const char* expected;  // part of the error message
 };
+void PrintTo(const MissingChild& c, std::ostream* os) { *os << c.what << " (" << c.file << ")"; }
 
 class MissingChildTest : public WindowChildrenFixture, public ::testing::WithParamInterface<MissingChild> {};
 
@@ -239,21 +319,25 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"name": "UIFarmOrWild", "children": [{"name": "Farm", "children": [{"name": "cow"}]},
                          {"name": "Wild"}]})",
                      "UIFarmOrWild.json", "\"Wild/lion\" (for TableFarmOrWild row 2)"},
-        MissingChild{"AreaChildUnderTheOtherArea", "templates/UI/Remote/Prefabs/UIFarmOrWild/UIFarmOrWild.json",
+        MissingChild{"AreaChildUnderTheOtherArea",
+                     "templates/UI/Remote/Prefabs/UIFarmOrWild/UIFarmOrWild.json",
                      R"({"name": "UIFarmOrWild", "children": [{"name": "Farm",
                          "children": [{"name": "cow"}, {"name": "lion"}]}, {"name": "Wild"}]})",
                      "UIFarmOrWild.json", "\"Wild/lion\""},
         // The game compares the kind with the area names letter for letter.
-        MissingChild{"RowKindOfNoArea", "tables/TableFarmOrWild.xml",
-                     R"(<root><row id="1" Res2D="cow" Kind="farm" /><row id="2" Res2D="lion" Kind="Wild" /></root>)",
-                     "UIFarmOrWild.json", "\"farm/cow\" (for TableFarmOrWild row 1)"},
+        MissingChild{
+            "RowKindOfNoArea", "tables/TableFarmOrWild.xml",
+            R"(<root><row id="1" Res2D="cow" Kind="farm" /><row id="2" Res2D="lion" Kind="Wild" /></root>)",
+            "UIFarmOrWild.json", "\"farm/cow\" (for TableFarmOrWild row 1)"},
         MissingChild{"BuiltInWindowChild", "templates/Prefabs/UI/UIWaiting.json", R"({"name": "UIWaiting"})",
                      "UIWaiting.json", "lacks the child \"image\""},
-        MissingChild{"RowWithoutTheAttribute", "tables/TableAnimalShap.xml",
-                     R"(<root><row id="1" Element="dog" Shap="dog_shadow" /><row id="2" Element="cat" /></root>)",
-                     "TableAnimalShap.xml", "TableAnimalShap row 2: the attribute Shap is missing"},
+        MissingChild{
+            "RowWithoutTheAttribute", "tables/TableAnimalShap.xml",
+            R"(<root><row id="1" Element="dog" Shap="dog_shadow" /><row id="2" Element="cat" /></root>)",
+            "TableAnimalShap.xml", "TableAnimalShap row 2: the attribute Shap is missing"},
         MissingChild{"ListedWindowWithoutTemplate", "templates/required_children.json",
-                     R"({"windows": {"UIGhost": ["BtnGo"]}})", "required_children.json", "UIGhost has no template"},
+                     R"({"windows": {"UIGhost": ["BtnGo"]}})", "required_children.json",
+                     "UIGhost has no template"},
         MissingChild{"ListNamesAnUnknownTable", "templates/required_children.json",
                      R"({"fromTables": [{"window": "UIDuck", "table": "TableNope", "child": "{Shap}"}]})",
                      "required_children.json", "the table TableNope"},

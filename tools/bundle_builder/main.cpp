@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
     app.add_option("--package", packaged,
                    "resource folder (or pattern with *) the packaged set carries even when its group leaves it "
                    "to the server");
+    std::vector<std::string> nextRes;
+    std::string nextVersion;
+    app.add_option("--next-res", nextRes,
+                   "resource root of a newer version for server_next/ (DIR or DIR=Folder)");
+    app.add_option("--next-version", nextVersion, "root version of the newer version (v1_0_1)");
     CLI11_PARSE(app, argc, argv);
 
     content::ContentOptions options;
@@ -50,6 +55,11 @@ int main(int argc, char** argv) {
         auto [dir, prefix] = SplitAssignment(item);
         options.bundleRoots.push_back({dir, prefix, {}});
     }
+    for (const std::string& item : nextRes) {
+        auto [dir, prefix] = SplitAssignment(item);
+        options.nextRoots.push_back({dir, prefix, {}});
+    }
+    options.nextRootVersion = nextVersion;
     for (const std::string& dir : templates) {
         // The list of children the windows need sits beside the templates; it is a check, not a resource.
         const std::filesystem::path list = std::filesystem::path(dir) / content::kRequiredChildrenFile;

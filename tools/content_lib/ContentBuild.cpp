@@ -46,8 +46,8 @@ std::string Normalized(std::string path) {
 }
 
 // Dependencies of each bundle: the other bundles its templates take sprites from, sorted.
-std::map<std::string, std::vector<std::string>> ResolveTemplates(const std::map<std::string, BundleSource>& bundles,
-                                                                 std::vector<std::string>& errors) {
+std::map<std::string, std::vector<std::string>> ResolveTemplates(
+    const std::map<std::string, BundleSource>& bundles, std::vector<std::string>& errors) {
     std::set<std::string> sprites;  // "bundle.ab:asset"
     for (const auto& [name, bundle] : bundles)
         for (const SourceFile& file : bundle.files)
@@ -68,8 +68,9 @@ std::map<std::string, std::vector<std::string>> ResolveTemplates(const std::map<
                 const std::string key = ToLower(Normalized(ref));
                 const std::string target = FolderOf(key) + ".ab";
                 if (!sprites.count(target + ":" + LeafOf(key))) {
-                    errors.push_back(file.path.string() + ": the sprite \"" + ref + "\" does not exist (no sprite \"" +
-                                     LeafOf(key) + "\" in bundle " + target + ")");
+                    errors.push_back(file.path.string() + ": the sprite \"" + ref +
+                                     "\" does not exist (no sprite \"" + LeafOf(key) + "\" in bundle " +
+                                     target + ")");
                     continue;
                 }
                 if (target != name) deps.insert(target);
@@ -81,19 +82,21 @@ std::map<std::string, std::vector<std::string>> ResolveTemplates(const std::map<
 }
 
 // Built-in files by their path under Resources/; their templates resolve sprites among them.
-std::map<std::string, fs::path> CollectBuiltins(const ContentOptions& options, std::vector<std::string>& errors) {
+std::map<std::string, fs::path> CollectBuiltins(const ContentOptions& options,
+                                                std::vector<std::string>& errors) {
     std::map<std::string, fs::path> files;
     auto add = [&](const std::string& rel, const fs::path& source) {
         auto [it, added] = files.emplace(rel, source);
         if (!added)
-            errors.push_back(source.string() + ": the built-in resource " + rel + " also comes from " + it->second.string());
+            errors.push_back(source.string() + ": the built-in resource " + rel + " also comes from " +
+                             it->second.string());
     };
     for (const auto& [dir, dest] : options.builtinRoots) {
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;  // an optional folder (no built-in templates yet)
         std::vector<fs::path> found;
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             if (it->is_regular_file() && it->path().extension() != ".md") found.push_back(it->path());
         std::sort(found.begin(), found.end());
         for (const fs::path& file : found) {
@@ -105,7 +108,8 @@ std::map<std::string, fs::path> CollectBuiltins(const ContentOptions& options, s
 
     std::set<std::string> sprites;
     for (const auto& [rel, source] : files)
-        if (ToLower(fs::path(rel).extension().string()) == ".png") sprites.insert(fs::path(rel).replace_extension().generic_string());
+        if (ToLower(fs::path(rel).extension().string()) == ".png")
+            sprites.insert(fs::path(rel).replace_extension().generic_string());
     for (const auto& [rel, source] : files) {
         if (fs::path(rel).extension() != ".json" || rel.starts_with("Settings/")) continue;
         std::string error;
@@ -167,7 +171,8 @@ void CheckWindowChildren(const ContentOptions& options, const std::map<std::stri
                 tables.emplace(file.asset, file.path);
         }
     for (const auto& [rel, source] : builtins)
-        if (fs::path(rel).extension() == ".json" && !rel.starts_with("Settings/")) templates.push_back(source);
+        if (fs::path(rel).extension() == ".json" && !rel.starts_with("Settings/"))
+            templates.push_back(source);
     CheckRequiredChildren(options.requiredChildren, tables, templates, errors);
 }
 
@@ -208,6 +213,9 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     std::map<std::string, std::string> folders;
     for (const auto& [name, bundle] : bundles) folders[name] = bundle.folder;
     std::vector<ExpandedGroup> groups;
+    // The settings as written, before their patterns are expanded: the newer version's folders
+    // are grouped by the same patterns.
+    const nlohmann::ordered_json settingsAsWritten = assetConfig ? *assetConfig : nlohmann::ordered_json{};
     if (assetConfig) groups = ExpandGroups(*assetConfig, folders, assetConfigFile.string(), errors);
     if (errors.size() != errorsBefore) return false;
     PackageFolders(options.packagedFolders, groups, *assetConfig);
@@ -223,25 +231,67 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     if (!dummy) errors.push_back(std::string(kDummyMaterialFile) + ": " + error);
     if (errors.size() != errorsBefore) return false;
 
+    // The newer version: the overlay's assets replace those of the same name in their bundle, and
+    // its new folders become new bundles, grouped by the settings' patterns.
+    std::map<std::string, BuiltBundle> nextBuilt;
+    std::vector<ExpandedGroup> nextGroups;
+    if (!options.nextRoots.empty()) {
+        nextBuilt = built;
+        std::map<std::string, std::string> nextFolders = folders;
+        for (const auto& [name, overlay] : ScanRoots(options.nextRoots, errors)) {
+            auto base = bundles.find(name);
+            if (base == bundles.end()) {
+                nextFolders[name] = overlay.folder;
+                if (auto bundle = PackBundle(overlay, {}, errors)) nextBuilt[name] = std::move(*bundle);
+                continue;
+            }
+            BundleSource merged = base->second;
+            for (const SourceFile& file : overlay.files) {
+                auto same = std::find_if(merged.files.begin(), merged.files.end(),
+                                         [&](const SourceFile& f) { return f.asset == file.asset; });
+                if (same != merged.files.end())
+                    *same = file;
+                else
+                    merged.files.push_back(file);
+            }
+            if (auto bundle = PackBundle(merged, dependencies[name], errors))
+                nextBuilt[name] = std::move(*bundle);
+        }
+        nlohmann::ordered_json nextSettings = settingsAsWritten;
+        nextGroups =
+            ExpandGroups(nextSettings, nextFolders, assetConfigFile.string() + " (newer version)", errors);
+        if (options.nextRootVersion.empty()) errors.push_back("the newer version needs a root version");
+    }
+    if (errors.size() != errorsBefore) return false;
+
     const std::string rootVersion = assetConfig->value("RootVersion", std::string{"v1_0_0"});
     const std::string versionCode = assetConfig->value("VersionCode", std::string{"1"});
     VersionDoc server{rootVersion, {}};
     VersionDoc packaged{rootVersion, {}};
+    VersionDoc next{options.nextRootVersion, {}};
     std::vector<std::string> initialFiles;
+    const auto entryOf = [](const BuiltBundle& bundle) {
+        return BundleEntry{bundle.name, bundle.dependencies, Md5Hex(bundle.bytes), Crc32(bundle.bytes)};
+    };
     for (const ExpandedGroup& group : groups) {
         GroupEntry full{group.name, group.version, group.updateWhole, {}};
         GroupEntry shipped{group.name, group.version, group.updateWhole, {}};
         for (const GroupState& state : group.states) {
-            const BuiltBundle& bundle = built.at(state.bundle);
-            BundleEntry entry{bundle.name, bundle.dependencies, Md5Hex(bundle.bytes), Crc32(bundle.bytes)};
+            const BundleEntry entry = entryOf(built.at(state.bundle));
             full.bundles.push_back(entry);
             if (state.initial) {
                 shipped.bundles.push_back(entry);
-                initialFiles.push_back(bundle.name);
+                initialFiles.push_back(entry.name);
             }
         }
         server.groups.push_back(std::move(full));
         packaged.groups.push_back(std::move(shipped));
+    }
+    for (const ExpandedGroup& group : nextGroups) {
+        GroupEntry newer{group.name, group.version, group.updateWhole, {}};
+        for (const GroupState& state : group.states)
+            newer.bundles.push_back(entryOf(nextBuilt.at(state.bundle)));
+        next.groups.push_back(std::move(newer));
     }
 
     const fs::path resources = options.outDir / "app" / "Resources";
@@ -269,6 +319,13 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     writeText(streaming / "pathfileother.json", pathFile.dump(1) + "\n");
 
     writeText(serverDir / ("Version." + versionCode + ".txt"), WriteVersionJson(server));
+    const fs::path nextDir = options.outDir / "server_next" / kPlatform;
+    ResetFolder(nextDir);
+    if (!nextBuilt.empty()) {
+        for (const auto& [name, bundle] : nextBuilt)
+            write(nextDir / options.nextRootVersion / name, bundle.bytes);
+        writeText(nextDir / ("Version." + versionCode + ".txt"), WriteVersionJson(next));
+    }
     writeText(resources / "versionfile" / "Version.txt", WriteVersionJson(packaged));
     writeText(resources / "Settings" / "AssetConfigController.json", assetConfig->dump(2) + "\n");
     writeText(resources / "Settings" / "ConfigurationController.json", configuration->dump(2) + "\n");

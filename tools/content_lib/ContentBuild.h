@@ -12,7 +12,9 @@
 //
 // Outputs (under outDir): app/Resources/ (built-ins, Settings/, versionfile/Version.txt),
 // app/StreamingAssets/android/ (initial-packet bundles, DynRes/dummyMaterial.ab, pathfileother.json),
-// server/android/ (Version.<VersionCode>.txt, <RootVersion>/<bundle>.ab).
+// server/android/ (Version.<VersionCode>.txt, <RootVersion>/<bundle>.ab), and with `nextRoots`
+// server_next/android/ (the same layout for the newer version, whose new folders join groups by
+// the settings' patterns).
 // With `requiredChildren` set, the tables of the resource folder Config feed its table rules.
 #pragma once
 
@@ -38,6 +40,11 @@ struct ContentOptions {
     // Folders (or "*" patterns) whose bundles the packaged set carries even where their group
     // leaves them to the server; the built settings then list them in the initial packet.
     std::vector<std::string> packagedFolders;
+    // A newer content version for the resource server: these roots replace or add assets of
+    // bundles (a new folder is a new bundle, grouped like any other), and the result goes to
+    // server_next/android/ under `nextRootVersion`.
+    std::vector<SourceRoot> nextRoots;
+    std::string nextRootVersion;
 };
 
 inline constexpr const char* kPlatform = "android";

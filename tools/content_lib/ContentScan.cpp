@@ -20,12 +20,15 @@ std::string AssetTypeOf(const std::string& folder, const fs::path& file) {
     if (ext == ".xml" || ext == ".txt") return "text";
     if (ext == ".json") {
         const std::string segments = "/" + folder + "/";
-        return segments.find("/Prefabs/") != std::string::npos ? "template" : "text";
+        const bool objects =
+            segments.find("/Prefabs/") != std::string::npos || segments.find("/Scenes/") != std::string::npos;
+        return objects ? "template" : "text";
     }
     return "";
 }
 
-std::map<std::string, BundleSource> ScanRoots(const std::vector<SourceRoot>& roots, std::vector<std::string>& errors) {
+std::map<std::string, BundleSource> ScanRoots(const std::vector<SourceRoot>& roots,
+                                              std::vector<std::string>& errors) {
     std::map<std::string, BundleSource> bundles;
     for (const SourceRoot& root : roots) {
         std::error_code ec;
@@ -34,8 +37,8 @@ std::map<std::string, BundleSource> ScanRoots(const std::vector<SourceRoot>& roo
             continue;
         }
         std::vector<fs::path> files;
-        for (auto it = fs::recursive_directory_iterator(root.dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(root.dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             const fs::path rel = fs::relative(it->path(), root.dir);
             const std::string top = rel.begin()->string();
             if (top.starts_with(".") || top == "node_modules" ||
@@ -55,7 +58,8 @@ std::map<std::string, BundleSource> ScanRoots(const std::vector<SourceRoot>& roo
             const std::string type = AssetTypeOf(folder, file);
             if (type.empty()) continue;  // READMEs and other notes travel with the content, not in bundles
             if (folder.empty()) {
-                errors.push_back(file.string() + ": a resource must sit in a folder (its bundle is the folder)");
+                errors.push_back(file.string() +
+                                 ": a resource must sit in a folder (its bundle is the folder)");
                 continue;
             }
             const std::string name = ToLower(folder) + ".ab";
@@ -65,16 +69,17 @@ std::map<std::string, BundleSource> ScanRoots(const std::vector<SourceRoot>& roo
                 bundle.name = name;
                 bundle.folder = folder;
             } else if (bundle.folder != folder) {
-                errors.push_back(file.string() + ": folder \"" + folder + "\" and folder \"" + bundle.folder + "\" (" +
-                                 bundle.files.front().path.string() + ") both make the bundle " + name);
+                errors.push_back(file.string() + ": folder \"" + folder + "\" and folder \"" + bundle.folder +
+                                 "\" (" + bundle.files.front().path.string() + ") both make the bundle " +
+                                 name);
                 continue;
             }
             const std::string asset = ToLower(file.stem().string());
             auto same = std::find_if(bundle.files.begin(), bundle.files.end(),
                                      [&](const SourceFile& f) { return f.asset == asset; });
             if (same != bundle.files.end()) {
-                errors.push_back(file.string() + ": two assets named \"" + asset + "\" in " + name + " (the other is " +
-                                 same->path.string() + ")");
+                errors.push_back(file.string() + ": two assets named \"" + asset + "\" in " + name +
+                                 " (the other is " + same->path.string() + ")");
                 continue;
             }
             bundle.files.push_back({file, asset, type});

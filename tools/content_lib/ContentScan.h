@@ -15,8 +15,8 @@ namespace content {
 
 struct SourceRoot {
     std::filesystem::path dir;
-    std::string prefix;                 // resource folder the root stands for ("" for the top)
-    std::vector<std::string> skipTop;   // top-level folders of the root that are not bundled
+    std::string prefix;                // resource folder the root stands for ("" for the top)
+    std::vector<std::string> skipTop;  // top-level folders of the root that are not bundled
 };
 
 struct SourceFile {
@@ -26,16 +26,18 @@ struct SourceFile {
 };
 
 struct BundleSource {
-    std::string name;    // "ui/pic/shap.ab"
-    std::string folder;  // "UI/Pic/Shap", as spelled in the content
+    std::string name;               // "ui/pic/shap.ab"
+    std::string folder;             // "UI/Pic/Shap", as spelled in the content
     std::vector<SourceFile> files;  // sorted by asset name
 };
 
 std::string ToLower(std::string text);
-// sprite (.png), audio (.wav, .ogg), template (.json in a folder with a "Prefabs" segment),
+// sprite (.png), audio (.wav, .ogg), template (.json in a folder with a "Prefabs" or "Scenes"
+// segment: a scene asset is a template whose root's children are the scene's roots),
 // text (.xml, .txt, other .json); "" for files that are not resources.
 std::string AssetTypeOf(const std::string& folder, const std::filesystem::path& file);
 
-std::map<std::string, BundleSource> ScanRoots(const std::vector<SourceRoot>& roots, std::vector<std::string>& errors);
+std::map<std::string, BundleSource> ScanRoots(const std::vector<SourceRoot>& roots,
+                                              std::vector<std::string>& errors);
 
 }  // namespace content

@@ -160,12 +160,13 @@ std::optional<std::map<std::string, std::vector<RequiredChild>>> ReadRequiredChi
     return out;
 }
 
-bool HasChildPath(const ordered_json& templateRoot, const std::string& path) {
+const ordered_json* FindChildPath(const ordered_json& templateRoot, const std::string& path) {
     const ordered_json* node = &templateRoot;
     const std::vector<std::string> segments = Segments(path);
+    if (segments.empty()) return nullptr;
     for (const std::string& name : segments) {
         const auto children = node->find("children");
-        if (children == node->end() || !children->is_array()) return false;
+        if (children == node->end() || !children->is_array()) return nullptr;
         const ordered_json* next = nullptr;
         // The first child of that name, as the game's Find takes it.
         for (const auto& child : *children) {
@@ -175,10 +176,14 @@ bool HasChildPath(const ordered_json& templateRoot, const std::string& path) {
                 break;
             }
         }
-        if (!next) return false;
+        if (!next) return nullptr;
         node = next;
     }
-    return !segments.empty();
+    return node;
+}
+
+bool HasChildPath(const ordered_json& templateRoot, const std::string& path) {
+    return FindChildPath(templateRoot, path) != nullptr;
 }
 
 void CheckRequiredChildren(const fs::path& listFile, const std::map<std::string, fs::path>& tables,

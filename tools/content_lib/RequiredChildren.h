@@ -33,6 +33,8 @@ std::optional<std::map<std::string, std::vector<RequiredChild>>> ReadRequiredChi
     const std::filesystem::path& listFile, const std::map<std::string, std::filesystem::path>& tables,
     std::vector<std::string>& errors);
 
+// The object at the end of the chain of direct children named by `path`; null when there is none.
+const nlohmann::ordered_json* FindChildPath(const nlohmann::ordered_json& templateRoot, const std::string& path);
 // True when the chain of direct children named by `path` exists under the template root.
 bool HasChildPath(const nlohmann::ordered_json& templateRoot, const std::string& path);
 

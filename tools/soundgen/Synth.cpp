@@ -118,10 +118,12 @@ std::vector<float> RenderRecipe(const Recipe& recipe, int sampleRate) {
     const double scale = peak > 0 ? 0.85 / peak : 0;
     std::vector<float> out(mix.size());
     const double duration = static_cast<double>(mix.size()) * dt;
-    const double fadeIn = recipe.loop ? 0.003 : 0.005, fadeOut = recipe.loop ? 0.003 : 0.04;
+    // A loop is a circle already; fading its ends would put a dip in the seam.
+    const double fadeIn = 0.005, fadeOut = 0.04;
     for (std::size_t i = 0; i < mix.size(); ++i) {
         const double t = static_cast<double>(i) * dt;
-        out[i] = static_cast<float>(mix[i] * scale * Ramp(t, fadeIn) * Ramp(duration - t, fadeOut));
+        const double fade = recipe.loop ? 1.0 : Ramp(t, fadeIn) * Ramp(duration - t, fadeOut);
+        out[i] = static_cast<float>(mix[i] * scale * fade);
     }
     return out;
 }

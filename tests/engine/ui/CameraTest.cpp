@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "UiTestObjects.h"
 #include "engine/testing/Host.h"
 #include "engine/ui/Camera.h"
@@ -10,6 +12,7 @@ namespace {
 struct ScreenCase {
     int width, height;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class CameraScreenTest : public ::testing::TestWithParam<ScreenCase> {
 protected:

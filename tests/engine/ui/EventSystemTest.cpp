@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "UiTestObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Host.h"
@@ -48,6 +50,7 @@ struct TopMostCase {
     const char* name;
     bool upperHasOverrideCanvas;  // the earlier sibling gets a higher sorting order
 };
+void PrintTo(const TopMostCase& c, std::ostream* os) { *os << c.name; }
 
 class TopMostTest : public EventSystemTest, public ::testing::WithParamInterface<TopMostCase> {};
 

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/testing/Host.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -65,6 +66,7 @@ TEST(Host, EveryUiComponentIsMadeByItsClassName) {
                              "Button",
                              "Toggle",
                              "ToggleGroup",
+                             "Slider",
                              "InputField",
                              "HorizontalLayoutGroup",
                              "VerticalLayoutGroup",
@@ -111,6 +113,46 @@ TEST(InputFieldFocus, ClickFocusesTypingEditsAndPressingElsewhereEndsTheEdit) {
     host.Tap(10, 10);
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, std::vector<std::string>{"猫猫a"});
+}
+
+TEST(SliderPointer, PressAndDragSetTheValueAlongTheWidthAndMoveFillAndHandle) {
+    engine::testing::Host host;
+    auto* obj = uitest::MakeRect("Volume", host.canvas(), {0, 0}, {400, 60});
+    obj->AddComponent<engine::Image>();
+    auto* fill = uitest::MakeRect("Fill", obj, {0, 0}, {0, 0});
+    auto* handle = uitest::MakeRect("Handle", obj, {0, 0}, {40, 40});
+    auto* slider = obj->AddComponent<engine::Slider>();
+    slider->fillRect = fill;
+    slider->handleRect = handle;
+    slider->minValue = 0.0f;
+    slider->maxValue = 2.0f;
+    std::vector<float> seen;
+    slider->onValueChanged.AddListener([&seen](float v) { seen.push_back(v); });
+    // Screen points at a fraction of the slider's width, whatever the canvas scale.
+    const glm::vec2 left = host.ScreenPosOf(uitest::MakeRect("L", obj, {-200, 0}, {0, 0}));
+    const glm::vec2 right = host.ScreenPosOf(uitest::MakeRect("R", obj, {200, 0}, {0, 0}));
+    auto along = [&](float t) { return left + (right - left) * t; };
+
+    host.Press(along(0.75f));
+    EXPECT_NEAR(slider->value(), 1.5f, 0.02f);
+    EXPECT_NEAR(fill->rectTransform()->anchorMax().x, 0.75f, 0.01f);
+    EXPECT_NEAR(handle->rectTransform()->anchorMin().x, 0.75f, 0.01f);
+    host.MoveTo(along(0.3f));
+    host.MoveTo(along(-1.0f));  // beyond the left edge
+    host.Release(along(-1.0f));
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_NEAR(seen.front(), 1.5f, 0.02f);
+    EXPECT_FLOAT_EQ(seen.back(), 0.0f);
+
+    slider->SetValueWithoutNotify(5.0f);
+    EXPECT_FLOAT_EQ(slider->value(), 2.0f);
+    EXPECT_FLOAT_EQ(fill->rectTransform()->anchorMax().x, 1.0f);
+    const std::size_t before = seen.size();
+    slider->SetInteractable(false);
+    host.Tap(along(0.5f));
+    EXPECT_FLOAT_EQ(slider->value(), 2.0f);
+    EXPECT_EQ(seen.size(), before);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/testing/Host.h"
@@ -12,6 +14,7 @@ struct RectCase {
     glm::vec2 expectLocal;    // pivot point in the parent's local space
     engine::Rect expectRect;  // own rect in its local space
 };
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 
 // Parent: 800x600 with pivot (0.5, 0.5), so its rect is x -400..400, y -300..300.
 class RectTransformTest : public ::testing::TestWithParam<RectCase> {

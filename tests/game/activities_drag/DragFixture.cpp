@@ -5,12 +5,7 @@
 #include "activities/SeatActivityBase.h"
 #include "activities/UIFarmOrWildController.h"
 #include "core/GameManager.h"
-#include "data/TableAnimalShap.h"
-#include "data/TableDuck.h"
-#include "data/TableFarmOrWild.h"
-#include "data/TableMathColor.h"
-#include "data/TableShap.h"
-#include "data/TableShapSea.h"
+#include "data/GameTables.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -20,12 +15,7 @@ DragFixture::DragFixture() {
     builtgame::UseBuiltContent(host_);
     builtgame::ForgetGameState();
     builtgame::InstallPackagedContent();
-    TableShap::SetTable();
-    TableShapSea::SetTable();
-    TableAnimalShap::SetTable();
-    TableDuck::SetTable();
-    TableMathColor::SetTable();
-    TableFarmOrWild::SetTable();
+    GameTables::LoadAll();
     builtgame::AddWindowParent(host_);
     driver_ = builtgame::AddDriver();
     driver_->AddModule(std::make_shared<GameManager>());

@@ -2,7 +2,7 @@
 // tables, the rotation module and pointer helpers for dragging pieces by their screen positions.
 //
 //   auto* shap = OpenActivity<UISelectShapController>("UISelectShap");
-//   DragTo(shap->_uiSelectShapData->ListElement[0]->ItemObj, SeatPos(...) + glm::vec2(0, -150));
+//   DragTo(shap->_data->ListElement[0]->ItemObj, Screen(shap->_data->ListShap[0]->ItemObj));
 #pragma once
 
 #include <string>

@@ -15,7 +15,18 @@ protected:
         storage_ = driver_->AddModule(std::make_shared<StorageManager>());
         storage_->Init({std::make_shared<StoragePlayData>()});
         WriteBundle("audio.ab", {Sound("pop", 0.5f), Sound("bgm", 3.0f), Sound("bgm2", 3.0f)});
+        WriteBundle("audio/voice.ab", {Sound("找一找狗", 1.0f), Sound("你真棒！", 1.0f)});
         AudioManager::Instance().Init();
+    }
+    ~AudioManagerTest() override {
+        AudioManager::Instance().SetSound(true);
+        AudioManager::Instance().SetVoice(true);
+    }
+
+    std::vector<std::string> PlayingClips() const {
+        std::vector<std::string> clips;
+        for (const auto& play : audio_.Playing()) clips.push_back(play.clipName);
+        return clips;
     }
 
     int SoundObjects(const std::string& name) const {
@@ -87,6 +98,50 @@ TEST_F(AudioManagerTest, MusicVolumeAppliesAtOnceAndIsPersisted) {
     ASSERT_EQ(audio_.Playing().size(), 1u);
     EXPECT_FLOAT_EQ(audio_.Playing()[0].volume, 0.4f);
     EXPECT_FLOAT_EQ(storage_->GetStorage<StoragePlayData>()->MusicVolume(), 0.4f);
+}
+
+TEST_F(AudioManagerTest, VoicesSpeakAtTheSoundVolumeAndANewOneCutsTheLastOff) {
+    AudioManager::Instance().SetSoundVolume(0.6f);
+    AudioManager::Instance().PlayVoice("找一找狗");
+    host_.StepSeconds(0.2f);
+    AudioManager::Instance().PlayVoice("你真棒！");
+    host_.Step();
+    ASSERT_EQ(PlayingClips(), std::vector<std::string>{"你真棒！"});
+    EXPECT_FLOAT_EQ(audio_.Playing()[0].volume, 0.6f);
+    EXPECT_EQ(SoundObjects("Voice:你真棒！"), 1);
+    EXPECT_EQ(SoundObjects("Voice:找一找狗"), 0);
+    host_.StepSeconds(1.1f);
+    EXPECT_EQ(SoundObjects("Voice:你真棒！"), 0);
+}
+
+TEST_F(AudioManagerTest, TheSoundSwitchAndTheVoiceSwitchEachSilenceVoices) {
+    struct Case {
+        bool sound, voice, speaks;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false},
+                          Case{false, false, false}}) {
+        AudioManager::Instance().SetSound(c.sound);
+        AudioManager::Instance().SetVoice(c.voice);
+        AudioManager::Instance().PlayVoice("找一找狗");
+        host_.Step();
+        EXPECT_EQ(audio_.Playing().size(), c.speaks ? 1u : 0u) << "sound " << c.sound << " voice " << c.voice;
+        EXPECT_EQ(AudioManager::Instance().GetVoiceState(), c.voice);
+        audio_.StopAll();
+        host_.StepSeconds(1.1f);
+    }
+    AudioManager::Instance().SetSound(true);
+    AudioManager::Instance().SetVoice(false);
+    AudioManager::Instance().PlaySound("pop");
+    EXPECT_EQ(SoundObjects("pop"), 1) << "the voice switch leaves the other sounds alone";
+}
+
+TEST_F(AudioManagerTest, AMissingVoiceWarnsAndPlaysNothing) {
+    host_.logs().Clear();
+    AudioManager::Instance().PlayVoice("没有这句");
+    host_.Step();
+    EXPECT_TRUE(audio_.plays().empty());
+    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Warning, "no voice clip for \"没有这句\""), 1);
+    EXPECT_EQ(SoundObjects("Voice:没有这句"), 0);
 }
 
 }  // namespace

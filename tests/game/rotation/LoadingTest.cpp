@@ -1,5 +1,6 @@
 // The loading sequence on the real built content in a fresh data folder: the first-run copy,
 // the runs that need none, a changed packaged version, and copies that cannot be written.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <typeinfo>
@@ -29,6 +30,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "resources/ConfigurationController.h"
+#include "resources/FilePathTools.h"
 #include "resources/PathManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIMsgBoxController.h"
@@ -181,6 +184,33 @@ TEST_F(LoadingTest, FirstRunCopiesTheInitialPacketThenLoadsAndHandsOverASecondLa
     EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgProtection"});
     EXPECT_EQ(Loading(), nullptr);
     EXPECT_EQ(gamecontent::LiveWindowObjects(host_), std::vector<std::string>{"UIMsgProtection"});
+}
+
+TEST_F(LoadingTest, StartUpUpdateRunsBeforeTheTablesWithItsProgressShown) {
+    // The newer server folder of the content build, read as a server through file:// URLs.
+    ConfigurationController::OverrideServer("file://" + (fs::path(KIDS_BUILD_DIR) / "server_next").string() +
+                                            "/");
+    struct Undo {
+        ~Undo() { ConfigurationController::OverrideServer(""); }
+    } undo;
+    auto* watcher = engine::GameObject::Create("Watcher")->AddComponent<CountWatcher>();
+    StartGame();
+    ASSERT_TRUE(RunUntilLoaded());
+
+    const auto updating =
+        std::find_if(watcher->seen.begin(), watcher->seen.end(),
+                     [](const std::string& text) { return text.starts_with("正在更新学习资源"); });
+    ASSERT_NE(updating, watcher->seen.end());
+    ASSERT_NE(Loading(), nullptr);
+    const std::string shown = Loading()->Find("TxtCount")->GetComponent<engine::Text>()->text;
+    EXPECT_TRUE(shown.starts_with("正在更新学习资源")) << shown;
+    const fs::path newer = fs::path(KIDS_BUILD_DIR) / "server_next" / "android" / "v1_0_1";
+    EXPECT_TRUE(ReadFile(fs::path(FilePathTools::persistentDataPath_Platform()) / "ui/common.ab") ==
+                ReadFile(newer / "ui/common.ab"));
+    EXPECT_TRUE(host_.logs().Contains("bundle(s) updated to v1_0_1"));
+    EXPECT_NE(TableManager::Instance().GetTable<TableStudy>(), nullptr);
+    host_.StepSeconds(1.2f);
+    EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgProtection"});
 }
 
 TEST_F(LoadingTest, SecondRunCopiesNothingAndLoadsInItsFirstFrame) {

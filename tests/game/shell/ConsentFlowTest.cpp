@@ -1,4 +1,5 @@
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct StoredFlagCase {
     std::optional<int> stored;
     Names windows;
 };
+void PrintTo(const StoredFlagCase& c, std::ostream* os) { *os << c.label; }
 
 class ConsentFlowTest : public ShellFixture, public ::testing::WithParamInterface<StoredFlagCase> {};
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -188,6 +189,7 @@ struct EarlyDestroyCase {
     const char* label;
     bool popFirst;
 };
+void PrintTo(const EarlyDestroyCase& c, std::ostream* os) { *os << c.label; }
 
 class FlyBalloonEarlyDestroyTest : public FlyBalloonTest,
                                    public ::testing::WithParamInterface<EarlyDestroyCase> {};

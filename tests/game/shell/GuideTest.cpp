@@ -1,4 +1,5 @@
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,7 @@ struct PlaceCase {
     glm::vec2 offset;
     std::vector<bool> arrows;  // Arrow1 .. Arrow4
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << "guide row " << c.id; }
 
 class GuidePlaceTest : public GuideTest, public ::testing::WithParamInterface<PlaceCase> {};
 

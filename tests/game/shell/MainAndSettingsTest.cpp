@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,7 @@ struct DocumentCase {
     const char* button;
     const char* window;
 };
+void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.button << " opens " << c.window; }
 
 class SettingsDocumentTest : public MainScreenTest, public ::testing::WithParamInterface<DocumentCase> {};
 

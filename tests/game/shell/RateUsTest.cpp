@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct StarCase {
     std::vector<bool> lit;
     bool opensStore;
 };
+void PrintTo(const StarCase& c, std::ostream* os) { *os << c.star << " stars"; }
 
 class RateUsStarTest : public RateUsTest, public ::testing::WithParamInterface<StarCase> {};
 

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "ShellFixture.h"
@@ -39,6 +40,7 @@ struct ShotCase {
     int height;
     std::function<void(ScreenshotTest&)> show;
 };
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.file << " at " << c.width << "x" << c.height; }
 
 class ScreenshotTest : public ShellFixture, public ::testing::WithParamInterface<ShotCase> {
 public:
@@ -121,6 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ScreenshotTest&) {
                      UIMainController::Open();
                      UISettingController::Open();
+                 }},
+        ShotCase{"UISetting_parents.png", 1920, 1080,
+                 [](ScreenshotTest& t) {
+                     UIMainController::Open();
+                     UISettingController::Open();
+                     t.host_.Step();
+                     const glm::vec2 gate = t.host_.ScreenPosOf(t.Window("UISetting/ParentGate"));
+                     t.host_.Press(gate);
+                     t.host_.StepSeconds(2.1f);
+                     t.host_.Release(gate);
                  }},
         ShotCase{"UIMsgProtection.png", 1920, 1080,
                  [](ScreenshotTest&) { UIMsgProtectionController::Open(); }},

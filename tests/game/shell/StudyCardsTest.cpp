@@ -10,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
-#include "update/VersionManager.h"
 
 namespace {
 
@@ -91,24 +90,15 @@ TEST_F(StudyCardsTest, EmptyTableLeavesTheButtonsHarmless) {
 }
 
 TEST_F(StudyCardsTest, ReadPlaysTheSpokenNameWhenThereIsOneElseTheCardsSound) {
+    // The shipped voices speak "苹果"; no voice speaks the second card's name.
+    UseCards({"苹果", "没有声音的卡"});
     UIStudyController::Open();
     audio_->Clear();
     Tap("UIStudy/BtnRead");
-    EXPECT_EQ(PlayedClips(), std::vector<std::string>{"music_ui_fly_zimu"});
-
-    // A voice bundle that speaks the first card only.
-    VersionItemInfo voices;
-    voices.Add(UIStudyController::VoiceBundle, {UIStudyController::VoiceBundle, std::nullopt, "v", 1});
-    VersionManager::Instance().localVersionFile.Add("Voice", voices);
-    auto spoken = ResourcesManager::Instance().LoadResource<engine::AudioClip>("Audio/Button");
-    ASSERT_NE(spoken, nullptr);
-    ResourcesManager::Instance().AddCache("audio/voice/" + Rows().front()->Name, spoken);
-
-    audio_->Clear();
-    Tap("UIStudy/BtnRead");
+    EXPECT_EQ(PlayedClips(), std::vector<std::string>{"苹果"});
     Tap("UIStudy/BtnNext");
     Tap("UIStudy/BtnRead");
-    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"button", "music_ui_fly_zimu"}));
+    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"苹果", "music_ui_fly_zimu"}));
 }
 
 }  // namespace

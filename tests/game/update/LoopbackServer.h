@@ -1,8 +1,11 @@
-// A cpp-httplib server on 127.0.0.1 with an ephemeral port, serving the bodies a test sets and
-// counting the requests per path. Anything not set answers 404.
+// A cpp-httplib server on 127.0.0.1 with an ephemeral port, serving the bodies a test sets (or
+// answering through a handler of the test's own) and counting the requests per path. Anything
+// not set answers 404. Handlers that stream without end watch Stopping().
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,6 +19,10 @@ public:
         server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             ++hits_[request.path];
+            if (auto handler = handlers_.find(request.path); handler != handlers_.end()) {
+                handler->second(request, response);
+                return;
+            }
             auto body = bodies_.find(request.path);
             if (body == bodies_.end()) {
                 response.status = 404;
@@ -31,6 +38,7 @@ public:
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackServer() {
+        stopping_ = true;
         server_.stop();
         thread_.join();
     }
@@ -39,6 +47,15 @@ public:
         std::lock_guard lock(mutex_);
         bodies_[path] = std::move(body);
     }
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    void Handle(const std::string& path, Handler handler) {
+        std::lock_guard lock(mutex_);
+        if (handler)
+            handlers_[path] = std::move(handler);
+        else
+            handlers_.erase(path);
+    }
+    bool Stopping() const { return stopping_; }
     int Hits(const std::string& path) {
         std::lock_guard lock(mutex_);
         return hits_[path];
@@ -54,4 +71,6 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::string> bodies_;
     std::map<std::string, int> hits_;
+    std::map<std::string, Handler> handlers_;
+    std::atomic<bool> stopping_{false};
 };

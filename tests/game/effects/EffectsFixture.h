@@ -1,0 +1,34 @@
+// EffectsFixture: a headless host on the built content (its built-in templates and font), with
+// "Canvas/UIClone" as the parent of what a test shows.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "BuiltGame.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/Host.h"
+
+class EffectsFixture : public ::testing::Test {
+protected:
+    EffectsFixture() {
+        builtgame::UseBuiltContent(host_);
+        uiClone_ = builtgame::AddWindowParent(host_);
+    }
+    ~EffectsFixture() override { builtgame::ForgetGameState(); }
+
+    // <build>/screenshots/<file> of the current frame.
+    void SaveScreenshot(const std::string& file) {
+        const std::filesystem::path dir = std::filesystem::path(KIDS_BUILD_DIR) / "screenshots";
+        std::filesystem::create_directories(dir);
+        const glm::vec2 size = host_.screenSize();
+        engine::HeadlessPlatform screen(static_cast<int>(size.x), static_cast<int>(size.y));
+        EXPECT_TRUE(screen.SaveScreenshot((dir / file).string())) << file;
+    }
+
+    engine::testing::Host host_;
+    engine::GameObject* uiClone_ = nullptr;
+};

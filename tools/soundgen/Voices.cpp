@@ -1,0 +1,162 @@
+#include "tools/soundgen/Voices.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include "tools/content_lib/FileIO.h"
+#include "tools/content_lib/Pcm.h"
+#include "tools/content_lib/RequiredChildren.h"
+#include "tools/soundgen/WavFile.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = 44100;
+
+std::optional<std::string> TemplateText(const fs::path& file, const std::string& child, std::string& error) {
+    auto bytes = content::ReadFileBytes(file);
+    if (!bytes) {
+        error = file.string() + ": cannot read the file";
+        return std::nullopt;
+    }
+    auto doc = nlohmann::ordered_json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    const nlohmann::ordered_json* node = doc.is_discarded() ? nullptr : content::FindChildPath(doc, child);
+    if (node && node->contains("components") && (*node)["components"].is_array()) {
+        for (const auto& component : (*node)["components"]) {
+            if (component.is_object() && component.value("type", "") == "Text" && component.contains("text") &&
+                component["text"].is_string())
+                return component["text"].get<std::string>();
+        }
+    }
+    error = file.string() + ": no text at \"" + child + "\"";
+    return std::nullopt;
+}
+
+// Runs espeak-ng without a shell: the text goes through a file, never through a command line.
+bool Speak(const std::string& espeak, const SpeechSettings& speech, const fs::path& textFile, const fs::path& wavFile,
+           std::string& error) {
+    const std::vector<std::string> args = {espeak,
+                                           "-b",
+                                           "1",
+                                           "-v",
+                                           speech.voice,
+                                           "-s",
+                                           std::to_string(speech.speed),
+                                           "-p",
+                                           std::to_string(speech.pitch),
+                                           "-w",
+                                           wavFile.string(),
+                                           "-f",
+                                           textFile.string()};
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, espeak.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        error = espeak + ": cannot start it";
+        return false;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = espeak + ": failed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsVoiceText(const std::string& text) {
+    if (text.empty() || text.front() == '.' || text.front() == '-') return false;
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
+    return true;
+}
+
+std::optional<VoiceList> CollectVoiceTexts(const std::string& listJson, const fs::path& templates,
+                                           const fs::path& tables, std::vector<std::string>& errors) {
+    auto doc = nlohmann::json::parse(listJson, nullptr, false);
+    if (!doc.is_object()) {
+        errors.push_back("the voice list is not a JSON object");
+        return std::nullopt;
+    }
+    VoiceList list;
+    const std::size_t errorsBefore = errors.size();
+    auto add = [&](const std::string& text, const std::string& from) {
+        if (IsVoiceText(text))
+            list.texts.insert(text);
+        else
+            errors.push_back(from + ": \"" + text + "\" cannot name a voice clip");
+    };
+    try {
+        if (doc.contains("espeak")) {
+            const auto& e = doc["espeak"];
+            list.speech.voice = e.value("voice", list.speech.voice);
+            list.speech.speed = e.value("speed", list.speech.speed);
+            list.speech.pitch = e.value("pitch", list.speech.pitch);
+        }
+        for (const auto& text : doc.value("texts", nlohmann::json::array())) add(text.get<std::string>(), "texts");
+        for (const auto& item : doc.value("fromTemplates", nlohmann::json::array())) {
+            const fs::path file = templates / item.at("template").get<std::string>();
+            std::string error;
+            if (auto text = TemplateText(file, item.at("child").get<std::string>(), error))
+                add(*text, file.string());
+            else
+                errors.push_back(error);
+        }
+        for (const auto& item : doc.value("fromTables", nlohmann::json::array())) {
+            const fs::path file = tables / (item.at("table").get<std::string>() + ".xml");
+            const std::string attribute = item.at("attribute").get<std::string>();
+            pugi::xml_document table;
+            if (!table.load_file(file.c_str())) {
+                errors.push_back(file.string() + ": cannot read the table");
+                continue;
+            }
+            for (pugi::xml_node row : table.child("root").children("row"))
+                add(row.attribute(attribute.c_str()).value(), file.string() + " row " + row.attribute("id").value());
+        }
+    } catch (const nlohmann::json::exception& e) {
+        errors.push_back(std::string("the voice list: ") + e.what());
+    }
+    if (!IsVoiceText(list.speech.voice) || list.speech.speed < 80 || list.speech.speed > 450 || list.speech.pitch < 0 ||
+        list.speech.pitch > 99)
+        errors.push_back("the voice list: bad espeak settings");
+    if (errors.size() != errorsBefore) return std::nullopt;
+    return list;
+}
+
+bool MakeVoices(const VoiceList& list, const std::string& espeak, const fs::path& out,
+                std::vector<std::string>& errors) {
+    const fs::path work = out / ".voice_work";
+    const fs::path textFile = work / "text.txt", wavFile = work / "speech.wav";
+    for (const std::string& text : list.texts) {
+        std::string error;
+        if (!content::WriteFileText(textFile, text, error) || !Speak(espeak, list.speech, textFile, wavFile, error)) {
+            errors.push_back("\"" + text + "\": " + error);
+            break;
+        }
+        auto bytes = content::ReadFileBytes(wavFile);
+        auto pcm = bytes ? content::DecodeWav16(*bytes) : std::nullopt;
+        if (!pcm || (pcm->rate != kRate && pcm->rate * 2 != kRate) || pcm->samples.empty()) {
+            errors.push_back("\"" + text + "\": espeak-ng gave no 22050 or 44100 Hz PCM");
+            break;
+        }
+        std::vector<float> samples = pcm->rate == kRate ? pcm->samples : content::Upsample2(pcm->samples);
+        content::TrimSilence(samples, kRate, 0.03);
+        content::LevelTo(samples, kRate, content::kSoundLoudnessDb);
+        content::FadeEnds(samples, kRate, 0.005, 0.03);
+        if (!content::WriteFileBytes(out / "Audio" / "Voice" / (text + ".wav"), EncodeWav16(samples, kRate), error)) {
+            errors.push_back(error);
+            break;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    return errors.empty();
+}
