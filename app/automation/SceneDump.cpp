@@ -1,10 +1,6 @@
 #include "app/automation/SceneDump.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
-#include <typeinfo>
 
 #include <glm/common.hpp>
 
@@ -23,16 +19,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Demangled(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
-
 std::string ComponentName(const engine::Component& component) {
     const std::string_view registered = component.TypeName();
-    return registered.empty() ? Demangled(typeid(component)) : std::string(registered);
+    return registered.empty() ? std::string("(unregistered)") : std::string(registered);
 }
 
 Json SpriteName(const engine::Image& image) {

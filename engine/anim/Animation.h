@@ -24,7 +24,6 @@ public:
     float time() const { return time_; }
     void Advance(float dt);
 
-    std::string_view TypeName() const override { return "Animation"; }
     void Start() override;
     void Update() override;
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;

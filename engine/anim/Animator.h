@@ -48,7 +48,6 @@ public:
     // Advances by `dt` seconds: transitions, then time, then the clips are applied.
     void Advance(float dt);
 
-    std::string_view TypeName() const override { return "Animator"; }
     void Update() override;
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 

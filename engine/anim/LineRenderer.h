@@ -47,7 +47,6 @@ public:
     // The points in world space.
     std::vector<glm::vec3> WorldPositions() const;
 
-    std::string_view TypeName() const override { return "LineRenderer"; }
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 
 private:

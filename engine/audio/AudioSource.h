@@ -38,7 +38,6 @@ public:
     // Seconds into the clip started by Play(); 0 when it is not playing.
     float time() const;
 
-    std::string_view TypeName() const override { return "AudioSource"; }
     std::unique_ptr<Component> Clone() const override;
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 

@@ -37,8 +37,8 @@ public:
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;
 
-    // The registered class name ("Image", "UIMainController"); empty for unregistered types.
-    virtual std::string_view TypeName() const;
+    // The name the class was registered under ("Image", "UIMainController"); empty when it was not.
+    std::string_view TypeName() const;
 
     // Instantiate: a copy of this component for another object, or null if it cannot be copied
     // (it is then left out of the clone with a warning).

@@ -10,7 +10,7 @@
 // explicit function (engine::RegisterUiComponents(), a game's RegisterControllers()...) that the
 // executable calls at start-up; the macros are for classes linked in anyway. Registering a name
 // again with the same class is harmless; with another class the later one wins (warning).
-// Component::TypeName() returns the registered name unless a class overrides it.
+// Component::TypeName() is the registered name: a class has that one name everywhere.
 #pragma once
 
 #include <functional>

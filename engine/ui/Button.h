@@ -15,7 +15,6 @@ class Button : public ClonableComponent<Button, Selectable>, public IPointerClic
 public:
     UiEvent<> onClick;
 
-    std::string_view TypeName() const override { return "Button"; }
     void OnPointerClick(PointerEventData& e) override;
 };
 

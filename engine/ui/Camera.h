@@ -37,7 +37,6 @@ public:
 
     static Camera* main();
 
-    std::string_view TypeName() const override { return "Camera"; }
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 
     int pixelWidth() const;

@@ -29,7 +29,6 @@ public:
     bool overrideSorting = false;
     int sortingOrder = 0;
 
-    std::string_view TypeName() const override { return "Canvas"; }
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 
     // No Canvas above it.

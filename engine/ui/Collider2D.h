@@ -38,7 +38,6 @@ class BoxCollider2D : public ClonableComponent<BoxCollider2D, Collider2D> {
 public:
     glm::vec2 size{1.0f};
 
-    std::string_view TypeName() const override { return "BoxCollider2D"; }
     bool OverlapPoint(glm::vec2 world) const override;
     std::optional<float> IntersectRay2D(glm::vec2 origin, glm::vec2 direction) const override;
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
@@ -48,7 +47,6 @@ class CircleCollider2D : public ClonableComponent<CircleCollider2D, Collider2D> 
 public:
     float radius = 0.5f;
 
-    std::string_view TypeName() const override { return "CircleCollider2D"; }
     float WorldRadius() const;
     bool OverlapPoint(glm::vec2 world) const override;
     std::optional<float> IntersectRay2D(glm::vec2 origin, glm::vec2 direction) const override;

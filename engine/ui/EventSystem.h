@@ -29,7 +29,6 @@ public:
 
     static EventSystem* current();
 
-    std::string_view TypeName() const override { return "EventSystem"; }
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 
     // UI targets under a screen point, top-most first.

@@ -23,7 +23,6 @@ public:
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
-    std::string_view TypeName() const override { return "GridLayoutGroup"; }
     void SetLayout() override;
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 };

@@ -28,7 +28,6 @@ public:
     glm::vec2 sizeChange{0.0f};
     Rect holeRect;
 
-    std::string_view TypeName() const override { return "GuideHole"; }
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
     void ResolveLinks(const GameObject& templateRoot) override;
     void RemapRefs(const CloneMap& map) override;

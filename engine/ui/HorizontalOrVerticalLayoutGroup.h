@@ -28,16 +28,12 @@ protected:
 class HorizontalLayoutGroup
     : public ClonableComponent<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
-    std::string_view TypeName() const override { return "HorizontalLayoutGroup"; }
-
 protected:
     bool vertical() const override { return false; }
 };
 
 class VerticalLayoutGroup : public ClonableComponent<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
-    std::string_view TypeName() const override { return "VerticalLayoutGroup"; }
-
 protected:
     bool vertical() const override { return true; }
 };

@@ -28,7 +28,6 @@ public:
     bool fillClockwise = true;
     bool preserveAspect = false;
 
-    std::string_view TypeName() const override { return "Image"; }
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 
     // Sizes the rectangle to the sprite in canvas units (pixels at 100 pixels per unit).

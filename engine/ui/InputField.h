@@ -34,7 +34,6 @@ public:
     void AppendText(std::string_view typed);
     void Backspace();
 
-    std::string_view TypeName() const override { return "InputField"; }
     void OnPointerClick(PointerEventData& e) override;
     void OnDisable() override;
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;

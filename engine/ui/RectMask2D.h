@@ -9,14 +9,12 @@ namespace engine {
 
 class RectMask2D : public ClonableComponent<RectMask2D, Behaviour> {
 public:
-    std::string_view TypeName() const override { return "RectMask2D"; }
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 };
 
 class Mask : public ClonableComponent<Mask, RectMask2D> {
 public:
     bool showMaskGraphic = true;
-    std::string_view TypeName() const override { return "Mask"; }
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 };
 

@@ -43,7 +43,6 @@ public:
     void SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
     bool dragging() const { return dragging_; }
 
-    std::string_view TypeName() const override { return "ScrollRect"; }
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;

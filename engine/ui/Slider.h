@@ -30,7 +30,6 @@ public:
     // The value as a fraction of the range, 0 at minValue.
     float normalizedValue() const;
 
-    std::string_view TypeName() const override { return "Slider"; }
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEnable() override;

@@ -42,7 +42,6 @@ public:
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
 
-    std::string_view TypeName() const override { return "Text"; }
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 };
 

@@ -24,7 +24,6 @@ public:
     ToggleGroup* group() const { return group_.Get(); }
     void SetGroup(ToggleGroup* group);
 
-    std::string_view TypeName() const override { return "Toggle"; }
     void OnPointerClick(PointerEventData& e) override;
     void OnEnable() override;
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;

@@ -15,7 +15,6 @@ class ToggleGroup : public ClonableComponent<ToggleGroup, Behaviour> {
 public:
     bool allowSwitchOff = false;
 
-    std::string_view TypeName() const override { return "ToggleGroup"; }
     bool ReadProperty(std::string_view key, const nlohmann::json& value, AssetResolver& assets) override;
 
     // The toggles that name this group, in the scene under this group's scene root.

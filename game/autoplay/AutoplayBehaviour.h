@@ -27,8 +27,6 @@ public:
         std::uint32_t seed = 1;
     };
 
-    std::string_view TypeName() const override { return "AutoplayBehaviour"; }
-
     // Before the first frame.
     void Configure(std::unique_ptr<AutoPointer> pointer, Settings settings);
     void Start() override;

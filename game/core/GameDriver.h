@@ -32,7 +32,6 @@ public:
     // Set when the driver is added to its object; reads null once the driver is destroyed.
     static engine::Ref<GameDriver> Instance;
 
-    std::string_view TypeName() const override { return "GameDriver"; }
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -42,7 +42,6 @@ public:
     // Clones the built-in "UILoading" under the window parent and attaches the controller.
     static void Open();
 
-    std::string_view TypeName() const override { return "UILoadingController"; }
     void Awake() override;
     // The first frame: the copy when it is needed, then the rest of the loading.
     void Start() override;

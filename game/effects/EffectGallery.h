@@ -37,7 +37,6 @@ public:
     static EffectGallery* Open();
     void Close();
 
-    std::string_view TypeName() const override { return "EffectGallery"; }
     void Awake() override;
     void Update() override;
     void OnDestroy() override;

@@ -1,5 +1,6 @@
 #include "effects/EffectsRegistry.h"
 
+#include "effects/EffectGallery.h"
 #include "effects/SceneBehaviours.h"
 #include "effects/Slot.h"
 #include "effects/TextSlot.h"
@@ -13,6 +14,7 @@ void EffectsRegistry::RegisterAll() {
         engine::ComponentRegistry::Register<DistanceWatcher>("DistanceWatcher");
         engine::ComponentRegistry::Register<PositionFollower>("PositionFollower");
         engine::ComponentRegistry::Register<Wheel>("Wheel");
+        engine::ComponentRegistry::Register<EffectGallery>("EffectGallery");
         return true;
     }();
     (void)registered;

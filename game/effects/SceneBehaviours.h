@@ -20,7 +20,6 @@ class CtrlCameraDirect : public engine::ClonableComponent<CtrlCameraDirect, engi
 public:
     static constexpr float kDegreesPerPixel = 0.1f;
 
-    std::string_view TypeName() const override { return "CtrlCameraDirect"; }
     void Update() override;
     // The local Euler angles as of the last drag step; zero until the first.
     glm::vec3 GetDirect() const { return _direct; }
@@ -52,13 +51,11 @@ public:
 class DistanceWatcher : public ReferenceBehaviour<DistanceWatcher> {
 public:
     static constexpr float kMinSquaredDistance = 2.0f;
-    std::string_view TypeName() const override { return "DistanceWatcher"; }
     void Update() override;
 };
 
 class PositionFollower : public ReferenceBehaviour<PositionFollower> {
 public:
-    std::string_view TypeName() const override { return "PositionFollower"; }
     void Update() override;
 };
 
@@ -66,7 +63,6 @@ class Wheel : public engine::ClonableComponent<Wheel, engine::Behaviour> {
 public:
     float speed = 0.0f;  // degrees per frame, whatever the frame rate
 
-    std::string_view TypeName() const override { return "Wheel"; }
     bool ReadProperty(std::string_view key, const nlohmann::json& value,
                       engine::AssetResolver& assets) override;
     void Update() override;

@@ -17,7 +17,6 @@ class Slot : public engine::ClonableComponent<Slot, engine::Behaviour>, public I
 public:
     static constexpr const char* kBorderTemplate = "Prefabs/UI/Border";
 
-    std::string_view TypeName() const override { return "Slot"; }
     void Awake() override;
     void RemapRefs(const engine::CloneMap& map) override;
 

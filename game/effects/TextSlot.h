@@ -15,7 +15,6 @@ public:
     glm::vec4 normalColor{0.95f, 0.95f, 1.0f, 1.0f};
     glm::vec4 effectColor{1.0f, 0.8f, 0.2f, 1.0f};
 
-    std::string_view TypeName() const override { return "TextSlot"; }
     void OnRefreshCard(const std::string& data) override;
     engine::RectTransform* SlotRect() override;
     std::string GetCardId() const override { return _cardId; }

@@ -17,7 +17,6 @@ public:
     float RightSpace = 0.0f;
     float ItemWidth = 100.0f;
 
-    std::string_view TypeName() const override { return "CustomLayoutHorizontal"; }
     void Awake() override;
     void SetShowPlace(int id) override;
     // The index of the first entry with that id, or -1.

@@ -17,7 +17,6 @@ public:
     float BottomSpace = 0.0f;
     float ItemHeight = 100.0f;
 
-    std::string_view TypeName() const override { return "CustomLayoutVertical"; }
     void Awake() override;
     void SetShowPlace(int id) override;
 

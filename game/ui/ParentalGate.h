@@ -33,7 +33,6 @@ public:
     // 0 when not held, 1 when the hold is complete.
     float progress() const;
 
-    std::string_view TypeName() const override { return "ParentalGate"; }
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;
     void Update() override;

@@ -1,11 +1,10 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
+#include <typeindex>
 
-#include <cxxabi.h>
-
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "ui/UiRoot.h"
 
@@ -103,10 +102,7 @@ UIWindow* UIManager::FindLive(std::string_view name) const {
 }
 
 std::string UIManager::WindowNameOf(const std::type_info& controllerType) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(controllerType.name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : controllerType.name();
+    std::string name(engine::ComponentRegistry::NameOf(std::type_index(controllerType)));
     constexpr std::string_view kSuffix = "Controller";
     for (auto pos = name.find(kSuffix); pos != std::string::npos; pos = name.find(kSuffix, pos))
         name.erase(pos, kSuffix.size());

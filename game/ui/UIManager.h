@@ -57,7 +57,8 @@ public:
     // The window names in list order.
     std::vector<std::string> WindowNames() const;
 
-    // The window name a controller class stands for: its name with every "Controller" removed.
+    // The window name a controller class stands for: its registered name with every "Controller"
+    // removed; empty for a class that was not registered.
     static std::string WindowNameOf(const std::type_info& controllerType);
 
 private:

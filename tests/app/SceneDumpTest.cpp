@@ -86,9 +86,8 @@ TEST_F(SceneDumpTest, NamesComponentsSpritesAndTexts) {
     EXPECT_EQ(picture["sprite"], "UI/Pic/Shap/circle");
     EXPECT_EQ((*ObjectAt(dump, "Canvas/UIMain/Label"))["text"], "开始");
     EXPECT_FALSE(ObjectAt(dump, "Canvas/UIMain")->contains("text"));
-    // Unregistered types are named by their C++ type.
-    EXPECT_EQ((*ObjectAt(dump, "Plain"))["components"],
-              Json::array({"Transform", "(anonymous namespace)::Unregistered"}));
+    // A class has only its registered name; one that was never registered is said to be so.
+    EXPECT_EQ((*ObjectAt(dump, "Plain"))["components"], Json::array({"Transform", "(unregistered)"}));
 }
 
 TEST_F(SceneDumpTest, CarriesTheLogSoFar) {

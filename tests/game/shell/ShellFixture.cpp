@@ -6,8 +6,6 @@
 
 ShellFixture::ShellFixture() {
     builtgame::UseBuiltContent(host_);
-    // Bundles cached by an earlier test belong to its runtime, which is gone.
-    builtgame::ForgetLoadedAssets();
     builtgame::InstallPackagedContent();
     builtgame::AddWindowParent(host_);
     UIManager::Instance().Reset();

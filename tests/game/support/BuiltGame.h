@@ -39,7 +39,8 @@ std::filesystem::path DownloadDir();
 
 // The data folder and the built-in resources of the built content.
 void PointAtBuiltContent();
-// PointAtBuiltContent, and stored preferences in the host's data folder.
+// PointAtBuiltContent, stored preferences in the host's data folder, and the game's asset caches
+// emptied to match the host's fresh runtime.
 void UseBuiltContent(const engine::testing::Host& host);
 // Forgets cached assets and every bundle in memory.
 void ForgetLoadedAssets();
