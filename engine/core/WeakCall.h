@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -17,16 +18,31 @@
 
 namespace engine {
 
+namespace detail {
+// Whether the method takes the bound arguments followed by the caller's.
+template <typename Method, typename T, typename BoundTuple, typename... Args>
+struct TakesCallerArgs;
+template <typename Method, typename T, typename... Bound, typename... Args>
+struct TakesCallerArgs<Method, T, std::tuple<Bound...>, Args...>
+    : std::is_invocable<Method, T*, const Bound&..., Args...> {};
+}  // namespace detail
+
 template <typename T, typename Method, typename... Bound>
 auto WeakCall(T* target, Method method, Bound... bound) {
     static_assert(std::is_member_function_pointer_v<Method>, "WeakCall binds a member function");
-    return [target = Ref<T>(target), method, ... bound = std::move(bound)](auto&&... args) {
+    // The bound arguments are kept in a tuple: clang mishandles packs of init-captures here.
+    return [target = Ref<T>(target), method,
+            bound = std::tuple<Bound...>(std::move(bound)...)](auto&&... args) -> void {
         T* self = target.Get();
         if (!self) return;
-        if constexpr (std::is_invocable_v<Method, T*, const Bound&..., decltype(args)...>)
-            std::invoke(method, self, bound..., std::forward<decltype(args)>(args)...);
+        if constexpr (detail::TakesCallerArgs<Method, T, std::tuple<Bound...>, decltype(args)...>::value)
+            std::apply(
+                [&](const auto&... b) {
+                    std::invoke(method, self, b..., std::forward<decltype(args)>(args)...);
+                },
+                bound);
         else
-            std::invoke(method, self, bound...);
+            std::apply([&](const auto&... b) { std::invoke(method, self, b...); }, bound);
     };
 }
 
