@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "core/GameManager.h"
+#include "core/StartScene.h"
 #include "data/GameTables.h"
 #include "data/TableManager.h"
 #include "engine/assets/AssetBundle.h"
@@ -16,10 +17,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
-#include "engine/core/RectTransform.h"
 #include "resources/PathManager.h"
 #include "resources/ResourcesManager.h"
-#include "ui/UIControllerRegistry.h"
 #include "ui/UIManager.h"
 #include "update/VersionManager.h"
 
@@ -48,7 +47,6 @@ ActivityStage::ActivityStage() {
     engine::BuiltinResources::SetRoot(std::string(KIDS_APP_DIR) + "/Resources");
     engine::Prefs::Open((host_.dataDir() / "prefs.json").string());
     ForgetGameState();
-    UIControllerRegistry::RegisterAll();
 
     std::error_code error;
     const fs::path download = fs::path(PathManager::downLoadPath()) / PathManager::targetName;
@@ -59,12 +57,7 @@ ActivityStage::ActivityStage() {
     VersionManager::Instance().InitImmediately();
     GameTables::LoadAll();
 
-    engine::GameObject* clone = engine::GameObject::Create("UIClone", host_.canvas(), true);
-    clone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
-    clone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
-    clone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
-    auto* driver = engine::GameObject::Create("GameDriver")->AddComponent<StageDriver>();
-    driver->AddModule(std::make_shared<GameManager>());
+    BuildStartScene<StageDriver>()->AddModule(std::make_shared<GameManager>());
     engine::RecordingAudioBackend::Install();
     AudioManager::Instance().Init();
     engine::Random::Seed(20240611);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "autoplay/AutoplayBehaviour.h"
-#include "core/GameDriver.h"
+#include "core/StartScene.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
@@ -27,15 +27,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/IoModule.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
 #include "resources/ResourcesManager.h"
-#include "ui/UIControllerRegistry.h"
 
 namespace fs = std::filesystem;
 
@@ -92,19 +87,6 @@ std::string OpenActivity() {
     return {};
 }
 
-void MakeSceneRoots() {
-    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-    camera->transform().SetPosition({0.0f, 0.0f, engine::Camera::kDefaultZ});
-    camera->AddComponent<engine::Camera>();
-    engine::GameObject* canvas = engine::GameObject::Create("Canvas", nullptr, true);
-    canvas->AddComponent<engine::Canvas>();
-    engine::GameObject* uiClone = engine::GameObject::Create("UIClone", canvas, true);
-    uiClone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
-    uiClone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
-    uiClone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-}
-
 struct ActivitySample {
     int objects;
     long rssKb;
@@ -147,9 +129,7 @@ int main(int argc, char** argv) {
         engine::RegisterIoComponents();
         engine::InstallIoPhases(runtime);
         engine::Random::Seed(seed);
-        MakeSceneRoots();
-        UIControllerRegistry::RegisterAll();
-        engine::GameObject::Create("GameDriver")->AddComponent<GameDriver>();
+        BuildStartScene();
         AutoplayBehaviour::Settings settings;
         settings.autoplay = true;
         settings.cycles = 0;  // this probe decides when to stop

@@ -16,7 +16,7 @@ DragFixture::DragFixture() {
     builtgame::ForgetGameState();
     builtgame::InstallPackagedContent();
     GameTables::LoadAll();
-    builtgame::AddWindowParent(host_);
+    builtgame::AddWindowParent();
     driver_ = builtgame::AddDriver();
     driver_->AddModule(std::make_shared<GameManager>());
     audio_ = builtgame::RecordAudio();

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Screenshots.h"
 #include "data/TableAnimalShap.h"
 #include "data/TableManager.h"
 #include "data/TableMathColor.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/LoadedBundles.h"
-#include "Screenshots.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -25,7 +25,7 @@ MatchFixture::MatchFixture() {
     builtgame::ForgetGameState();
     builtgame::InstallPackagedContent();
 
-    builtgame::AddWindowParent(host_);
+    builtgame::AddWindowParent();
     driver_ = builtgame::AddDriver();
     games_ = driver_->AddModule(std::make_shared<GameManager>());
     audio_ = builtgame::RecordAudio();

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "Screenshots.h"
 #include "core/GameManager.h"
 #include "data/TableAnimal.h"
 #include "data/TableFarmOrWild.h"
-#include "Screenshots.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 
@@ -20,7 +20,7 @@ SortFixture::SortFixture() {
     TableAnimal::SetTable();
     TableFarmOrWild::SetTable();
 
-    builtgame::AddWindowParent(host_);
+    builtgame::AddWindowParent();
     driver_ = builtgame::AddDriver();
     driver_->AddModule(std::make_shared<GameManager>());
     audio_ = builtgame::RecordAudio();

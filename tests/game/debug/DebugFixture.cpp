@@ -12,7 +12,7 @@
 DebugFixture::DebugFixture() {
     builtgame::UseBuiltContent(host_);
     builtgame::InstallPackagedContent();
-    builtgame::AddWindowParent(host_);
+    builtgame::AddWindowParent();
     UIManager::Instance().Reset();
     driver_ = builtgame::AddDriver();
     builtgame::RecordAudio();

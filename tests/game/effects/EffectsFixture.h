@@ -16,7 +16,7 @@ class EffectsFixture : public ::testing::Test {
 protected:
     EffectsFixture() {
         builtgame::UseBuiltContent(host_);
-        uiClone_ = builtgame::AddWindowParent(host_);
+        uiClone_ = builtgame::AddWindowParent();
     }
     ~EffectsFixture() override { builtgame::ForgetGameState(); }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GameManager.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
-#include "engine/net/WebRequest.h"
 #include "engine/template/Template.h"
 #include "resources/ResourcesManager.h"
 #include "update/VersionManager.h"
@@ -15,10 +15,11 @@ namespace fs = std::filesystem;
 namespace gamecontent {
 
 void UseBuiltContent(engine::testing::Host& host) {
-    ASSERT_TRUE(fs::exists(AppDir() / "Resources" / "UILoading.json")) << "build the `content` target first";
+    ASSERT_TRUE(fs::exists(builtgame::AppDir() / "Resources" / "UILoading.json"))
+        << "build the `content` target first";
     builtgame::UseBuiltContent(host);
     ResetGameState();
-    builtgame::AddWindowParent(host);
+    builtgame::AddWindowParent();
 }
 
 void ResetGameState() {
@@ -41,7 +42,7 @@ void InjectWindowTemplate(const std::string& name, const std::string& json) {
 }
 
 void InjectActivityStandIns() {
-    for (const std::string& name : kActivities) {
+    for (const std::string& name : GameManager::ActivityWindows()) {
         engine::ComponentRegistry::Register<ActivityStandInController>(name + "Controller");
         InjectWindowTemplate(
             name, R"({"name": ")" + name +
@@ -64,15 +65,6 @@ void InjectMessageBoxStandIn() {
                       "children": [{"name": "TxtContent", "components": [{"type": "Text"}]}, )") +
                                          button("BtnOK", -200) + ", " + button("BtnCancel", 200) + ", " +
                                          button("BtnOKSingle", 0) + "]}]}");
-}
-
-bool RunUntil(engine::testing::Host& host, const std::function<bool()>& done, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done()) return true;
-        engine::WebRequest::PollAll(1);
-        host.Step();
-    }
-    return done();
 }
 
 }  // namespace gamecontent

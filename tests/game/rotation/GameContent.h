@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,6 @@
 #include "engine/testing/Host.h"
 #include "ui/UIWindow.h"
 
-using StandInDriver = QuietDriver;
-
 // The controller of every stand-in activity window.
 class ActivityStandInController : public UIWindow {
 public:
@@ -23,15 +20,6 @@ public:
 };
 
 namespace gamecontent {
-
-inline const std::vector<std::string> kActivities = {
-    "UIListenAndLookfor", "UISelectShap",    "UIFarmOrWild", "UIAnimalShap",
-    "UIMatchColor",       "UISelectShapSea", "UIDuck"};
-
-using builtgame::AppDir;
-using builtgame::DownloadDir;
-using builtgame::LiveWindowObjects;
-using builtgame::PackagedDir;
 
 // Built-in resources and the data folder of the built content, stored preferences in the host's
 // data folder, every game singleton emptied, and the window parent "Canvas/UIClone".
@@ -45,8 +33,5 @@ void InjectWindowTemplate(const std::string& name, const std::string& json);
 void InjectActivityStandIns();
 // A message box with the children its controller looks up, and nothing to load from a bundle.
 void InjectMessageBoxStandIn();
-
-// Steps frames, letting requests advance, until `done` holds; false after `maxFrames`.
-bool RunUntil(engine::testing::Host& host, const std::function<bool()>& done, int maxFrames = 600);
 
 }  // namespace gamecontent

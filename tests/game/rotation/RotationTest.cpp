@@ -26,7 +26,7 @@ protected:
         gamecontent::UseBuiltContent(host_);
         gamecontent::InstallPackagedBundles();
         gamecontent::InjectActivityStandIns();
-        driver_ = engine::GameObject::Create("GameDriver")->AddComponent<StandInDriver>();
+        driver_ = builtgame::AddDriver();
         games_ = driver_->AddModule(std::make_shared<GameManager>());
         host_.Step();
         host_.logs().Clear();
@@ -40,8 +40,7 @@ protected:
     std::vector<std::string> OpenActivities() const {
         std::vector<std::string> open;
         for (const std::string& name : UIManager::Instance().WindowNames())
-            if (std::count(gamecontent::kActivities.begin(), gamecontent::kActivities.end(), name))
-                open.push_back(name);
+            if (std::count(Activities().begin(), Activities().end(), name)) open.push_back(name);
         return open;
     }
     // One call per frame; the name of the activity each call left open.
@@ -52,14 +51,13 @@ protected:
             host_.Step();
             const auto open = OpenActivities();
             EXPECT_EQ(open.size(), 1u);
-            EXPECT_EQ(gamecontent::LiveWindowObjects(host_), open);
+            EXPECT_EQ(builtgame::LiveWindowObjects(host_), open);
             if (!open.empty()) opened.push_back(open.front());
         }
         return opened;
     }
-    static std::set<std::string> AllSeven() {
-        return {gamecontent::kActivities.begin(), gamecontent::kActivities.end()};
-    }
+    static const std::vector<std::string>& Activities() { return GameManager::ActivityWindows(); }
+    static std::set<std::string> AllSeven() { return {Activities().begin(), Activities().end()}; }
 
     engine::testing::Host host_;
     engine::Ref<GameDriver> driver_;
@@ -83,7 +81,7 @@ TEST_F(RotationTest, TwoCallsInOneFrameOpenOneActivity) {
     games_->OpenNextStudyModel();
     host_.Step();
     EXPECT_EQ(OpenActivities().size(), 1u);
-    EXPECT_EQ(gamecontent::LiveWindowObjects(host_).size(), 1u);
+    EXPECT_EQ(builtgame::LiveWindowObjects(host_).size(), 1u);
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "!!!!!!!!  "), 1);
 
     // The ignored call used up nothing: six more complete the cycle.
@@ -97,7 +95,7 @@ TEST_F(RotationTest, BackKeyOpensOneExitPromptOverTheActivity) {
     ASSERT_EQ(activity.size(), 1u);
     for (int i = 0; i < 3; ++i) host_.PressBack();
     EXPECT_EQ(UIManager::Instance().WindowNames(), (std::vector<std::string>{activity[0], "UIExit"}));
-    EXPECT_EQ(gamecontent::LiveWindowObjects(host_), (std::vector<std::string>{activity[0], "UIExit"}));
+    EXPECT_EQ(builtgame::LiveWindowObjects(host_), (std::vector<std::string>{activity[0], "UIExit"}));
 }
 
 TEST_F(RotationTest, AddingTheModuleTurnsMultiTouchOff) {

@@ -7,7 +7,7 @@
 ShellFixture::ShellFixture() {
     builtgame::UseBuiltContent(host_);
     builtgame::InstallPackagedContent();
-    builtgame::AddWindowParent(host_);
+    builtgame::AddWindowParent();
     UIManager::Instance().Reset();
     driver_ = builtgame::AddDriver();
     audio_ = builtgame::RecordAudio();

@@ -7,12 +7,13 @@
 #include <glm/geometric.hpp>
 
 #include "audio/AudioManager.h"
+#include "core/StartScene.h"
 #include "data/TableManager.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Prefs.h"
-#include "engine/core/RectTransform.h"
+#include "engine/net/WebRequest.h"
 #include "resources/FilePathTools.h"
 #include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
@@ -74,16 +75,21 @@ void InstallPackagedContent() {
     VersionManager::Instance().InitImmediately();
 }
 
-engine::GameObject* AddWindowParent(engine::testing::Host& host) {
-    engine::GameObject* clone = engine::GameObject::Create("UIClone", host.canvas(), true);
-    clone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
-    clone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
-    clone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
-    return clone;
+engine::GameObject* AddWindowParent() {
+    return BuildStartSceneRoots();
 }
 
 QuietDriver* AddDriver() {
-    return engine::GameObject::Create("GameDriver")->AddComponent<QuietDriver>();
+    return BuildStartScene<QuietDriver>();
+}
+
+bool RunUntil(engine::testing::Host& host, const std::function<bool()>& done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done()) return true;
+        engine::WebRequest::PollAll(5);
+        host.Step();
+    }
+    return done();
 }
 
 engine::RecordingAudioBackend* RecordAudio() {
