@@ -42,6 +42,12 @@ void ForgetGameState() {
 
 }  // namespace
 
+std::vector<std::string> ActivityStage::Windows() {
+    std::vector<std::string> windows = GameManager::ActivityWindows();
+    windows.emplace_back(kReward);
+    return windows;
+}
+
 ActivityStage::ActivityStage() {
     engine::Application::SetDataPath(KIDS_APP_DIR);
     engine::BuiltinResources::SetRoot(std::string(KIDS_APP_DIR) + "/Resources");

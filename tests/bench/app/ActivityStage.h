@@ -9,11 +9,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/testing/Host.h"
 
 class ActivityStage {
 public:
+    // The reward window, timed with the activities.
+    static constexpr const char* kReward = "UIFlyBalloon";
+    // The rotation's seven activities (GameManager::ActivityWindows), then the reward.
+    static std::vector<std::string> Windows();
+
     ActivityStage();
     ~ActivityStage();
     ActivityStage(const ActivityStage&) = delete;

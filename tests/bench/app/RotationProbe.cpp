@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "autoplay/AutoplayBehaviour.h"
+#include "core/GameManager.h"
 #include "core/StartScene.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltinResources.h"
@@ -36,9 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kActivities[] = {"UISelectShap", "UISelectShapSea", "UIAnimalShap",      "UIDuck",
-                                       "UIMatchColor", "UIFarmOrWild",    "UIListenAndLookfor"};
-constexpr int kActivityCount = 7;
 constexpr int kSettleFrames = 60;
 // Far more than ten rotations take (about 3 minutes of game time each).
 constexpr long long kMaxFrames = 60LL * 60 * 60 * 4;
@@ -81,7 +79,7 @@ std::string OpenActivity() {
     if (!parent) return {};
     for (const auto& child : parent->children()) {
         if (child->IsDestroying() || !child->activeInHierarchy()) continue;
-        for (const char* name : kActivities)
+        for (const std::string& name : GameManager::ActivityWindows())
             if (child->name() == name) return name;
     }
     return {};
@@ -158,9 +156,10 @@ int main(int argc, char** argv) {
             if (frame == settleAt && !open.empty()) {
                 perActivity[open].push_back({SceneObjects(runtime), StatusKb("VmRSS")});
                 // The first activity past the last rotation has been sampled: enough.
-                if (opens > cycles * kActivityCount) done = true;
+                if (opens > cycles * static_cast<int>(GameManager::ActivityWindows().size())) done = true;
             }
-            if (finishes >= (rotationsReported + 1) * kActivityCount) {
+            if (finishes >=
+                (rotationsReported + 1) * static_cast<int>(GameManager::ActivityWindows().size())) {
                 ++rotationsReported;
                 std::printf("%8d  %7d  %8d  %6d  %6zu  %7zu  %8ld  %8ld  %6.1f\n", rotationsReported,
                             SceneObjects(runtime), runtime.routines().RunningCount(),

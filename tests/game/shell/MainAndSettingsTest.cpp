@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "BuiltGameFixture.h"
 #include "core/GameManager.h"
 #include "engine/core/AssetResolver.h"
 #include "engine/core/ComponentRegistry.h"
@@ -23,7 +23,7 @@ bool Contains(const Names& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-class MainScreenTest : public ShellFixture {
+class MainScreenTest : public BuiltGameFixture {
 protected:
     MainScreenTest() {
         UIMainController::Open();
@@ -81,38 +81,40 @@ TEST_F(MainScreenStartTest, StartPlaysItsSoundOpensOneActivityAndRemovesTheMainS
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_TRUE(Contains(rotation_->ListUiWindow(), windows.front()));
     host_.Step();
-    EXPECT_EQ(WindowObjects(), windows);
+    EXPECT_EQ(LiveWindows(), windows);
 }
 
 TEST_F(MainScreenTest, SettingsButtonPlaysBubbleAndOpensSettingsAbove) {
     Tap("UIMain/BtnSet");
     EXPECT_TRUE(Contains(PlayedClips(), "bubble"));
-    EXPECT_EQ(WindowObjects(), (Names{"UIMain", "UISetting"}));
+    EXPECT_EQ(LiveWindows(), (Names{"UIMain", "UISetting"}));
 }
 
 struct DocumentCase {
     const char* button;
     const char* window;
 };
-void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.button << " opens " << c.window; }
+void PrintTo(const DocumentCase& c, std::ostream* os) {
+    *os << c.button << " opens " << c.window;
+}
 
 class SettingsDocumentTest : public MainScreenTest, public ::testing::WithParamInterface<DocumentCase> {};
 
 TEST_P(SettingsDocumentTest, DocumentArrowShowsTheSettingsAgainAsTheyWere) {
     Tap("UIMain/BtnSet");
     Tap(std::string("UISetting/") + GetParam().button);
-    EXPECT_EQ(WindowObjects(), (Names{"UIMain", "UISetting", GetParam().window}));
+    EXPECT_EQ(LiveWindows(), (Names{"UIMain", "UISetting", GetParam().window}));
 
     Tap(std::string(GetParam().window) + "/Title/BtnArrow");
     host_.Step();
-    EXPECT_EQ(WindowObjects(), (Names{"UIMain", "UISetting"}));
+    EXPECT_EQ(LiveWindows(), (Names{"UIMain", "UISetting"}));
     ASSERT_NE(Window("UISetting"), nullptr);
     EXPECT_TRUE(Window("UISetting")->activeSelf());
 
     // Still the top window and still answering: its close button removes it.
     Tap("UISetting/BtnExit");
     host_.Step();
-    EXPECT_EQ(WindowObjects(), Names{"UIMain"});
+    EXPECT_EQ(LiveWindows(), Names{"UIMain"});
     EXPECT_EQ(UIManager::Instance().WindowNames(), Names{"UIMain"});
 }
 
