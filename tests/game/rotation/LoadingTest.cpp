@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "GameContent.h"
+#include "BuiltGame.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/TimeManager.h"
@@ -85,14 +85,25 @@ public:
 
 class LoadingTest : public ::testing::Test {
 protected:
-    LoadingTest() { gamecontent::UseBuiltContent(host_); }
+    LoadingTest() {
+        EXPECT_TRUE(fs::exists(builtgame::AppDir() / "Resources" / "UILoading.json"))
+            << "build the `content` target first";
+        builtgame::UseBuiltContent(host_);
+        ResetGameState();
+        builtgame::AddWindowParent();
+    }
     ~LoadingTest() override {
-        gamecontent::ResetGameState();
+        ResetGameState();
         engine::Application::SetDataPath({});
         std::error_code ignored;
         if (!resources_.empty()) fs::remove_all(resources_, ignored);
     }
 
+    // Forgets windows, tables, cached assets and bundles, and re-reads the packaged version file.
+    static void ResetGameState() {
+        builtgame::ForgetGameState();
+        VersionManager::Instance().InitImmediately();
+    }
     void StartGame() {
         driverObject_ = engine::GameObject::Create("GameDriver");
         driverObject_->AddComponent<GameDriver>();
@@ -102,7 +113,7 @@ protected:
         engine::GameObject::DestroyImmediate(driverObject_.Get());
         while (engine::GameObject* window = host_.Find("Canvas/UIClone")->GetChild(0))
             engine::GameObject::DestroyImmediate(window);
-        gamecontent::ResetGameState();
+        ResetGameState();
         host_.Step();
         host_.logs().Clear();
     }
@@ -253,7 +264,7 @@ TEST_F(LoadingTest, AChangedPackagedVersionCopiesEverythingAgain) {
 class UnwritableCopyTest : public LoadingTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UnwritableCopyTest, OffersARetryAndWritesNoVersionFile) {
-    gamecontent::InjectMessageBoxStandIn();
+    builtgame::InjectMessageBoxStandIn();
     auto* saboteur = engine::GameObject::Create("Saboteur")->AddComponent<Saboteur>();
     saboteur->blocked = GetParam();
     saboteur->copyStarted = [this] { return CopiesStarted() > 0; };

@@ -9,9 +9,6 @@
 #include "BuiltGameFixture.h"
 #include "core/GameManager.h"
 #include "engine/core/AssetResolver.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/template/Template.h"
-#include "resources/ResourcesManager.h"
 #include "shell/UIMainController.h"
 #include "ui/UIManager.h"
 
@@ -37,41 +34,15 @@ TEST_F(MainScreenTest, OpeningPlaysTheMainMusicLooping) {
     EXPECT_TRUE(audio_->plays().front().loop);
 }
 
-// Stands in for the activities: the rotation only needs a window of each activity's name.
-class StandInActivityController : public UIWindow {
-public:
-    void PrivateAwake() override {}
-};
-
+// The rotation only needs a window of each activity's name.
 class MainScreenStartTest : public MainScreenTest {
 protected:
     MainScreenStartTest() {
+        builtgame::InjectActivityStandIns();
         rotation_ = driver_->AddModule(std::make_shared<GameManager>());
-        engine::NullAssetResolver resolver;
-        for (const std::string& name : rotation_->ListUiWindow()) {
-            engine::ComponentRegistry::Register<StandInActivityController>(name + "Controller");
-            const std::string key = "ui/remote/prefabs/" + ToLower(name) + "/" + ToLower(name);
-            auto& cache = ResourcesManager::Instance().dicCacheObject;
-            if (auto it = cache.find(key); it != cache.end()) saved_.emplace_back(key, it->second);
-            ResourcesManager::Instance().AddCache(
-                key, engine::Template::Parse(R"({"name": ")" + name + R"(", "rect": {}})", resolver,
-                                             "test:" + name));
-            keys_.push_back(key);
-        }
-    }
-    ~MainScreenStartTest() override {
-        for (const auto& key : keys_) ResourcesManager::Instance().dicCacheObject.erase(key);
-        for (const auto& [key, value] : saved_) ResourcesManager::Instance().dicCacheObject[key] = value;
-    }
-
-    static std::string ToLower(std::string text) {
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
     }
 
     std::shared_ptr<GameManager> rotation_;
-    std::vector<std::string> keys_;
-    std::vector<std::pair<std::string, ResourcesManager::CacheObject>> saved_;
 };
 
 TEST_F(MainScreenStartTest, StartPlaysItsSoundOpensOneActivityAndRemovesTheMainScreen) {

@@ -23,6 +23,13 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Host.h"
+#include "ui/UIWindow.h"
+
+// The controller of every stand-in activity window.
+class ActivityStandInController : public UIWindow {
+public:
+    void PrivateAwake() override {}
+};
 
 namespace builtgame {
 
@@ -57,5 +64,13 @@ std::vector<std::string> LiveWindowObjects(const engine::testing::Host& host);
 // The point `distance` pixels from `from` along `direction`, never beyond it in float terms: a
 // radius test "at most" then holds exactly at the radius.
 glm::vec2 AtDistance(glm::vec2 from, glm::vec2 direction, float distance);
+
+// `json` becomes the template of the window `name`, as if it came from its bundle.
+void InjectWindowTemplate(const std::string& name, const std::string& json);
+// Full-screen stand-ins for the rotation's seven activities, attached to
+// ActivityStandInController, for tests of what surrounds the activities.
+void InjectActivityStandIns();
+// A message box with the children its controller looks up, and nothing to load from a bundle.
+void InjectMessageBoxStandIn();
 
 }  // namespace builtgame
