@@ -36,7 +36,7 @@
 #include "ui/UIWaitingController.h"
 
 void RegisterGameComponents() {
-    // Once per process: a test's stand-in registered under a game name later must stay.
+    // Once per process, so that a class registered later under one of these names keeps it.
     static const bool registered = [] {
         using R = engine::ComponentRegistry;
         R::Register<GameDriver>("GameDriver");
