@@ -185,7 +185,7 @@ TEST_F(LoadingTest, FirstRunCopiesTheInitialPacketThenLoadsAndHandsOverASecondLa
     EXPECT_TRUE(AudioManager::Instance().AudioSourceContainer);
     const auto& modules = GameDriver::Instance->Modules();
     ASSERT_EQ(modules.size(), 4u);
-    EXPECT_EQ(typeid(*modules[3]), typeid(GameManager));
+    EXPECT_NE(dynamic_cast<GameManager*>(modules[3].get()), nullptr);
     EXPECT_FLOAT_EQ(Loading()->Find("Progress/Fill")->GetComponent<engine::Image>()->fillAmount, 1.0f);
 
     host_.StepSeconds(0.9f);
