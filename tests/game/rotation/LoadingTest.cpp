@@ -185,7 +185,8 @@ TEST_F(LoadingTest, FirstRunCopiesTheInitialPacketThenLoadsAndHandsOverASecondLa
     EXPECT_TRUE(AudioManager::Instance().AudioSourceContainer);
     const auto& modules = GameDriver::Instance->Modules();
     ASSERT_EQ(modules.size(), 4u);
-    EXPECT_NE(dynamic_cast<GameManager*>(modules[3].get()), nullptr);
+    const GameInterface& fourth = *modules[3];
+    EXPECT_EQ(typeid(fourth), typeid(GameManager));
     EXPECT_FLOAT_EQ(Loading()->Find("Progress/Fill")->GetComponent<engine::Image>()->fillAmount, 1.0f);
 
     host_.StepSeconds(0.9f);
