@@ -4,6 +4,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 
 glm::vec2 ActivityDrag::PointerPos() {
     const glm::vec3 p = engine::Input::mousePosition();
@@ -16,7 +17,11 @@ glm::vec2 ActivityDrag::ScreenPos(const engine::GameObject& obj) {
 }
 
 bool ActivityDrag::IsWithin(const engine::GameObject& obj, glm::vec2 point, float radius) {
-    return glm::distance(ScreenPos(obj), point) <= radius;
+    return glm::distance(ScreenPos(obj), point) * engine::Canvas::CanvasUnitsPerPixel() <= radius;
+}
+
+float ActivityDrag::ScreenPixels(float referencePixels) {
+    return referencePixels / engine::Canvas::CanvasUnitsPerPixel();
 }
 
 glm::vec3 ActivityDrag::PointerWorldPos() {

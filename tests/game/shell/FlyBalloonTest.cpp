@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <random>
@@ -66,6 +67,13 @@ TEST_F(FlyBalloonTest, ClosesAfterTenSecondsRunsItsActionOnceAndSendsNothingAfte
     EXPECT_EQ(closeCalls_, 1);
     EXPECT_TRUE(before == engine::Random::Generator());
     EXPECT_TRUE(WindowObjects().empty());
+}
+
+TEST_F(FlyBalloonTest, OpensSpeakingItsPraise) {
+    Open();
+    const auto& plays = audio_->plays();
+    EXPECT_EQ(
+        std::count_if(plays.begin(), plays.end(), [](const auto& p) { return p.clipName == "你真棒！"; }), 1);
 }
 
 TEST_F(FlyBalloonTest, EachEmitterTriesAtZeroThreeSixAndNineSecondsOnly) {
@@ -189,7 +197,9 @@ struct EarlyDestroyCase {
     const char* label;
     bool popFirst;
 };
-void PrintTo(const EarlyDestroyCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const EarlyDestroyCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class FlyBalloonEarlyDestroyTest : public FlyBalloonTest,
                                    public ::testing::WithParamInterface<EarlyDestroyCase> {};
