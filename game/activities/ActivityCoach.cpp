@@ -24,6 +24,8 @@ namespace {
 constexpr float kDotSize = 24.0f;
 constexpr float kDotStep = 32.0f;
 constexpr float kDotsMargin = 24.0f;
+// Longer rows wrap: a row of six stays clear of a title in the middle of a 4:3 screen.
+constexpr int kDotsPerRow = 6;
 constexpr float kHandSize = 140.0f;
 // A tap hint comes down onto the picture from this far above it (canvas units).
 constexpr float kTapLift = 160.0f;
@@ -76,13 +78,17 @@ void ActivityCoach::MakeDots(int stages) {
     rect->SetAnchorMax({1.0f, 1.0f});
     rect->SetPivot({1.0f, 1.0f});
     rect->SetAnchoredPosition({-kDotsMargin, -kDotsMargin});
-    rect->SetSizeDelta({kDotStep * static_cast<float>(_stages), kDotStep});
+    const int columns = std::min(_stages, kDotsPerRow);
+    const int rows = (_stages + kDotsPerRow - 1) / kDotsPerRow;
+    rect->SetSizeDelta({kDotStep * static_cast<float>(columns), kDotStep * static_cast<float>(rows)});
     for (int i = 0; i < _stages; ++i) {
         engine::GameObject* dot = engine::GameObject::Create("Dot_" + std::to_string(i), dots, true);
         engine::RectTransform* r = dot->rectTransform();
-        r->SetAnchorMin({0.0f, 0.5f});
-        r->SetAnchorMax({0.0f, 0.5f});
-        r->SetAnchoredPosition({kDotStep * (static_cast<float>(i) + 0.5f), 0.0f});
+        r->SetAnchorMin({0.0f, 1.0f});
+        r->SetAnchorMax({0.0f, 1.0f});
+        const float column = static_cast<float>(i % kDotsPerRow);
+        const float row = static_cast<float>(i / kDotsPerRow);
+        r->SetAnchoredPosition({kDotStep * (column + 0.5f), -kDotStep * (row + 0.5f)});
         r->SetSizeDelta({kDotSize, kDotSize});
         AddPicture(*dot, nullptr);
     }

@@ -196,6 +196,8 @@ TEST_F(ListenAndLookforTest, HintTapsTheRightPictureAfterTwelveQuietSecondsNotBe
     ASSERT_TRUE(game_->_coach.HintShowing());
     host_.StepSeconds(0.9f);
     EXPECT_LT(glm::distance(ScreenPosOf(game_->_coach.Hand()), ScreenPosOf(KeyPicture())), 2.0f);
+    EXPECT_NE(game_->_coach.Hand()->GetComponent<engine::Image>()->sprite, nullptr);
+    SaveScreenshot("UIListenAndLookfor_hint.png");
     host_.StepSeconds(2.0f);
     EXPECT_FALSE(game_->_coach.HintShowing());
     EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds);
