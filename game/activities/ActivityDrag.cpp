@@ -34,6 +34,12 @@ void ActivityDrag::FollowPointer(engine::GameObject& obj) {
     obj.transform().SetPosition(PointerWorldPos());
 }
 
+bool ActivityDrag::MovedAway(const glm::vec3& startPos) {
+    const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(startPos);
+    return glm::distance(glm::vec2(s.x, s.y), PointerPos()) * engine::Canvas::CanvasUnitsPerPixel() >
+           kSlipRadius;
+}
+
 void ActivityDrag::ReturnTo(engine::GameObject* obj, const glm::vec3& startPos) {
     if (obj) obj->transform().SetPosition(startPos);
 }

@@ -29,6 +29,11 @@ public:
     // Puts the object's origin under the pointer; it keeps its parent and sibling place.
     static void FollowPointer(engine::GameObject& obj);
 
+    // Whether the pointer is farther than a touch's slip (in reference pixels) from where the
+    // piece was picked: a piece let go there was put down, not merely touched.
+    static bool MovedAway(const glm::vec3& startPos);
+    static constexpr float kSlipRadius = 40.0f;
+
     // A drop that placed nothing: straight back, no animation.
     static void ReturnTo(engine::GameObject* obj, const glm::vec3& startPos);
 };

@@ -200,8 +200,9 @@ void SeatActivity<Row>::SetElementSite() {
         placed = true;
     }
     if (placed) return;
+    const bool putDown = ActivityDrag::MovedAway(_startPosOnDrag);
     ActivityDrag::ReturnTo(piece->ItemObj.Get(), _startPosOnDrag);
-    _coach.WrongMove(piece->ItemObj.Get());
+    if (putDown) _coach.WrongMove(piece->ItemObj.Get());
 }
 
 template <typename Row>

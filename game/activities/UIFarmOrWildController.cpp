@@ -117,8 +117,9 @@ void UIFarmOrWildController::SetElementSite() {
         engine::Log::Error("UIFarmOrWild: an area is missing; animals of its kind can't be sorted");
     const auto& row = _dragItem->ItemTableFarmOrWild;
     if (!area || row->Kind != UIFarmOrWildData::KindName(kind)) {
+        const bool putDown = !_AnimalSeat || ActivityDrag::MovedAway(_AnimalSeat->transform().position());
         ReturnToSeat();
-        _coach.WrongMove(animal);
+        if (putDown) _coach.WrongMove(animal);
         return;
     }
     engine::GameObject* place = myHelp::GetChildObjWithName(area, row->Res2D);

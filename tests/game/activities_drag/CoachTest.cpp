@@ -10,6 +10,7 @@
 
 #include "DragFixture.h"
 #include "activities/ActivityCoach.h"
+#include "activities/ActivityDrag.h"
 #include "activities/SeatActivityBase.h"
 #include "activities/UIFarmOrWildController.h"
 #include "audio/AudioManager.h"
@@ -102,7 +103,7 @@ TEST_P(CoachTest, SoundOrVoiceSwitchedOffSpeaksNothing) {
     }
 }
 
-TEST_P(CoachTest, WrongDropGoesBackThenWobblesWithTheTryAgainSound) {
+TEST_P(CoachTest, WrongDropGoesBackThenWobblesWithTheTryAgainSoundAndATouchDoesNot) {
     Open(GetParam().window);
     const Pair pair = FindPair();
     ASSERT_TRUE(pair.piece);
@@ -114,6 +115,9 @@ TEST_P(CoachTest, WrongDropGoesBackThenWobblesWithTheTryAgainSound) {
     });
     const glm::vec2 start = ScreenPos(pair.piece);
     const glm::quat rest = pair.piece->transform().localRotation();
+    // A touch that leaves the piece where it lay is no wrong move.
+    DragTo(pair.piece, start + glm::vec2(ActivityDrag::ScreenPixels(ActivityDrag::kSlipRadius) - 2.0f, 0.0f));
+    EXPECT_EQ(Plays(ActivityCoach::kTryAgainSound), 0);
     DragTo(pair.piece, ScreenPos(far));
     EXPECT_FALSE(Counted(pair.piece));
     EXPECT_LT(glm::distance(ScreenPos(pair.piece), start), 0.5f);
