@@ -147,25 +147,32 @@ TEST_F(ListenAndLookforTest, FiveRoundsThenTheRewardAtOnce) {
     EXPECT_EQ(Played("Music_ui_fly_zimu"), UIListenAndLookforController::kRounds);
 }
 
-// The voice of each round is in the dump's list of sounds playing, on the voice's own source.
+// The voice of each round is in the dump's list of sounds playing, on the voice's own source;
+// windows are played until every kind has been asked for.
 TEST_F(ListenAndLookforTest, EachRoundSpeaksFindAndItsKind) {
-    std::set<std::string> spoken;
-    for (int round = 0; round < UIListenAndLookforController::kRounds; ++round) {
-        SCOPED_TRACE(round);
-        const std::string voice =
-            "找一找" + DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
-        const auto dump = DumpScene(host_.runtime(), host_.logs().Messages());
-        const auto& sounds = dump["sounds"];
-        EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [&](const auto& sound) {
-            return sound["clip"] == voice && sound["source"] == "AudioSourceContainer/Voice:" + voice;
-        })) << sounds.dump();
-        spoken.insert(voice);
-        if (round + 1 < UIListenAndLookforController::kRounds) {
+    std::set<int> asked;
+    for (int window = 0; window < 40 && asked.size() < static_cast<std::size_t>(kE_AnimalCount); ++window) {
+        for (int round = 0; round + 1 < UIListenAndLookforController::kRounds; ++round) {
+            SCOPED_TRACE(testing::Message() << "window " << window << " round " << round);
+            const std::string voice =
+                "找一找" + DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
+            const auto dump = DumpScene(host_.runtime(), host_.logs().Messages());
+            const auto& sounds = dump["sounds"];
+            EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [&](const auto& sound) {
+                return sound["clip"] == voice && sound["source"] == "AudioSourceContainer/Voice:" + voice;
+            })) << sounds.dump();
+            asked.insert(game_->_keyTable->AnimalType);
             Tap(KeyPicture());
             host_.StepSeconds(0.55f);
         }
+        UIManager::Instance().CloseWindow("UIListenAndLookfor", true);
+        host_.Step();
+        UIListenAndLookforController::Open();
+        host_.Step();
+        game_ = Controller<UIListenAndLookforController>("UIListenAndLookfor");
+        ASSERT_TRUE(game_);
     }
-    EXPECT_GT(spoken.size(), 1u);
+    EXPECT_EQ(asked.size(), static_cast<std::size_t>(kE_AnimalCount));
 }
 
 TEST_F(ListenAndLookforTest, EveryKindHasItsVoice) {
