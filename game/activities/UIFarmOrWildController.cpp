@@ -160,11 +160,15 @@ std::optional<ActivityCoach::Hint> UIFarmOrWildController::HintNow() const {
     if (std::find(_listFinishedAnimalId.begin(), _listFinishedAnimalId.end(), row->ID) !=
         _listFinishedAnimalId.end())
         return std::nullopt;
-    const bool farm = row->Kind == UIFarmOrWildData::KindName(UIFarmOrWildData::EKind::Farm);
-    const engine::Ref<engine::GameObject>& area = farm ? _Farm : _Wild;
-    engine::GameObject* place = area ? myHelp::GetChildObjWithName(area.Get(), row->Res2D) : nullptr;
+    engine::GameObject* area = AreaFor(*row);
+    engine::GameObject* place = area ? myHelp::GetChildObjWithName(area, row->Res2D) : nullptr;
     if (!place) return std::nullopt;
     return ActivityCoach::Hint{animal, place};
+}
+
+engine::GameObject* UIFarmOrWildController::AreaFor(const TableFarmOrWild& row) const {
+    const bool farm = row.Kind == UIFarmOrWildData::KindName(UIFarmOrWildData::EKind::Farm);
+    return (farm ? _Farm : _Wild).Get();
 }
 
 void UIFarmOrWildController::onFlyFinished() {

@@ -37,6 +37,8 @@ public:
     bool GetElementItemDataOnDrag();
     void SetElementSite();
     void CheckFinish();
+    // The area an animal of this row belongs in; null when the template lacks it.
+    engine::GameObject* AreaFor(const TableFarmOrWild& row) const;
     void OnFinish();
     void BtnGo_Click(engine::Ref<engine::GameObject> obj);
 

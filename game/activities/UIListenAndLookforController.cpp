@@ -49,16 +49,21 @@ void UIListenAndLookforController::OnOpenWindow(const UIWindowArgs&) {
 void UIListenAndLookforController::Update() {
     const bool paused = _count <= 0 || UIManager::Instance().HasWindowAbove(*this);
     _coach.Tick(paused, [this]() -> std::optional<ActivityCoach::Hint> {
-        if (!_keyTable || !_GridObj || _GridObj->childCount() != static_cast<int>(_listTableAnimal.size()))
-            return std::nullopt;
-        for (std::size_t i = 0; i < _listTableAnimal.size(); ++i)
-            if (_listTableAnimal[i]->ID == _keyTable->ID) {
-                engine::GameObject* picture = _GridObj->GetChild(static_cast<int>(i));
-                if (!picture || !picture->activeInHierarchy()) return std::nullopt;
-                return ActivityCoach::Hint{picture, picture};
-            }
-        return std::nullopt;
+        engine::GameObject* picture = KeyPicture();
+        if (!picture) return std::nullopt;
+        return ActivityCoach::Hint{picture, picture};
     });
+}
+
+engine::GameObject* UIListenAndLookforController::KeyPicture() const {
+    if (!_keyTable || !_GridObj || _GridObj->childCount() != static_cast<int>(_listTableAnimal.size()))
+        return nullptr;
+    for (std::size_t i = 0; i < _listTableAnimal.size(); ++i)
+        if (_listTableAnimal[i]->ID == _keyTable->ID) {
+            engine::GameObject* picture = _GridObj->GetChild(static_cast<int>(i));
+            return picture && picture->activeInHierarchy() ? picture : nullptr;
+        }
+    return nullptr;
 }
 
 void UIListenAndLookforController::SpeakTitle() {

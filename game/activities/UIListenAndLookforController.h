@@ -31,6 +31,9 @@ public:
 
     void SetElement();
     void CreateItem(const std::shared_ptr<const TableAnimal>& row);
+    // The picture of the row to find once the grid shows the round (its pictures stand in the
+    // order of _listTableAnimal); null before.
+    engine::GameObject* KeyPicture() const;
     // Speaks the title: "找一找" and the kind to find.
     void SpeakTitle();
     void OnFinish();
