@@ -4,6 +4,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 
 glm::vec2 ActivityDrag::PointerPos() {
     const glm::vec3 p = engine::Input::mousePosition();
@@ -16,7 +17,11 @@ glm::vec2 ActivityDrag::ScreenPos(const engine::GameObject& obj) {
 }
 
 bool ActivityDrag::IsWithin(const engine::GameObject& obj, glm::vec2 point, float radius) {
-    return glm::distance(ScreenPos(obj), point) <= radius;
+    return glm::distance(ScreenPos(obj), point) * engine::Canvas::CanvasUnitsPerPixel() <= radius;
+}
+
+float ActivityDrag::ScreenPixels(float referencePixels) {
+    return referencePixels / engine::Canvas::CanvasUnitsPerPixel();
 }
 
 glm::vec3 ActivityDrag::PointerWorldPos() {
@@ -27,6 +32,12 @@ glm::vec3 ActivityDrag::PointerWorldPos() {
 
 void ActivityDrag::FollowPointer(engine::GameObject& obj) {
     obj.transform().SetPosition(PointerWorldPos());
+}
+
+bool ActivityDrag::MovedAway(const glm::vec3& startPos) {
+    const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(startPos);
+    return glm::distance(glm::vec2(s.x, s.y), PointerPos()) * engine::Canvas::CanvasUnitsPerPixel() >
+           kSlipRadius;
 }
 
 void ActivityDrag::ReturnTo(engine::GameObject* obj, const glm::vec3& startPos) {

@@ -51,6 +51,7 @@ void SeatActivity<Row>::OnOpenWindow(const UIWindowArgs&) {
     if (_table.dataPerWindow) _pool = Stage::GetTableList();
     if (_table.seats.byName) SetListShap();
     FillStage();
+    _coach.Begin(*this, _table.stages);
 }
 
 template <typename Row>
@@ -141,7 +142,9 @@ engine::Routine SeatActivity<Row>::ShowShap() {
 template <typename Row>
 void SeatActivity<Row>::Update() {
     if (!_data) return;
-    if (UIManager::Instance().HasWindowAbove(*this)) {
+    const bool above = UIManager::Instance().HasWindowAbove(*this);
+    _coach.Tick(above || _count <= 0, [this] { return HintNow(); });
+    if (above) {
         LetGo();
         return;
     }
@@ -162,6 +165,8 @@ void SeatActivity<Row>::LetGo() {
 
 template <typename Row>
 typename SeatActivity<Row>::Item SeatActivity<Row>::GetElementItemDataOnDrag() {
+    // While a grid still lays out, it would pull a piece back into its cell.
+    if (!Settled()) return nullptr;
     const glm::vec2 pointer = ActivityDrag::PointerPos();
     for (const Item& item : _data->ListElement) {
         if (!item->ItemObj || _data->IsFinished(*item)) continue;
@@ -190,10 +195,14 @@ void SeatActivity<Row>::SetElementSite() {
         if (!landing) continue;
         const int placement = ++_successCount;
         _data->ListFinished.push_back(seat);
+        _coach.RightMove();
         RightDrop(piece, seat, *landing, placement);
         placed = true;
     }
-    if (!placed) ActivityDrag::ReturnTo(piece->ItemObj.Get(), _startPosOnDrag);
+    if (placed) return;
+    const bool putDown = ActivityDrag::MovedAway(_startPosOnDrag);
+    ActivityDrag::ReturnTo(piece->ItemObj.Get(), _startPosOnDrag);
+    if (putDown) _coach.WrongMove(piece->ItemObj.Get());
 }
 
 template <typename Row>
@@ -211,7 +220,9 @@ void SeatActivity<Row>::Placed(int placement) {
         if (_table.oneAtATime) SetElement();
         return;
     }
-    if (--_count <= 0) {
+    --_count;
+    _coach.StageDone(_table.stages - _count);
+    if (_count <= 0) {
         OnFinish();
         return;
     }

@@ -19,6 +19,18 @@ bool SeatActivityBase::Settled() const {
     return true;
 }
 
+std::optional<ActivityCoach::Hint> SeatActivityBase::HintNow() const {
+    if (!Settled()) return std::nullopt;
+    const std::vector<SeatView> seats = Seats();
+    for (const SeatView& piece : Pieces()) {
+        if (!piece.obj || piece.finished || !piece.obj->activeInHierarchy()) continue;
+        for (const SeatView& seat : seats)
+            if (seat.obj && seat.rowId == piece.rowId && seat.obj->activeInHierarchy())
+                return ActivityCoach::Hint{piece.obj, seat.obj};
+    }
+    return std::nullopt;
+}
+
 engine::Routine SeatActivityBase::InitOver() {
     std::vector<engine::Ref<engine::GameObject>> grids = _listElementParent;
     grids.insert(grids.end(), _listShapParent.begin(), _listShapParent.end());

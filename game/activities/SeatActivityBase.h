@@ -6,11 +6,13 @@
 //       for (const auto& piece : seats->Pieces()) ...
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "activities/ActivityCoach.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -33,6 +35,8 @@ public:
     virtual float PickRadius() const = 0;
     // True once no grid still lays out its clones.
     bool Settled() const;
+    // The first piece that can be picked, towards its seat; none while the stage settles.
+    std::optional<ActivityCoach::Hint> HintNow() const;
 
     // Freezes the layouts one frame on: from then on only the drag step moves the clones.
     engine::Routine InitOver();
@@ -52,4 +56,5 @@ public:
     int _successCount = 0;
     // Stages still to play.
     int _count = 0;
+    ActivityCoach _coach;
 };

@@ -10,8 +10,8 @@
 //                    .picture = &TableDuck::Element, .sprite = "ElementSprite"},
 //       .seats = {...}};
 //
-// Radii are screen pixels and inclusive. A wrong drop always sends the piece straight back to
-// where it was picked.
+// Radii are pixels of the 1080-high reference screen, scaled with the canvas, and inclusive. A wrong drop
+// always sends the piece straight back to where it was picked.
 #pragma once
 
 #include <string>

@@ -46,6 +46,7 @@ void UIFarmOrWildController::OnOpenWindow(const UIWindowArgs&) {
     _listTableFarmOrWild = *table;
     for (const auto& row : _listTableFarmOrWild) _listAnimalId.push_back(row->ID);
     CreateAnimal();
+    _coach.Begin(*this, static_cast<int>(_listTableFarmOrWild.size()));
 }
 
 void UIFarmOrWildController::CreateAnimal() {
@@ -69,8 +70,12 @@ engine::GameObject* UIFarmOrWildController::AnimalObj() const {
 }
 
 void UIFarmOrWildController::Update() {
+    const bool above = UIManager::Instance().HasWindowAbove(*this);
+    const bool finished =
+        !_listTableFarmOrWild.empty() && _successCount >= static_cast<int>(_listTableFarmOrWild.size());
+    _coach.Tick(above || finished, [this] { return HintNow(); });
     // Under a prompt the pointer is the prompt's: a held animal goes back to its seat.
-    if (UIManager::Instance().HasWindowAbove(*this)) {
+    if (above) {
         if (_draging) ReturnToSeat();
         _draging = false;
         return;
@@ -109,7 +114,9 @@ void UIFarmOrWildController::SetElementSite() {
         engine::Log::Error("UIFarmOrWild: an area is missing; animals of its kind can't be sorted");
     const auto& row = _dragItem->ItemTableFarmOrWild;
     if (!area || row->Kind != UIFarmOrWildData::KindName(kind)) {
+        const bool putDown = !_AnimalSeat || ActivityDrag::MovedAway(_AnimalSeat->transform().position());
         ReturnToSeat();
+        if (putDown) _coach.WrongMove(animal);
         return;
     }
     engine::GameObject* place = myHelp::GetChildObjWithName(area, row->Res2D);
@@ -120,6 +127,7 @@ void UIFarmOrWildController::SetElementSite() {
     }
     ++_successCount;
     _listFinishedAnimalId.push_back(row->ID);
+    _coach.RightMove();
     FlyToPlace(*animal, place->transform().position());
 }
 
@@ -142,7 +150,26 @@ void UIFarmOrWildController::FlyToPlace(engine::GameObject& animal, glm::vec3 ta
                     kFlySeconds, kLandedScale);
 }
 
+std::optional<ActivityCoach::Hint> UIFarmOrWildController::HintNow() const {
+    engine::GameObject* animal = AnimalObj();
+    if (!animal || _draging || !animal->activeInHierarchy()) return std::nullopt;
+    const auto& row = _dragItem->ItemTableFarmOrWild;
+    if (std::find(_listFinishedAnimalId.begin(), _listFinishedAnimalId.end(), row->ID) !=
+        _listFinishedAnimalId.end())
+        return std::nullopt;
+    engine::GameObject* area = AreaFor(*row);
+    engine::GameObject* place = area ? myHelp::GetChildObjWithName(area, row->Res2D) : nullptr;
+    if (!place) return std::nullopt;
+    return ActivityCoach::Hint{animal, place};
+}
+
+engine::GameObject* UIFarmOrWildController::AreaFor(const TableFarmOrWild& row) const {
+    const bool farm = row.Kind == UIFarmOrWildData::KindName(UIFarmOrWildData::EKind::Farm);
+    return (farm ? _Farm : _Wild).Get();
+}
+
 void UIFarmOrWildController::onFlyFinished() {
+    _coach.StageDone(_successCount);
     _dragItem = nullptr;
     CreateAnimal();
     CheckFinish();

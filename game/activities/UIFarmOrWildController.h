@@ -10,8 +10,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "activities/ActivityCoach.h"
 #include "activities/UIFarmOrWildData.h"
 #include "data/TableFarmOrWild.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +37,8 @@ public:
     bool GetElementItemDataOnDrag();
     void SetElementSite();
     void CheckFinish();
+    // The area an animal of this row belongs in; null when the template lacks it.
+    engine::GameObject* AreaFor(const TableFarmOrWild& row) const;
     void OnFinish();
     void BtnGo_Click(engine::Ref<engine::GameObject> obj);
 
@@ -50,6 +54,8 @@ public:
     std::shared_ptr<UIFarmOrWildData::ItemData> _dragItem;
     bool _draging = false;
     int _successCount = 0;
+    // One dot per animal.
+    ActivityCoach _coach;
 
 protected:
     void OnOpenWindow(const UIWindowArgs& objs) override;
@@ -57,6 +63,7 @@ protected:
 private:
     void onFlyFinished();
     void ReturnToSeat();
+    std::optional<ActivityCoach::Hint> HintNow() const;
     void FlyToPlace(engine::GameObject& animal, glm::vec3 target);
     engine::GameObject* AnimalObj() const;
 };

@@ -1,5 +1,6 @@
 #include "activities/UIFlyBalloonController.h"
 
+#include "activities/ActivityCoach.h"
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "engine/anim/Animator.h"
@@ -53,6 +54,8 @@ void UIFlyBalloonController::OnOpenWindow(const UIWindowArgs&) {
         for (int i = 0; i < _BalloonEmitters->childCount(); ++i)
             _listBalloonEmitter.push_back(std::make_unique<BalloonEmitter>(
                 *this, _BalloonEmitters->GetChild(i), _Ballons.Get(), _BallonsRoot.Get(), _countBallons));
+    const std::string praise = ActivityCoach::TextOf(*this, "Praise/Text");
+    if (!praise.empty()) ActivityCoach::Speak(praise);
     StartRoutine(Close());
 }
 

@@ -1,5 +1,6 @@
 #include "activities/UIListenAndLookforController.h"
 
+#include <optional>
 #include <string>
 
 #include "activities/ActivityFinish.h"
@@ -10,7 +11,9 @@
 #include "core/GameDriver.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
+#include "engine/core/WeakCall.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
 
@@ -27,10 +30,43 @@ void UIListenAndLookforController::PrivateAwake() {
             "UIListenAndLookfor: the template lacks GridObj, Prefabs/ObjElement or "
             "Title/TitleContent/ElementName (with a Text)");
     _BtnGo = ActivityFinish::BindGo(*this);
+    // The title takes a tap of its own: a child who can't read hears it again.
+    if (engine::GameObject* title = FindObj("Title")) {
+        if (auto* panel = title->GetComponent<engine::Image>()) panel->raycastTarget = true;
+        title->AddComponent<engine::Button>()->onClick.AddListener(
+            engine::WeakCall(this, &UIListenAndLookforController::SpeakTitle));
+    }
 }
 
 void UIListenAndLookforController::OnOpenWindow(const UIWindowArgs&) {
+    _coach.Begin(*this, kRounds, {});
     SetElement();
+}
+
+void UIListenAndLookforController::Update() {
+    const bool paused = _count <= 0 || UIManager::Instance().HasWindowAbove(*this);
+    _coach.Tick(paused, [this]() -> std::optional<ActivityCoach::Hint> {
+        engine::GameObject* picture = KeyPicture();
+        if (!picture) return std::nullopt;
+        return ActivityCoach::Hint{picture, picture};
+    });
+}
+
+engine::GameObject* UIListenAndLookforController::KeyPicture() const {
+    if (!_keyTable || !_GridObj || _GridObj->childCount() != static_cast<int>(_listTableAnimal.size()))
+        return nullptr;
+    for (std::size_t i = 0; i < _listTableAnimal.size(); ++i)
+        if (_listTableAnimal[i]->ID == _keyTable->ID) {
+            engine::GameObject* picture = _GridObj->GetChild(static_cast<int>(i));
+            return picture && picture->activeInHierarchy() ? picture : nullptr;
+        }
+    return nullptr;
+}
+
+void UIListenAndLookforController::SpeakTitle() {
+    if (!_keyTable) return;
+    ActivityCoach::Speak(ActivityCoach::TextOf(*this, "Title/TitleContent/Ask") +
+                         DataManager::Instance().GetAnimalNameByType(_keyTable->AnimalType));
 }
 
 void UIListenAndLookforController::SetElement() {
@@ -43,6 +79,7 @@ void UIListenAndLookforController::SetElement() {
     }
     if (_ElementName) _ElementName->text = DataManager::Instance().GetAnimalNameByType(_keyTable->AnimalType);
     for (const auto& row : _listTableAnimal) CreateItem(row);
+    SpeakTitle();
 }
 
 void UIListenAndLookforController::CreateItem(const std::shared_ptr<const TableAnimal>& row) {
@@ -60,15 +97,22 @@ void UIListenAndLookforController::CreateItem(const std::shared_ptr<const TableA
 }
 
 void UIListenAndLookforController::OnAnswer(const TableAnimal& row, engine::GameObject& picture) {
-    if (!_keyTable || row.ID != _keyTable->ID) return;
+    if (!_keyTable) return;
+    if (row.ID != _keyTable->ID) {
+        _coach.WrongMove(&picture);
+        return;
+    }
 
     // One answer per picture: a second tap on it finds no listener.
     if (auto* button = picture.GetComponent<engine::Button>()) button->onClick.RemoveAllListeners();
     if (engine::GameObject* element = picture.Find("Element"))
         if (auto* animation = element->GetComponent<engine::Animation>()) animation->Play();
     AudioManager::Instance().PlaySound("Music_ui_fly_zimu");
+    _coach.RightMove();
+    --_count;
+    _coach.StageDone(kRounds - _count);
 
-    if (--_count <= 0) {
+    if (_count <= 0) {
         OnFinish();
         return;
     }

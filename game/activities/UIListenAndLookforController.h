@@ -1,7 +1,8 @@
 // UIListenAndLookforController: the listen-and-look-for activity "UIListenAndLookfor". The title
 // names an animal kind; the child taps its picture among six of six different kinds. A right tap
 // plays the picture's animation and a sound, and half a second later a new round replaces the
-// grid. Five right taps, then the balloon reward. Other taps do nothing.
+// grid. Five right taps, then the balloon reward. Each round speaks "找一找" and the kind, and so does
+// a tap on the title; a wrong picture wobbles and the try-again sound plays.
 //
 //   UIListenAndLookforController::Open();   // the rotation opens "UIListenAndLookfor" by name too
 //
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "activities/ActivityCoach.h"
 #include "data/TableAnimal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -25,9 +27,15 @@ public:
     static void Open();
 
     void PrivateAwake() override;
+    void Update() override;
 
     void SetElement();
     void CreateItem(const std::shared_ptr<const TableAnimal>& row);
+    // The picture of the row to find once the grid shows the round (its pictures stand in the
+    // order of _listTableAnimal); null before.
+    engine::GameObject* KeyPicture() const;
+    // Speaks the title: "找一找" and the kind to find.
+    void SpeakTitle();
     void OnFinish();
     void BtnGo_Click(engine::Ref<engine::GameObject> obj);
 
@@ -38,6 +46,7 @@ public:
     std::vector<std::shared_ptr<const TableAnimal>> _listTableAnimal;
     std::shared_ptr<const TableAnimal> _keyTable;
     int _count = kRounds;
+    ActivityCoach _coach;
 
 protected:
     void OnOpenWindow(const UIWindowArgs& objs) override;

@@ -11,8 +11,7 @@ std::optional<AutoMove> FarmOrWildStrategy::NextMove(UIWindow& window) {
     const auto& row = game->_dragItem->ItemTableFarmOrWild;
     const auto& done = game->_listFinishedAnimalId;
     if (!row || std::find(done.begin(), done.end(), row->ID) != done.end()) return std::nullopt;
-    const bool farm = row->Kind == UIFarmOrWildData::KindName(UIFarmOrWildData::EKind::Farm);
-    const engine::Ref<engine::GameObject>& area = farm ? game->_Farm : game->_Wild;
+    engine::GameObject* area = game->AreaFor(*row);
     if (!area) return std::nullopt;
     engine::GameObject* animal = game->_dragItem->ItemIamge->gameObject();
     AutoMove move;

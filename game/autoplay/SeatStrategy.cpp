@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "activities/ActivityDrag.h"
 #include "activities/SeatActivityBase.h"
 #include "autoplay/PressPoint.h"
 
@@ -16,7 +17,8 @@ std::optional<AutoMove> SeatStrategy::NextMove(UIWindow& window) {
         if (!candidates[i].obj || candidates[i].finished) continue;
         for (const auto& seat : seats) {
             if (!seat.obj || seat.rowId != pieces[i].rowId) continue;
-            const std::optional<glm::vec2> press = PressPoint::For(candidates, i, game->PickRadius());
+            const std::optional<glm::vec2> press =
+                PressPoint::For(candidates, i, ActivityDrag::ScreenPixels(game->PickRadius()));
             if (!press) break;
             AutoMove move;
             move.kind = AutoMove::Kind::Drag;

@@ -43,6 +43,25 @@ std::vector<std::shared_ptr<const TableAnimal>> DataManager::GetSixAnimalRandom(
         result.empty()
             ? nullptr
             : result[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(result.size())))];
+    // A duck is a bird to any child: asked for one of the two, the other is swapped for a kind
+    // not drawn (neither of the two is left among those).
+    const int partner =
+        !keyTable                                                  ? -1
+        : keyTable->AnimalType == static_cast<int>(E_Animal::Bird) ? static_cast<int>(E_Animal::Duck)
+        : keyTable->AnimalType == static_cast<int>(E_Animal::Duck) ? static_cast<int>(E_Animal::Bird)
+                                                                   : -1;
+    for (auto& row : result) {
+        if (partner < 0 || row->AnimalType != partner) continue;
+        while (!remaining.empty()) {
+            const int position = engine::Random::Range(0, static_cast<int>(remaining.size()));
+            const int kind = remaining[static_cast<std::size_t>(position)];
+            remaining.erase(remaining.begin() + position);
+            if (auto other = GetRandomAniamlByType(kind)) {
+                row = std::move(other);
+                break;
+            }
+        }
+    }
     return result;
 }
 

@@ -18,7 +18,8 @@ class DataManager {
 public:
     static DataManager& Instance();
 
-    // One row of each of six different kinds, in draw order; `keyTable` is one of them. A kind
+    // One row of each of six different kinds, in draw order; `keyTable` is one of them, and when
+    // it is the bird or the duck the other of the two is not among the six. A kind
     // without rows is left out (with an error), so fewer may come back from a broken table.
     std::vector<std::shared_ptr<const TableAnimal>> GetSixAnimalRandom(
         std::shared_ptr<const TableAnimal>& keyTable) const;

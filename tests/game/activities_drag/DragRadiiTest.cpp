@@ -1,5 +1,7 @@
 // The pick and drop radii of every drag-and-drop activity, each exactly at its radius and one
-// pixel beyond. The numbers are written here, not read from the activities.
+// pixel beyond, on the 1080-high screen the numbers are given for; and a drop on a small screen.
+// The numbers are written here, not read from the activities.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -113,6 +115,34 @@ TEST_P(DragRadiiTest, ReleaseAtTheDropRadiusPlacesAndOnePixelBeyondSendsBack) {
         EXPECT_EQ(Counted(pair.piece), distance == GetParam().drop);
         CloseStill();
     }
+}
+
+// On a small screen the seats stand closer in screen pixels, and so does the reach of a drop: a
+// creature let go over its neighbour's outline stays out, one let go over its own goes in.
+TEST_F(DragFixture, OnASmallScreenADropOnTheNeighboursOutlineIsNotPlaced) {
+    host_.SetScreenSize(800, 450);
+    Open("UISelectShapSea");
+    engine::Time::SetTimeScale(0.0f);
+    const float reach = 150.0f * 450.0f / 1080.0f;
+    Pair pair = FindPair();
+    ASSERT_TRUE(pair.piece);
+    ASSERT_FALSE(pair.otherSeats.empty());
+    const auto neighbour =
+        *std::min_element(pair.otherSeats.begin(), pair.otherSeats.end(), [&](const auto& a, const auto& b) {
+            return glm::distance(ScreenPos(a), ScreenPos(pair.seat)) <
+                   glm::distance(ScreenPos(b), ScreenPos(pair.seat));
+        });
+    const float apart = glm::distance(ScreenPos(neighbour), ScreenPos(pair.seat));
+    // Within the 150 pixels of the 1080-high screen, not within what they make on this one.
+    ASSERT_LE(apart, 150.0f);
+    ASSERT_GT(apart, reach + 1.0f);
+    DragTo(pair.piece, ScreenPos(neighbour));
+    EXPECT_FALSE(Counted(pair.piece));
+    const glm::vec2 seat = ScreenPos(pair.seat);
+    DragTo(pair.piece,
+           builtgame::AtDistance(seat, glm::normalize(ScreenPos(neighbour) - seat), reach - 0.5f));
+    EXPECT_TRUE(Counted(pair.piece));
+    engine::Time::SetTimeScale(1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, DragRadiiTest, ::testing::ValuesIn(kRadii),

@@ -201,6 +201,26 @@ TEST_F(DuckTest, SeatWithoutItsPointSendsTheDuckBackWithAnError) {
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "no ShapSprite/Seat"), 1);
 }
 
+// The grids lay out until the last seat has popped up: a duck landed before then was counted
+// and then pulled back into the tray, its seat empty for good. It is not picked until then.
+TEST_F(DuckTest, DuckDroppedWhileTheSeatsPopUpIsNotTakenAndCanLandOnceTheyStand) {
+    host_.StepSeconds(0.45f);
+    ASSERT_EQ(ShownCount(duck_->_listShapObj), 3);
+    ASSERT_FALSE(duck_->Settled());
+    auto duck = Stage().ListElement[0];
+    auto seat = SeatOf(Stage().ListShap, duck);
+    DragTo(duck->ItemObj, Screen(seat->ItemObj));
+    host_.StepSeconds(0.5f);
+    ASSERT_TRUE(duck_->Settled());
+    EXPECT_FALSE(Stage().IsFinished(*duck));
+    EXPECT_EQ(duck_->_successCount, 0);
+    DragTo(duck->ItemObj, Screen(seat->ItemObj));
+    host_.Step(30);
+    EXPECT_TRUE(Stage().IsFinished(*duck));
+    const glm::vec3 landing = seat->ItemObj->Find("ShapSprite/Seat")->transform().position();
+    EXPECT_TRUE(SamePlace(duck->ItemObj->transform().position(), landing));
+}
+
 TEST_F(DuckTest, ThreeStagesOfThreeThenTheBalloonAndAClosedWindowIsLeftAlone) {
     PlaceAll();
     const UIDuckData* first = &Stage();

@@ -131,10 +131,11 @@ struct WrongDropCase {
 
 class WrongDropTest : public FarmOrWildTest, public ::testing::WithParamInterface<WrongDropCase> {};
 
-TEST_P(WrongDropTest, ReturnsToTheOriginOfItsSeat) {
+TEST_P(WrongDropTest, ReturnsToTheOriginOfItsSeatWithTheTryAgainSound) {
     // Where the template left the picture does not matter: it goes to the seat's own origin.
     Offered()->transform().SetLocalPosition({30.0f, 40.0f, 0.0f});
     const int id = OfferedRow().ID;
+    audio_->Clear();
     const glm::vec2 target = GetParam().otherArea
                                  ? ScreenPosOf(AreaOf(OfferedRow().Kind == "Farm" ? "Wild" : "Farm"))
                                  : glm::vec2(960.0f, 1000.0f);
@@ -144,7 +145,9 @@ TEST_P(WrongDropTest, ReturnsToTheOriginOfItsSeat) {
     EXPECT_EQ(OfferedRow().ID, id);
     EXPECT_EQ(game_->_successCount, 0);
     EXPECT_TRUE(game_->_listFinishedAnimalId.empty());
-    EXPECT_TRUE(audio_->plays().empty());
+    // Only the soft answer to a wrong move.
+    ASSERT_EQ(audio_->plays().size(), 1u);
+    EXPECT_EQ(Played("TryAgain"), 1);
     // Still offered: it can be sorted now.
     SortOffered();
     EXPECT_EQ(game_->_successCount, 1);

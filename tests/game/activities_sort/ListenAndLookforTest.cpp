@@ -3,13 +3,21 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "SortFixture.h"
+#include "activities/ActivityCoach.h"
 #include "activities/UIListenAndLookforController.h"
+#include "app/automation/SceneDump.h"
 #include "core/DataManager.h"
+#include "core/E_Animal.h"
 #include "data/TableManager.h"
 #include "engine/anim/Animation.h"
+#include "engine/assets/Asset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -90,14 +98,21 @@ TEST_F(ListenAndLookforTest, RightPictureDoubleTappedCountsOnce) {
     EXPECT_EQ(key->GetComponent<engine::Button>()->onClick.listenerCount(), 0);
 }
 
-TEST_F(ListenAndLookforTest, WrongPictureChangesNothing) {
+// A wrong picture only wobbles, with the soft try-again sound.
+TEST_F(ListenAndLookforTest, WrongPictureWobblesAndChangesNothingElse) {
     const auto before = Pictures();
     const int keyId = game_->_keyTable->ID;
     engine::GameObject* wrong = AWrongPicture();
+    const glm::quat rest = wrong->transform().localRotation();
+    audio_->Clear();
     Tap(wrong);
+    host_.StepSeconds(0.1f);
+    EXPECT_GT(glm::angle(wrong->transform().localRotation() * glm::inverse(rest)), 0.02f);
     Tap(wrong);
     host_.StepSeconds(1.0f);
-    EXPECT_TRUE(audio_->plays().empty());
+    EXPECT_LT(glm::angle(wrong->transform().localRotation() * glm::inverse(rest)), 1e-4f);
+    ASSERT_EQ(audio_->plays().size(), 2u);
+    EXPECT_EQ(Played(ActivityCoach::kTryAgainSound), 2);
     EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds);
     EXPECT_EQ(Pictures(), before);
     EXPECT_EQ(game_->_keyTable->ID, keyId);
@@ -130,6 +145,75 @@ TEST_F(ListenAndLookforTest, FiveRoundsThenTheRewardAtOnce) {
         }
     }
     EXPECT_EQ(Played("Music_ui_fly_zimu"), UIListenAndLookforController::kRounds);
+}
+
+// The voice of each round is in the dump's list of sounds playing, on the voice's own source;
+// windows are played until every kind has been asked for.
+TEST_F(ListenAndLookforTest, EachRoundSpeaksFindAndItsKind) {
+    std::set<int> asked;
+    for (int window = 0; window < 40 && asked.size() < static_cast<std::size_t>(kE_AnimalCount); ++window) {
+        for (int round = 0; round + 1 < UIListenAndLookforController::kRounds; ++round) {
+            SCOPED_TRACE(testing::Message() << "window " << window << " round " << round);
+            const std::string voice =
+                "找一找" + DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
+            const auto dump = DumpScene(host_.runtime(), host_.logs().Messages());
+            const auto& sounds = dump["sounds"];
+            EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [&](const auto& sound) {
+                return sound["clip"] == voice && sound["source"] == "AudioSourceContainer/Voice:" + voice;
+            })) << sounds.dump();
+            asked.insert(game_->_keyTable->AnimalType);
+            Tap(KeyPicture());
+            host_.StepSeconds(0.55f);
+        }
+        UIManager::Instance().CloseWindow("UIListenAndLookfor", true);
+        host_.Step();
+        UIListenAndLookforController::Open();
+        host_.Step();
+        game_ = Controller<UIListenAndLookforController>("UIListenAndLookfor");
+        ASSERT_TRUE(game_);
+    }
+    EXPECT_EQ(asked.size(), static_cast<std::size_t>(kE_AnimalCount));
+}
+
+TEST_F(ListenAndLookforTest, EveryKindHasItsVoice) {
+    for (int kind = 0; kind < kE_AnimalCount; ++kind) {
+        const std::string voice = "找一找" + DataManager::Instance().GetAnimalNameByType(kind);
+        EXPECT_NE(ResourcesManager::Instance().LoadResource<engine::AudioClip>("Audio/Voice/" + voice),
+                  nullptr)
+            << voice;
+    }
+}
+
+TEST_F(ListenAndLookforTest, TappingTheTitleSpeaksItAgain) {
+    const std::string voice =
+        "找一找" + DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
+    host_.StepSeconds(2.0f);
+    EXPECT_EQ(Played(voice), 1);
+    Tap(game_->FindObj("Title"));
+    EXPECT_EQ(Played(voice), 2);
+    EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds);
+}
+
+// After 12 s without a right tap a hand comes down onto the right picture, twice, then rests.
+TEST_F(ListenAndLookforTest, HintTapsTheRightPictureAfterTwelveQuietSecondsNotBefore) {
+    Tap(AWrongPicture());
+    host_.StepSeconds(11.8f);
+    EXPECT_FALSE(game_->_coach.HintShowing());
+    host_.StepSeconds(0.4f);
+    ASSERT_TRUE(game_->_coach.HintShowing());
+    host_.StepSeconds(0.9f);
+    EXPECT_LT(glm::distance(ScreenPosOf(game_->_coach.Hand()), ScreenPosOf(KeyPicture())), 2.0f);
+    EXPECT_NE(game_->_coach.Hand()->GetComponent<engine::Image>()->sprite, nullptr);
+    SaveScreenshot("UIListenAndLookfor_hint.png");
+    host_.StepSeconds(2.0f);
+    EXPECT_FALSE(game_->_coach.HintShowing());
+    EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds);
+    // A right tap starts the quiet spell over.
+    host_.StepSeconds(6.0f);
+    Tap(KeyPicture());
+    host_.StepSeconds(11.5f);
+    EXPECT_FALSE(game_->_coach.HintShowing());
+    EXPECT_EQ(game_->_coach.StagesDone(), 1);
 }
 
 TEST_F(ListenAndLookforTest, WindowDestroyedDuringTheRoundPauseIsSafe) {

@@ -93,9 +93,10 @@ TEST_F(RotationTest, AddingTheModuleTurnsMultiTouchOff) {
     EXPECT_FALSE(engine::Input::multiTouchEnabled());
 }
 
-TEST_F(RotationTest, SixRandomAnimalsAreSixKindsWithTheKeyAmongThem) {
+TEST_F(RotationTest, SixRandomAnimalsAreSixKindsWithTheKeyAmongThemAndNoDuckWhenTheBirdIsAsked) {
     TableAnimal::SetTable();
     ASSERT_TRUE(TableManager::Instance().GetTable<TableAnimal>());
+    int birdOrDuckAsked = 0;
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         engine::Random::Seed(seed);
         std::shared_ptr<const TableAnimal> key;
@@ -105,7 +106,15 @@ TEST_F(RotationTest, SixRandomAnimalsAreSixKindsWithTheKeyAmongThem) {
         for (const auto& row : six) kinds.insert(row->AnimalType);
         EXPECT_EQ(kinds.size(), 6u) << "seed " << seed;
         EXPECT_NE(std::find(six.begin(), six.end(), key), six.end()) << "seed " << seed;
+        // Asked for the bird or the duck, the child never sees the other of the two.
+        const int bird = static_cast<int>(E_Animal::Bird);
+        const int duck = static_cast<int>(E_Animal::Duck);
+        if (key->AnimalType == bird || key->AnimalType == duck) {
+            ++birdOrDuckAsked;
+            EXPECT_EQ(kinds.count(key->AnimalType == bird ? duck : bird), 0u) << "seed " << seed;
+        }
     }
+    EXPECT_GT(birdOrDuckAsked, 10);
 }
 
 TEST_F(RotationTest, AKindWithoutRowsIsLeftOutOfTheSix) {

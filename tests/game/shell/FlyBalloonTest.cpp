@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <random>
@@ -66,6 +67,13 @@ TEST_F(FlyBalloonTest, ClosesAfterTenSecondsRunsItsActionOnceAndSendsNothingAfte
     EXPECT_EQ(closeCalls_, 1);
     EXPECT_TRUE(before == engine::Random::Generator());
     EXPECT_TRUE(LiveWindows().empty());
+}
+
+TEST_F(FlyBalloonTest, OpensSpeakingItsPraise) {
+    Open();
+    const auto& plays = audio_->plays();
+    EXPECT_EQ(
+        std::count_if(plays.begin(), plays.end(), [](const auto& p) { return p.clipName == "你真棒！"; }), 1);
 }
 
 TEST_F(FlyBalloonTest, EachEmitterTriesAtZeroThreeSixAndNineSecondsOnly) {
