@@ -36,11 +36,33 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// Writes, syncs when asked, closes; the errno of the first failure, 0 when all went well.
+int WriteAndClose(int fd, std::span<const std::uint8_t> bytes, bool sync) {
+    const bool ok = WriteAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
+    const int failure = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) return errno;
+    return failure;
+}
+
 void SyncFolder(const fs::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
     ::fsync(dir);
     ::close(dir);
+}
+
+// A device or a pipe (/dev/stdout, /dev/full) is written to, never replaced by a file.
+bool WriteToDevice(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + Errno(errno);
+        return false;
+    }
+    if (const int failure = WriteAndClose(fd, bytes, false)) {
+        error = "cannot write " + path + ": " + Errno(failure);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -53,6 +75,12 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code code;
+    const fs::file_status existing = fs::status(target, code);
+    if (fs::is_directory(existing)) {
+        error = "cannot write " + path + ": a folder is in its place";
+        return false;
+    }
+    if (fs::exists(existing) && !fs::is_regular_file(existing)) return WriteToDevice(path, bytes, error);
     fs::create_directories(folder, code);
     if (code) {
         error = "cannot create the folder of " + path + ": " + code.message();
@@ -70,14 +98,8 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
     temp = name.data();
     ::fchmod(fd, 0644);  // mkstemp makes it private; the file is an ordinary one
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        error = "cannot write " + path + ": " + Errno(savedErrno);
+    if (const int failure = WriteAndClose(fd, bytes, true)) {
+        error = "cannot write " + path + ": " + Errno(failure);
         ::unlink(temp.c_str());
         return false;
     }

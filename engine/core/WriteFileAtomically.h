@@ -6,7 +6,8 @@
 //   std::string error;
 //   if (!engine::WriteFileAtomically(path, bytes, error)) engine::Log::Error("save failed: ", error);
 //
-// The target's folder is created when missing. On failure the temporary is removed, the target is
+// The target's folder is created when missing. A target that is a device or a pipe
+// ("/dev/stdout") is written to directly and never replaced; a folder in its place is an error. On failure the temporary is removed, the target is
 // left as it was, and `error` says what went wrong. A temporary left by a killed process is named
 // ".<target name>.tmp-XXXXXX"; RemoveAtomicWriteLeftovers clears them from a folder at start-up.
 #pragma once

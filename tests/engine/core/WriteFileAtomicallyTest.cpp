@@ -63,7 +63,7 @@ TEST_F(WriteFileAtomicallyTest, AFailedWriteReportsAndLeavesEverythingAsItWas) {
         fs::path target;
         const char* errorPart;
     };
-    for (const Case& c : {Case{dir_ / "taken", "into place"}, Case{dir_ / "plain" / "file", "folder"},
+    for (const Case& c : {Case{dir_ / "taken", "a folder is in its place"}, Case{dir_ / "plain" / "file", "folder"},
                           Case{dir_ / "", "names no file"}}) {
         std::string error;
         EXPECT_FALSE(engine::WriteFileAtomically(c.target.string(), "new", error)) << c.target;
@@ -71,6 +71,17 @@ TEST_F(WriteFileAtomicallyTest, AFailedWriteReportsAndLeavesEverythingAsItWas) {
     }
     EXPECT_EQ(Read(dir_ / "plain"), "kept");
     EXPECT_EQ(Names(), (std::vector<std::string>{"plain", "taken", "taken/inner"}));
+}
+
+TEST_F(WriteFileAtomicallyTest, ADeviceIsWrittenToNeverReplaced) {
+    std::string error;
+    EXPECT_FALSE(engine::WriteFileAtomically("/dev/full", "picture", error));
+    EXPECT_NE(error.find("No space"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(engine::WriteFileAtomically("/dev/null", "gone", error)) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    for (const auto& entry : fs::directory_iterator("/dev"))
+        EXPECT_FALSE(engine::IsAtomicWriteTemporary(entry.path())) << entry.path();
 }
 
 TEST_F(WriteFileAtomicallyTest, LeftoversOfAKilledWriteAreRemovedAndNothingElse) {

@@ -14,6 +14,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/RectTransform.h"
 #include "resources/FilePathTools.h"
+#include "resources/InstalledBundles.h"
 #include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
 #include "update/VersionManager.h"
@@ -56,6 +57,7 @@ void ForgetLoadedAssets() {
 void ForgetGameState() {
     UIManager::Instance().Reset();
     TableManager::Instance().Clear();
+    InstalledBundles::ForgetReports();
     ForgetLoadedAssets();
 }
 
