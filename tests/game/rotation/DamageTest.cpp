@@ -11,7 +11,6 @@
 
 #include "GameContent.h"
 #include "core/GameManager.h"
-#include "engine/assets/BuiltinResources.h"
 #include "engine/core/Prefs.h"
 #include "resources/ResourcesManager.h"
 #include "shell/UIMsgProtectionController.h"
@@ -75,10 +74,10 @@ void Inflict(const fs::path& file, Damage damage) {
 
 // Every bundle the packaged version file lists.
 std::vector<std::string> ListedBundles() {
-    const auto text = engine::BuiltinResources::Load<engine::TextAsset>(VersionManager::PackagedVersionPath);
+    const std::string text = ReadFile(gamecontent::AppDir() / "Resources" / "versionfile" / "Version.txt");
     std::vector<std::string> keys;
-    if (!text) return keys;
-    for (const auto& [group, item] : nlohmann::json::parse(text->text)["ResGroups"].items())
+    const nlohmann::json file = nlohmann::json::parse(text);  // kept: items() borrows it
+    for (const auto& [group, item] : file["ResGroups"].items())
         for (const auto& [key, entry] : item["AssetBundles"].items()) keys.push_back(key);
     return keys;
 }
@@ -121,7 +120,9 @@ TEST_P(DamageTest, ANormalStartEndsPlayableOrWithAMessageBox) {
     EXPECT_TRUE(windows.front() == "UIMain" || windows.front() == "UIMsgProtection") << windows.front();
 
     // Playable: every bundle loads, and is the packaged one again.
-    for (const std::string& key : ListedBundles()) {
+    const std::vector<std::string> bundles = ListedBundles();
+    ASSERT_GT(bundles.size(), 10u);
+    for (const std::string& key : bundles) {
         std::vector<std::string> loaded;
         EXPECT_TRUE(ResourcesManager::Instance().LoadBundle(key, loaded, 0) || BoxShown()) << key;
         EXPECT_TRUE(ReadFile(gamecontent::DownloadDir() / key) == ReadFile(gamecontent::PackagedDir() / key) ||
