@@ -1,6 +1,8 @@
 // UIMsgProtectionController: the consent popup "UIMsgProtection" that a parent answers before the
 // main screen is first shown. Accepting stores 1 under the stored integer "IsShowPrivacy", so
-// later starts go straight to the main screen; declining quits and stores nothing.
+// later starts go straight to the main screen; declining quits and stores nothing. When the
+// answer cannot be stored (full disk, a folder that cannot be written) the main screen still
+// opens, with a message box telling the parent the popup will come back.
 //
 //   UIMsgProtectionController::Open();   // the entry of the flow, once loading is done
 #pragma once
