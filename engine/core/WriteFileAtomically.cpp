@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -36,14 +37,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// Writes, syncs when asked, closes; the errno of the first failure, 0 when all went well.
-int WriteAndClose(int fd, std::span<const std::uint8_t> bytes, bool sync) {
-    const bool ok = WriteAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
-    const int failure = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) return errno;
-    return failure;
-}
-
 void SyncFolder(const fs::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
@@ -51,39 +44,43 @@ void SyncFolder(const fs::path& folder) {
     ::close(dir);
 }
 
-// A device or a pipe (/dev/stdout, /dev/full) is written to, never replaced by a file.
-bool WriteToDevice(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot open " + path + ": " + Errno(errno);
-        return false;
-    }
-    if (const int failure = WriteAndClose(fd, bytes, false)) {
-        error = "cannot write " + path + ": " + Errno(failure);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    const fs::path target(path);
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    Abandon();
+}
+
+void AtomicFileWriter::Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool AtomicFileWriter::Open(std::string& error) {
+    const fs::path target(path_);
     if (target.filename().empty()) {
-        error = "\"" + path + "\" names no file";
+        error = "\"" + path_ + "\" names no file";
         return false;
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code code;
     const fs::file_status existing = fs::status(target, code);
     if (fs::is_directory(existing)) {
-        error = "cannot write " + path + ": a folder is in its place";
+        error = "cannot write " + path_ + ": a folder is in its place";
         return false;
     }
-    if (fs::exists(existing) && !fs::is_regular_file(existing)) return WriteToDevice(path, bytes, error);
+    device_ = fs::exists(existing) && !fs::is_regular_file(existing);
+    if (device_) {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) error = "cannot open " + path_ + ": " + Errno(errno);
+        return fd_ >= 0;
+    }
     fs::create_directories(folder, code);
     if (code) {
-        error = "cannot create the folder of " + path + ": " + code.message();
+        error = "cannot create the folder of " + path_ + ": " + code.message();
         return false;
     }
     std::string temp = (folder / ("." + target.filename().string())).string();
@@ -91,25 +88,55 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     temp += std::string(kTempSuffix, 'X');
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot create a temporary file beside " + path + ": " + Errno(errno);
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        error = "cannot create a temporary file beside " + path_ + ": " + Errno(errno);
         return false;
     }
-    temp = name.data();
-    ::fchmod(fd, 0644);  // mkstemp makes it private; the file is an ordinary one
-    if (const int failure = WriteAndClose(fd, bytes, true)) {
-        error = "cannot write " + path + ": " + Errno(failure);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot move the new " + path + " into place: " + Errno(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(folder);
+    temp_ = name.data();
+    ::fchmod(fd_, 0644);  // mkstemp makes it private; the file is an ordinary one
     return true;
+}
+
+bool AtomicFileWriter::Append(std::span<const std::uint8_t> bytes, std::string& error) {
+    if (fd_ < 0) {
+        error = "cannot write " + path_ + ": it is not open";
+        return false;
+    }
+    if (WriteAll(fd_, bytes)) return true;
+    error = "cannot write " + path_ + ": " + Errno(errno);
+    Abandon();
+    return false;
+}
+
+bool AtomicFileWriter::Commit(std::string& error) {
+    if (fd_ < 0) {
+        error = "cannot write " + path_ + ": it is not open";
+        return false;
+    }
+    const int fd = std::exchange(fd_, -1);
+    const bool synced = device_ || ::fsync(fd) == 0;
+    const int failure = synced ? 0 : errno;
+    if (const int closed = ::close(fd) != 0 ? errno : 0; failure || closed) {
+        error = "cannot write " + path_ + ": " + Errno(failure ? failure : closed);
+        Abandon();
+        return false;
+    }
+    if (device_) return true;
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+        error = "cannot move the new " + path_ + " into place: " + Errno(errno);
+        Abandon();
+        return false;
+    }
+    temp_.clear();
+    const fs::path target(path_);
+    SyncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."));
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+    AtomicFileWriter writer(path);
+    return writer.Open(error) && writer.Append(bytes, error) && writer.Commit(error);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error) {

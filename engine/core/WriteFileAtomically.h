@@ -20,6 +20,30 @@
 
 namespace engine {
 
+// The same, a piece at a time (a download streamed to its file): Open, Append as the bytes come,
+// Commit. Until Commit the target is untouched; a writer destroyed or failed before it removes its
+// temporary. Each call is false, with `error` set, on failure.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool Open(std::string& error);
+    bool Append(std::span<const std::uint8_t> bytes, std::string& error);
+    bool Commit(std::string& error);
+    const std::string& path() const { return path_; }
+
+private:
+    void Abandon();
+
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    bool device_ = false;
+};
+
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);
 
