@@ -12,6 +12,7 @@
 #include "GameContent.h"
 #include "core/GameManager.h"
 #include "engine/core/Prefs.h"
+#include "resources/InstalledBundles.h"
 #include "resources/ResourcesManager.h"
 #include "shell/UIMsgProtectionController.h"
 #include "ui/UIManager.h"
@@ -142,6 +143,28 @@ TEST_P(DamageTest, ANormalStartEndsPlayableOrWithAMessageBox) {
     } else {
         EXPECT_EQ(windows.front(), "UIMain");
     }
+}
+
+TEST_F(DamageTest, ABundleWithNoGoodCopyIsMarkedForTheUpdateAndToldOnce) {
+    InstallCompleteDataFolder();
+    gamecontent::InjectMessageBoxStandIn();
+    // As after an update the packaged folder does not have: neither copy matches the entry.
+    const fs::path versionFile = gamecontent::DownloadDir() / "Version.txt";
+    auto saved = nlohmann::ordered_json::parse(ReadFile(versionFile));
+    saved["ResGroups"]["Main"]["AssetBundles"]["config.ab"]["Crc"] = 12345;
+    std::ofstream(versionFile, std::ios::trunc) << saved.dump();
+
+    engine::GameObject::Create("GameDriver")->AddComponent<GameDriver>();
+    ASSERT_TRUE(gamecontent::RunUntil(host_, [this] { return BoxShown(); }));
+    EXPECT_FALSE(InstalledBundles::ReadChecked("config.ab").has_value());
+    host_.Step(3);
+    const auto names = UIManager::Instance().WindowNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "UIMsgBox"), 1);
+    const auto marked = nlohmann::ordered_json::parse(ReadFile(versionFile));
+    EXPECT_EQ(marked["ResGroups"]["Main"]["AssetBundles"]["config.ab"]["HashString"], "");
+    EXPECT_EQ(marked["ResGroups"]["Main"]["AssetBundles"]["audio.ab"]["HashString"],
+              saved["ResGroups"]["Main"]["AssetBundles"]["audio.ab"]["HashString"]);
+    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "no good copy of config.ab"), 1);
 }
 
 std::vector<DamageCase> AllCases() {
