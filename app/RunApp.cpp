@@ -76,7 +76,8 @@ constexpr const char* kDataFolderMarker = ".kidsgame-data";
 // marker existed) is the game's too.
 bool IsGameEntry(const std::string& name) {
     return name == kDataFolderMarker || name == "prefs.json" || name == "DownLoad" || name == "MyLog.txt" ||
-           (name.starts_with("prefs.json.") && name.ends_with(".bad")) || name.find(".tmp-") != std::string::npos;
+           (name.starts_with("prefs.json.") && name.ends_with(".bad")) ||
+           name.find(".tmp-") != std::string::npos;
 }
 
 // Empties the data folder for --fresh; false, with the reason in `error`, when it refuses.
@@ -123,7 +124,8 @@ void MarkDataFolder(const std::filesystem::path& folder) {
     if (std::filesystem::exists(folder / kDataFolderMarker, ec)) return;
     std::string error;
     if (!engine::WriteFileAtomically((folder / kDataFolderMarker).string(),
-                                     std::string_view("This folder holds the stored data of kidsgame.\n"), error))
+                                     std::string_view("This folder holds the stored data of kidsgame.\n"),
+                                     error))
         engine::Log::Warning("The data folder cannot be marked as the game's: ", error);
 }
 

@@ -78,7 +78,8 @@ public:
     // `accept`, when given, sees the file's bytes on the worker first and may refuse them (a
     // bundle that fails its installed check): the request then ends refused, with no bundle.
     using BytesCheck = std::function<bool(std::span<const std::uint8_t>)>;
-    static std::shared_ptr<AssetBundleRequest> LoadFromFileAsync(const std::string& path, BytesCheck accept = {});
+    static std::shared_ptr<AssetBundleRequest> LoadFromFileAsync(const std::string& path,
+                                                                 BytesCheck accept = {});
 
     // The loaded bundle of that name ("ui/pic/shap.ab"), or null.
     static std::shared_ptr<AssetBundle> GetLoaded(std::string_view bundleName);

@@ -70,7 +70,8 @@ bool MoveAside(const std::filesystem::path& file) {
     Log::Warning("Prefs: ", file.string(), " is not a readable preferences file; kept as ", aside.string(),
                  ", starting empty");
     std::vector<fs::path> copies;
-    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.starts_with(prefix) && name.ends_with(".bad")) copies.push_back(it->path());
     }

@@ -150,6 +150,21 @@ bool IsAtomicWriteTemporary(const fs::path& path) {
     return name.compare(name.size() - kTempSuffix - kTempMarker.size(), kTempMarker.size(), kTempMarker) == 0;
 }
 
+int RemoveAtomicWriteLeftoversOf(const std::string& target) {
+    const fs::path file(target);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = "." + file.filename().string() + std::string(kTempMarker);
+    std::error_code code;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kTempSuffix && name.starts_with(prefix) &&
+            it->is_regular_file(code) && fs::remove(it->path(), code))
+            ++removed;
+    }
+    return removed;
+}
+
 int RemoveAtomicWriteLeftovers(const std::string& folder) {
     std::error_code code;
     if (!fs::is_directory(folder, code)) return 0;

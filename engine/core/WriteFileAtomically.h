@@ -7,8 +7,9 @@
 //   if (!engine::WriteFileAtomically(path, bytes, error)) engine::Log::Error("save failed: ", error);
 //
 // The target's folder is created when missing. A target that is a device or a pipe
-// ("/dev/stdout") is written to directly and never replaced; a folder in its place is an error. On failure the temporary is removed, the target is
-// left as it was, and `error` says what went wrong. A temporary left by a killed process is named
+// ("/dev/stdout") is written to directly and never replaced; a folder in its place is an error. On failure
+// the temporary is removed, the target is left as it was, and `error` says what went wrong. A temporary left
+// by a killed process is named
 // ".<target name>.tmp-XXXXXX"; RemoveAtomicWriteLeftovers clears them from a folder at start-up.
 #pragma once
 
@@ -51,5 +52,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
 bool IsAtomicWriteTemporary(const std::filesystem::path& path);
 // Removes every such temporary under `folder` (and its subfolders); returns how many went.
 int RemoveAtomicWriteLeftovers(const std::string& folder);
+// Removes the temporaries a killed earlier write of `target` left beside it (for files outside
+// the data folder, such as dumps, that only one writer writes); returns how many went.
+int RemoveAtomicWriteLeftoversOf(const std::string& target);
 
 }  // namespace engine

@@ -133,7 +133,8 @@ std::unique_ptr<WebRequest> WebRequest::Get(std::string url, Options options) {
     return request;
 }
 
-WebRequest::WebRequest(std::string url, Options options) : url_(std::move(url)), options_(std::move(options)) {}
+WebRequest::WebRequest(std::string url, Options options)
+    : url_(std::move(url)), options_(std::move(options)) {}
 
 std::uint64_t WebRequest::Limit() const {
     return options_.maxBytes > 0 ? std::min(options_.maxBytes, kMaxBody) : kMaxBody;

@@ -26,11 +26,13 @@ bool HasForbiddenCharacter(std::string_view path) {
 // file or the preferences (file systems may ignore case, so the comparison does too).
 bool NamesOwnFile(std::string_view name) {
     while (name.substr(0, 2) == "./") name.remove_prefix(2);
-    for (std::string_view own : {std::string_view("Version.txt"), std::string_view(PathManager::staticPathFile),
-                                 std::string_view("prefs.json")})
+    for (std::string_view own :
+         {std::string_view("Version.txt"), std::string_view(PathManager::staticPathFile),
+          std::string_view("prefs.json")})
         if (name.size() == own.size() &&
             std::equal(name.begin(), name.end(), own.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
             }))
             return true;
     return false;

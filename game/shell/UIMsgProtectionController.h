@@ -18,7 +18,8 @@ class Text;
 class UIMsgProtectionController : public UIWindow {
 public:
     static constexpr const char* kPrivacyKey = "IsShowPrivacy";
-    static constexpr const char* kNotSavedText = "您的同意未能保存\n请检查手机存储空间，下次打开游戏时会再次询问";
+    static constexpr const char* kNotSavedText =
+        "您的同意未能保存\n请检查手机存储空间，下次打开游戏时会再次询问";
 
     // The main screen at once when the terms were accepted, else this popup.
     static void Open();

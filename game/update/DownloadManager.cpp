@@ -27,7 +27,8 @@ void UnlinkFoldersOnTheWay(const std::string& folder) {
     for (;;) {
         std::error_code error;
         if (fs::is_symlink(at, error)) {
-            engine::Log::Warning("CopyBundleToDownloadFolder: ", at.string(), " is a link; removing the link");
+            engine::Log::Warning("CopyBundleToDownloadFolder: ", at.string(),
+                                 " is a link; removing the link");
             fs::remove(at, error);
         }
         at = at.parent_path();

@@ -76,7 +76,8 @@ void HttpManager::Report(HttpTaskData& task, bool ok, const std::vector<std::uin
             }
             saved = error.empty() && DownloadPathGuard::CheckSavePath(call.SavePath, "HttpManager") &&
                     engine::WriteFileAtomically(call.SavePath, body, error);
-            if (!saved) engine::Log::Error("HttpManager: cannot save ", task.Url, " to ", call.SavePath, ": ", error);
+            if (!saved)
+                engine::Log::Error("HttpManager: cannot save ", task.Url, " to ", call.SavePath, ": ", error);
         }
         if (call.DownloadResult) call.DownloadResult(saved, saved ? bytes : nullptr);
     }
@@ -88,7 +89,8 @@ void HttpManager::Unregister(const std::string& url, const HttpTaskData* task) {
 }
 
 engine::Routine HttpManager::_GetTask(std::string url, std::string savePath, ProgressCallback process,
-                                      ResultCallback downloadResult, float timeoutSeconds, std::uint64_t maxBytes) {
+                                      ResultCallback downloadResult, float timeoutSeconds,
+                                      std::uint64_t maxBytes) {
     auto task = std::make_shared<HttpTaskData>();
     task->Url = url;
     task->SavePath = savePath;

@@ -63,8 +63,8 @@ TEST_F(WriteFileAtomicallyTest, AFailedWriteReportsAndLeavesEverythingAsItWas) {
         fs::path target;
         const char* errorPart;
     };
-    for (const Case& c : {Case{dir_ / "taken", "a folder is in its place"}, Case{dir_ / "plain" / "file", "folder"},
-                          Case{dir_ / "", "names no file"}}) {
+    for (const Case& c : {Case{dir_ / "taken", "a folder is in its place"},
+                          Case{dir_ / "plain" / "file", "folder"}, Case{dir_ / "", "names no file"}}) {
         std::string error;
         EXPECT_FALSE(engine::WriteFileAtomically(c.target.string(), "new", error)) << c.target;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
@@ -94,6 +94,15 @@ TEST_F(WriteFileAtomicallyTest, LeftoversOfAKilledWriteAreRemovedAndNothingElse)
     EXPECT_EQ(Names(), (std::vector<std::string>{".hidden", ".x.tmp-short", "DownLoad", "DownLoad/android",
                                                  "DownLoad/android/ui.ab", "notes.tmp", "prefs.json"}));
     EXPECT_EQ(engine::RemoveAtomicWriteLeftovers((dir_ / "missing").string()), 0);
+}
+
+TEST_F(WriteFileAtomicallyTest, LeftoversOfOneTargetAreRemovedAndNoOtherFile) {
+    for (const char* name : {".scene.json.tmp-a1B2c3", ".scene.json.tmp-zzzzzz", ".other.json.tmp-a1B2c3",
+                             "scene.json", ".scene.json.tmp-short"})
+        std::ofstream(dir_ / name) << "x";
+    EXPECT_EQ(engine::RemoveAtomicWriteLeftoversOf((dir_ / "scene.json").string()), 2);
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{".other.json.tmp-a1B2c3", ".scene.json.tmp-short", "scene.json"}));
 }
 
 }  // namespace

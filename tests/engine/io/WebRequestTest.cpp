@@ -35,7 +35,8 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
                 res.set_content("late", "text/plain");
             });
-            s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+            s.Get("/loop",
+                  [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
             // Announces 1000 bytes and closes after 10.
             s.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
                 res.set_content_provider(1000, "application/octet-stream",
@@ -47,10 +48,11 @@ protected:
             });
             // A few bytes a second, for as long as the client listens.
             s.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
-                res.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                    return sink.write("x", 1);
-                });
+                res.set_chunked_content_provider(
+                    "application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        return sink.write("x", 1);
+                    });
             });
             s.Get("/large", [](const httplib::Request&, httplib::Response& res) {
                 std::string body(kLargeBody, '\0');

@@ -31,14 +31,20 @@ struct DamageCase {
 
 const char* NameOf(Damage damage);
 
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.file << " " << NameOf(c.damage); }
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.file << " " << NameOf(c.damage);
+}
 
 const char* NameOf(Damage damage) {
     switch (damage) {
-        case Damage::Empty: return "Empty";
-        case Damage::CutInHalf: return "CutInHalf";
-        case Damage::Garbled: return "Garbled";
-        case Damage::Folder: return "Folder";
+        case Damage::Empty:
+            return "Empty";
+        case Damage::CutInHalf:
+            return "CutInHalf";
+        case Damage::Garbled:
+            return "Garbled";
+        case Damage::Folder:
+            return "Folder";
     }
     return "";
 }
@@ -62,7 +68,8 @@ void Inflict(const fs::path& file, Damage damage) {
             // Same size, a stretch in the middle turned over, as a bad flash cell would.
             std::string bytes = ReadFile(file);
             const std::size_t from = bytes.size() / 3;
-            for (std::size_t i = from; i < std::min(bytes.size(), from + 64); ++i) bytes[i] = static_cast<char>(~bytes[i]);
+            for (std::size_t i = from; i < std::min(bytes.size(), from + 64); ++i)
+                bytes[i] = static_cast<char>(~bytes[i]);
             std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
             break;
         }
@@ -114,8 +121,10 @@ TEST_P(DamageTest, ANormalStartEndsPlayableOrWithAMessageBox) {
     engine::Prefs::Open(Prefs().string());  // as a new start reads it
 
     engine::GameObject::Create("GameDriver")->AddComponent<GameDriver>();
-    ASSERT_TRUE(gamecontent::RunUntil(host_, [this] { return Games() != nullptr; })) << "the loading is stuck";
-    ASSERT_TRUE(gamecontent::RunUntil(host_, [] { return !UIManager::Instance().WindowNames().empty(); }, 120))
+    ASSERT_TRUE(gamecontent::RunUntil(host_, [this] { return Games() != nullptr; }))
+        << "the loading is stuck";
+    ASSERT_TRUE(gamecontent::RunUntil(
+        host_, [] { return !UIManager::Instance().WindowNames().empty(); }, 120))
         << "nothing is shown";
     const auto windows = UIManager::Instance().WindowNames();
     EXPECT_TRUE(windows.front() == "UIMain" || windows.front() == "UIMsgProtection") << windows.front();
@@ -126,12 +135,14 @@ TEST_P(DamageTest, ANormalStartEndsPlayableOrWithAMessageBox) {
     for (const std::string& key : bundles) {
         std::vector<std::string> loaded;
         EXPECT_TRUE(ResourcesManager::Instance().LoadBundle(key, loaded, 0) || BoxShown()) << key;
-        EXPECT_TRUE(ReadFile(gamecontent::DownloadDir() / key) == ReadFile(gamecontent::PackagedDir() / key) ||
+        EXPECT_TRUE(ReadFile(gamecontent::DownloadDir() / key) ==
+                        ReadFile(gamecontent::PackagedDir() / key) ||
                     BoxShown())
             << key;
     }
     EXPECT_FALSE(BoxShown()) << "every file here has a good packaged copy to repair it from";
-    EXPECT_EQ(ReadFile(PathOf("pathfileother.json")), ReadFile(gamecontent::PackagedDir() / "pathfileother.json"));
+    EXPECT_EQ(ReadFile(PathOf("pathfileother.json")),
+              ReadFile(gamecontent::PackagedDir() / "pathfileother.json"));
 
     if (std::string(GetParam().file) == "prefs.json") {
         // The consent is asked again; what the file held is kept aside or left where it was.
@@ -177,11 +188,12 @@ std::vector<DamageCase> AllCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFileEachDamage, DamageTest, ::testing::ValuesIn(AllCases()), [](const auto& info) {
-    std::string name = info.param.file;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name + "_" + NameOf(info.param.damage);
-});
+INSTANTIATE_TEST_SUITE_P(EachFileEachDamage, DamageTest, ::testing::ValuesIn(AllCases()),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name + "_" + NameOf(info.param.damage);
+                         });
 
 }  // namespace

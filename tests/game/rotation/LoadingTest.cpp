@@ -319,7 +319,8 @@ TEST_F(LoadingTest, APackagedBundleThatCannotBeReadIsACopyFailure) {
 }
 
 TEST_F(LoadingTest, EmptyingTheDownloadFolderNeverFollowsALinkOutOfIt) {
-    const fs::path outside = host_.dataDir().parent_path() / ("kids-outside-" + host_.dataDir().filename().string());
+    const fs::path outside =
+        host_.dataDir().parent_path() / ("kids-outside-" + host_.dataDir().filename().string());
     struct Cleanup {
         fs::path path;
         ~Cleanup() { fs::remove_all(path); }
