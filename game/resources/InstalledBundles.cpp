@@ -146,7 +146,8 @@ engine::AssetBundle::BytesCheck InstalledBundles::CheckFor(const std::string& ke
 bool InstalledBundles::Repair(const std::string& key, std::string_view why) {
     if (!DownloadPathGuard::CheckRelativePath(key, "InstalledBundles.Repair")) return false;
     const std::optional<AssetBundleInfo> entry = SavedEntry(key);
-    if (!entry) return false;
+    // Known to have no good copy this run: the parent was told, the update will bring it.
+    if (!entry || Reported().count(key)) return false;
     engine::Log::Warning("InstalledBundles: ", key, " ", why, "; repairing it");
     const std::optional<std::vector<std::uint8_t>> packaged = ReadFile(PackagedPath(key));
     if (packaged && Matches(*entry, *packaged)) {
