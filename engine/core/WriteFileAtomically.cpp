@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -150,6 +152,20 @@ bool IsAtomicWriteTemporary(const fs::path& path) {
     return name.compare(name.size() - kTempSuffix - kTempMarker.size(), kTempMarker.size(), kTempMarker) == 0;
 }
 
+namespace {
+
+// The temporaries earlier versions wrote: "prefs.json.tmp.<pid>" and "<bundle>.ab.tmp".
+bool IsOlderTemporary(const fs::path& path) {
+    const std::string name = path.filename().string();
+    if (name.ends_with(".ab.tmp")) return true;
+    const std::size_t marker = name.rfind(".tmp.");
+    return marker != std::string::npos && marker > 0 && marker + 5 < name.size() &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(marker + 5), name.end(),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+}  // namespace
+
 int RemoveAtomicWriteLeftoversOf(const std::string& target) {
     const fs::path file(target);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -172,7 +188,8 @@ int RemoveAtomicWriteLeftovers(const std::string& folder) {
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, code),
          end;
          !code && it != end; it.increment(code))
-        if (IsAtomicWriteTemporary(it->path()) && it->is_regular_file(code)) leftovers.push_back(it->path());
+        if ((IsAtomicWriteTemporary(it->path()) || IsOlderTemporary(it->path())) && it->is_regular_file(code))
+            leftovers.push_back(it->path());
     int removed = 0;
     for (const fs::path& leftover : leftovers) {
         if (fs::remove(leftover, code)) {

@@ -50,7 +50,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
 
 // Whether `path` names a temporary of WriteFileAtomically.
 bool IsAtomicWriteTemporary(const std::filesystem::path& path);
-// Removes every such temporary under `folder` (and its subfolders); returns how many went.
+// Removes every such temporary under `folder` (and its subfolders), and those of earlier versions
+// ("prefs.json.tmp.<pid>", "*.ab.tmp"); returns how many went.
 int RemoveAtomicWriteLeftovers(const std::string& folder);
 // Removes the temporaries a killed earlier write of `target` left beside it (for files outside
 // the data folder, such as dumps, that only one writer writes); returns how many went.

@@ -87,12 +87,14 @@ TEST_F(WriteFileAtomicallyTest, ADeviceIsWrittenToNeverReplaced) {
 TEST_F(WriteFileAtomicallyTest, LeftoversOfAKilledWriteAreRemovedAndNothingElse) {
     fs::create_directories(dir_ / "DownLoad" / "android");
     for (const char* name : {".prefs.json.tmp-a1B2c3", "DownLoad/android/.ui.ab.tmp-zzzzzz", "prefs.json",
-                             "notes.tmp", ".hidden", "DownLoad/android/ui.ab", ".x.tmp-short"})
+                             "notes.tmp", ".hidden", "DownLoad/android/ui.ab", ".x.tmp-short",
+                             "prefs.json.tmp.4242", "DownLoad/android/config.ab.tmp", "prefs.json.tmp.x1"})
         std::ofstream(dir_ / name) << "x";
     engine::LogCapture logs;
-    EXPECT_EQ(engine::RemoveAtomicWriteLeftovers(dir_.string()), 2);
+    EXPECT_EQ(engine::RemoveAtomicWriteLeftovers(dir_.string()), 4);
     EXPECT_EQ(Names(), (std::vector<std::string>{".hidden", ".x.tmp-short", "DownLoad", "DownLoad/android",
-                                                 "DownLoad/android/ui.ab", "notes.tmp", "prefs.json"}));
+                                                 "DownLoad/android/ui.ab", "notes.tmp", "prefs.json",
+                                                 "prefs.json.tmp.x1"}));
     EXPECT_EQ(engine::RemoveAtomicWriteLeftovers((dir_ / "missing").string()), 0);
 }
 
