@@ -17,11 +17,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "engine/net/IoModule.h"
 #include "engine/ui/UiModule.h"
 #include "ui/WindowCommands.h"
 
 namespace {
+
+// A command line or input the run cannot start with.
+constexpr int kExitUsage = 2;
 
 // The platform in use, seen through what the loop and the input script need beyond Platform.
 struct Backend {
@@ -60,13 +64,64 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     return Backend{std::move(scripted), [raw] { return raw->FrameDelta(); }, std::move(input)};
 }
 
-void EmptyFolder(const std::filesystem::path& folder) {
+// Written into every data folder the game uses: --fresh empties only a folder that has it.
+constexpr const char* kDataFolderMarker = ".kidsgame-data";
+
+// What the game itself puts into its data folder; a folder of only these (from before the
+// marker existed) is the game's too.
+bool IsGameEntry(const std::string& name) {
+    return name == kDataFolderMarker || name == "prefs.json" || name == "DownLoad" || name == "MyLog.txt" ||
+           (name.starts_with("prefs.json.") && name.ends_with(".bad")) ||
+           name.find(".tmp-") != std::string::npos;
+}
+
+// Empties the data folder for --fresh; false, with the reason in `error`, when it refuses.
+bool EmptyDataFolder(const std::filesystem::path& folder, std::string& error) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) return;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::filesystem::remove_all(entry.path(), ec);
-        if (ec) engine::Log::Error("--fresh: cannot remove ", entry.path().string(), " (", ec.message(), ")");
+    const fs::file_status status = fs::symlink_status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return true;
+    if (fs::is_symlink(status)) {
+        error = folder.string() + " is a symbolic link; --fresh empties only a real folder";
+        return false;
     }
+    if (!fs::is_directory(status)) {
+        error = folder.string() + " is not a folder";
+        return false;
+    }
+    std::vector<fs::path> entries;
+    bool marked = false, onlyOurs = true;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        marked = marked || name == kDataFolderMarker;
+        onlyOurs = onlyOurs && IsGameEntry(name);
+        entries.push_back(it->path());
+    }
+    if (ec) {
+        error = "cannot list " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    if (!entries.empty() && !marked && !onlyOurs) {
+        error = folder.string() + " is not a data folder of this game (it has no " + kDataFolderMarker +
+                "); --fresh leaves it alone";
+        return false;
+    }
+    // remove_all deletes links as links, so nothing outside the folder is touched.
+    for (const fs::path& entry : entries) {
+        fs::remove_all(entry, ec);
+        if (ec) engine::Log::Error("--fresh: cannot remove ", entry.string(), " (", ec.message(), ")");
+    }
+    return true;
+}
+
+void MarkDataFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder / kDataFolderMarker, ec)) return;
+    std::string error;
+    if (!engine::WriteFileAtomically((folder / kDataFolderMarker).string(),
+                                     std::string_view("This folder holds the stored data of kidsgame.\n"),
+                                     error))
+        engine::Log::Warning("The data folder cannot be marked as the game's: ", error);
 }
 
 }  // namespace
@@ -87,7 +142,14 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
 
     engine::Application::SetHeadless(options.headless);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
-    if (options.fresh) EmptyFolder(engine::Application::persistentDataPath());
+    if (options.fresh) {
+        std::string error;
+        if (!EmptyDataFolder(engine::Application::persistentDataPath(), error)) {
+            engine::Log::Error("--fresh: ", error);
+            return kExitUsage;
+        }
+    }
+    MarkDataFolder(engine::Application::persistentDataPath());
 
     std::optional<Backend> backend = MakeBackend(options);
     if (!backend) return 1;

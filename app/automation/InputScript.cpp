@@ -224,6 +224,9 @@ private:
 }  // namespace
 
 ParsedLine ParseScriptLine(std::string_view line, int lineNumber) {
+    if (line.size() > kMaxScriptLineBytes)
+        return ParsedLine{std::nullopt, "line " + std::to_string(lineNumber) + ": longer than " +
+                                            std::to_string(kMaxScriptLineBytes) + " bytes; refused"};
     std::vector<std::string> words;
     std::string_view code;
     const bool closed = SplitWords(line, words, code);

@@ -61,6 +61,9 @@ struct ParsedLine {
     std::string error;                     // "line N (TEXT): what is wrong"
 };
 
+// Longer lines are refused whole, and their text is not repeated in the error.
+inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+
 ParsedLine ParseScriptLine(std::string_view line, int lineNumber);
 
 struct ParsedScript {

@@ -119,6 +119,7 @@ bool WriteSceneDump(const std::string& path, const engine::Runtime& runtime,
     // Replaces bytes that are not UTF-8 (a log line may carry any bytes) instead of throwing.
     const std::string text = DumpScene(runtime, log).dump(1, ' ', false, Json::error_handler_t::replace);
     std::string error;
+    engine::RemoveAtomicWriteLeftoversOf(path);  // what a run killed while dumping here left
     if (engine::WriteFileAtomically(path, text + "\n", error)) return true;
     engine::Log::Error("dump: cannot write the scene: ", error);
     return false;

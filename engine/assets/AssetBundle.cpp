@@ -185,8 +185,9 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
     return LoadFromMemory(std::move(bytes), path);
 }
 
-std::shared_ptr<AssetBundleRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
-    return AssetBundleRequest::Start(path);
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadFromFileAsync(const std::string& path,
+                                                                   BytesCheck accept) {
+    return AssetBundleRequest::Start(path, std::move(accept));
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::GetLoaded(std::string_view bundleName) {

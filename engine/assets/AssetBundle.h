@@ -18,8 +18,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +75,11 @@ public:
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
     // Reads and checks the file on a worker thread; the bundle is listed as loaded on the main
     // thread when the request first reports IsDone().
-    static std::shared_ptr<AssetBundleRequest> LoadFromFileAsync(const std::string& path);
+    // `accept`, when given, sees the file's bytes on the worker first and may refuse them (a
+    // bundle that fails its installed check): the request then ends refused, with no bundle.
+    using BytesCheck = std::function<bool(std::span<const std::uint8_t>)>;
+    static std::shared_ptr<AssetBundleRequest> LoadFromFileAsync(const std::string& path,
+                                                                 BytesCheck accept = {});
 
     // The loaded bundle of that name ("ui/pic/shap.ab"), or null.
     static std::shared_ptr<AssetBundle> GetLoaded(std::string_view bundleName);

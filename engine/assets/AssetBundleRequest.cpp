@@ -18,7 +18,8 @@ struct PendingBundleLoads {
 };
 }  // namespace
 
-AssetBundleRequest::AssetBundleRequest(std::string path) : path_(std::move(path)) {
+AssetBundleRequest::AssetBundleRequest(std::string path, AssetBundle::BytesCheck accept)
+    : path_(std::move(path)), accept_(std::move(accept)) {
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -43,6 +44,8 @@ void AssetBundleRequest::Work() {
         }
         if (got != bytes.size()) {
             Log::Error("Bundle '", path_, "': read error");
+        } else if (accept_ && !accept_(bytes)) {
+            refused_.store(true, std::memory_order_release);
         } else {
             contents_ = AssetBundle::Open(std::move(bytes), path_);
         }
@@ -50,8 +53,9 @@ void AssetBundleRequest::Work() {
     workDone_.store(true, std::memory_order_release);
 }
 
-std::shared_ptr<AssetBundleRequest> AssetBundleRequest::Start(const std::string& path) {
-    std::shared_ptr<AssetBundleRequest> request(new AssetBundleRequest(path));
+std::shared_ptr<AssetBundleRequest> AssetBundleRequest::Start(const std::string& path,
+                                                              AssetBundle::BytesCheck accept) {
+    std::shared_ptr<AssetBundleRequest> request(new AssetBundleRequest(path, std::move(accept)));
     RuntimeState<PendingBundleLoads>().requests.push_back(request);
     return request;
 }

@@ -33,16 +33,20 @@ public:
     // The loaded bundle once done; null before, and when the file was not a bundle.
     std::shared_ptr<AssetBundle> bundle() const;
     const std::string& path() const { return path_; }
+    // The bytes were read but refused by the request's check.
+    bool refused() const { return refused_.load(std::memory_order_acquire); }
 
 private:
     friend class AssetBundle;
-    explicit AssetBundleRequest(std::string path);
-    static std::shared_ptr<AssetBundleRequest> Start(const std::string& path);
+    AssetBundleRequest(std::string path, AssetBundle::BytesCheck accept);
+    static std::shared_ptr<AssetBundleRequest> Start(const std::string& path, AssetBundle::BytesCheck accept);
     void Work();
     // Joins the worker and registers the bundle, once the work is done.
     bool Settle();
 
     std::string path_;
+    AssetBundle::BytesCheck accept_;
+    std::atomic<bool> refused_{false};
     std::atomic<float> readShare_{0.0f};
     std::atomic<bool> workDone_{false};
     std::unique_ptr<BundleContents> contents_;  // written by the worker before workDone_

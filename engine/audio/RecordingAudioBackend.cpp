@@ -24,7 +24,17 @@ VoiceId RecordingAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, floa
     play.startTime = now_;
     play.length = clip->length();
     plays_.push_back(play);
+    if (plays_.size() > 2 * historyLimit_) TrimHistory();
     return play.voice;
+}
+
+void RecordingAudioBackend::TrimHistory() {
+    std::size_t excess = plays_.size() - historyLimit_;
+    std::erase_if(plays_, [&excess](const PlayRecord& play) {
+        if (excess == 0 || play.endTime < 0.0) return false;
+        --excess;
+        return true;
+    });
 }
 
 const RecordingAudioBackend::PlayRecord* RecordingAudioBackend::Find(VoiceId voice) const {

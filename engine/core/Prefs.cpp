@@ -1,9 +1,13 @@
 #include "engine/core/Prefs.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +24,8 @@ struct PrefsState {
     std::string path;
     bool explicitPath = false;  // set by Open(); else it follows Application::persistentDataPath()
     bool loaded = false;
+    // The file is there but could not be read: saving would overwrite what it still holds.
+    bool unreadable = false;
     nlohmann::json values = nlohmann::json::object();
 };
 
@@ -31,20 +37,71 @@ std::string DefaultPath() {
     return Application::persistentDataPath() + "/prefs.json";
 }
 
+constexpr int kKeptBadCopies = 3;
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    return stamp;
+}
+
+// Moves a file that does not parse aside as "<name>.<date>.bad", keeping the newest few such
+// copies; false when it could not be moved.
+bool MoveAside(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    const std::string prefix = file.filename().string() + ".";
+    // "<date>-<n>": names sort in the order the copies were made, also within one second.
+    const std::string stamp = UtcStamp();
+    fs::path aside;
+    std::error_code error;
+    for (int n = 1; aside.empty() || fs::exists(aside, error); ++n) {
+        char count[16];
+        std::snprintf(count, sizeof count, "-%02d", n);
+        aside = file.parent_path() / (prefix + stamp + count + ".bad");
+    }
+    fs::rename(file, aside, error);
+    if (error) {
+        Log::Error("Prefs: cannot move ", file.string(), " aside: ", error.message());
+        return false;
+    }
+    Log::Warning("Prefs: ", file.string(), " is not a readable preferences file; kept as ", aside.string(),
+                 ", starting empty");
+    std::vector<fs::path> copies;
+    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".bad")) copies.push_back(it->path());
+    }
+    // The date in the name sorts them oldest first.
+    std::sort(copies.begin(), copies.end());
+    for (std::size_t i = 0; i + kKeptBadCopies < copies.size(); ++i) fs::remove(copies[i], error);
+    return true;
+}
+
 void Load(PrefsState& s, const std::string& path) {
+    namespace fs = std::filesystem;
     s.path = path;
     s.loaded = true;
+    s.unreadable = false;
     s.values = nlohmann::json::object();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (std::filesystem::exists(path)) Log::Warning("Prefs: cannot read ", path, "; starting empty");
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return;
+    std::ifstream in;
+    if (fs::is_regular_file(status)) in.open(path, std::ios::binary);
+    std::stringstream buffer;
+    if (in) buffer << in.rdbuf();
+    if (!in.is_open() || !in || in.bad()) {
+        s.unreadable = true;
+        Log::Error("Prefs: cannot read ", path, "; starting empty and not saving over it");
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     nlohmann::json parsed = nlohmann::json::parse(buffer.str(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Warning("Prefs: ", path, " is not a readable preferences file; starting empty");
+        if (!MoveAside(path)) s.unreadable = true;
         return;
     }
     for (auto& [key, value] : parsed.items())
@@ -57,11 +114,17 @@ PrefsState& Ready() {
     return s;
 }
 
-void Save(const PrefsState& s) {
+bool Save(const PrefsState& s) {
+    if (s.unreadable) {
+        Log::Error("Prefs: not saved: ", s.path, " could not be read, and writing would lose what it holds");
+        return false;
+    }
     // A value that is not valid UTF-8 is stored with replacement characters rather than failing the write.
     const std::string text = s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string error;
-    if (!WriteFileAtomically(s.path, text, error)) Log::Error("Prefs: ", error);
+    if (WriteFileAtomically(s.path, text, error)) return true;
+    Log::Error("Prefs: ", error);
+    return false;
 }
 
 }  // namespace
@@ -97,31 +160,31 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
     return it->get<int>();
 }
 
-void Prefs::SetString(std::string_view key, std::string_view value) {
+bool Prefs::SetString(std::string_view key, std::string_view value) {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
     Ready().values[std::string(key)] = std::string(value);
-    Save(s);
+    return Save(s);
 }
 
-void Prefs::SetInt(std::string_view key, int value) {
+bool Prefs::SetInt(std::string_view key, int value) {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
     Ready().values[std::string(key)] = value;
-    Save(s);
+    return Save(s);
 }
 
-void Prefs::DeleteKey(std::string_view key) {
+bool Prefs::DeleteKey(std::string_view key) {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
-    if (Ready().values.erase(std::string(key)) > 0) Save(s);
+    return Ready().values.erase(std::string(key)) == 0 || Save(s);
 }
 
-void Prefs::DeleteAll() {
+bool Prefs::DeleteAll() {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
     Ready().values = nlohmann::json::object();
-    Save(s);
+    return Save(s);
 }
 
 const std::string& Prefs::FilePath() {

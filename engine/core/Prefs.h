@@ -5,8 +5,12 @@
 //   engine::Prefs::SetInt("IsShowPrivacy", 1);
 //   std::string data = engine::Prefs::GetString("LocalData", "");
 //
-// An unreadable file gives empty preferences and a warning. The file lives in
-// Application::persistentDataPath(); Prefs::Open(path) picks another file (tests).
+// A file that does not parse is moved aside ("prefs.json.<UTC date>-<n>.bad", the newest three kept)
+// and the preferences start empty. A file that is there but cannot be read (permissions, an I/O
+// error, a folder in its place) also gives empty preferences, but is never saved over: every
+// change is then refused with an error, so what it holds is not lost. The setters say whether
+// the change reached the disk. The file lives in Application::persistentDataPath();
+// Prefs::Open(path) picks another file (tests).
 #pragma once
 
 #include <string>
@@ -20,10 +24,10 @@ public:
     static bool HasKey(std::string_view key);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static int GetInt(std::string_view key, int defaultValue = 0);
-    static void SetString(std::string_view key, std::string_view value);
-    static void SetInt(std::string_view key, int value);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
+    static bool SetString(std::string_view key, std::string_view value);
+    static bool SetInt(std::string_view key, int value);
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
     // The file currently in use.
     static const std::string& FilePath();
 };

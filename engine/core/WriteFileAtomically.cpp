@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -45,17 +48,41 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    const fs::path target(path);
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    Abandon();
+}
+
+void AtomicFileWriter::Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool AtomicFileWriter::Open(std::string& error) {
+    const fs::path target(path_);
     if (target.filename().empty()) {
-        error = "\"" + path + "\" names no file";
+        error = "\"" + path_ + "\" names no file";
         return false;
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code code;
+    const fs::file_status existing = fs::status(target, code);
+    if (fs::is_directory(existing)) {
+        error = "cannot write " + path_ + ": a folder is in its place";
+        return false;
+    }
+    device_ = fs::exists(existing) && !fs::is_regular_file(existing);
+    if (device_) {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) error = "cannot open " + path_ + ": " + Errno(errno);
+        return fd_ >= 0;
+    }
     fs::create_directories(folder, code);
     if (code) {
-        error = "cannot create the folder of " + path + ": " + code.message();
+        error = "cannot create the folder of " + path_ + ": " + code.message();
         return false;
     }
     std::string temp = (folder / ("." + target.filename().string())).string();
@@ -63,31 +90,55 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     temp += std::string(kTempSuffix, 'X');
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot create a temporary file beside " + path + ": " + Errno(errno);
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        error = "cannot create a temporary file beside " + path_ + ": " + Errno(errno);
         return false;
     }
-    temp = name.data();
-    ::fchmod(fd, 0644);  // mkstemp makes it private; the file is an ordinary one
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        error = "cannot write " + path + ": " + Errno(savedErrno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot move the new " + path + " into place: " + Errno(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(folder);
+    temp_ = name.data();
+    ::fchmod(fd_, 0644);  // mkstemp makes it private; the file is an ordinary one
     return true;
+}
+
+bool AtomicFileWriter::Append(std::span<const std::uint8_t> bytes, std::string& error) {
+    if (fd_ < 0) {
+        error = "cannot write " + path_ + ": it is not open";
+        return false;
+    }
+    if (WriteAll(fd_, bytes)) return true;
+    error = "cannot write " + path_ + ": " + Errno(errno);
+    Abandon();
+    return false;
+}
+
+bool AtomicFileWriter::Commit(std::string& error) {
+    if (fd_ < 0) {
+        error = "cannot write " + path_ + ": it is not open";
+        return false;
+    }
+    const int fd = std::exchange(fd_, -1);
+    const bool synced = device_ || ::fsync(fd) == 0;
+    const int failure = synced ? 0 : errno;
+    if (const int closed = ::close(fd) != 0 ? errno : 0; failure || closed) {
+        error = "cannot write " + path_ + ": " + Errno(failure ? failure : closed);
+        Abandon();
+        return false;
+    }
+    if (device_) return true;
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+        error = "cannot move the new " + path_ + " into place: " + Errno(errno);
+        Abandon();
+        return false;
+    }
+    temp_.clear();
+    const fs::path target(path_);
+    SyncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."));
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+    AtomicFileWriter writer(path);
+    return writer.Open(error) && writer.Append(bytes, error) && writer.Commit(error);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error) {
@@ -101,6 +152,35 @@ bool IsAtomicWriteTemporary(const fs::path& path) {
     return name.compare(name.size() - kTempSuffix - kTempMarker.size(), kTempMarker.size(), kTempMarker) == 0;
 }
 
+namespace {
+
+// The temporaries earlier versions wrote: "prefs.json.tmp.<pid>" and "<bundle>.ab.tmp".
+bool IsOlderTemporary(const fs::path& path) {
+    const std::string name = path.filename().string();
+    if (name.ends_with(".ab.tmp")) return true;
+    const std::size_t marker = name.rfind(".tmp.");
+    return marker != std::string::npos && marker > 0 && marker + 5 < name.size() &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(marker + 5), name.end(),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+}  // namespace
+
+int RemoveAtomicWriteLeftoversOf(const std::string& target) {
+    const fs::path file(target);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = "." + file.filename().string() + std::string(kTempMarker);
+    std::error_code code;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kTempSuffix && name.starts_with(prefix) &&
+            it->is_regular_file(code) && fs::remove(it->path(), code))
+            ++removed;
+    }
+    return removed;
+}
+
 int RemoveAtomicWriteLeftovers(const std::string& folder) {
     std::error_code code;
     if (!fs::is_directory(folder, code)) return 0;
@@ -108,7 +188,8 @@ int RemoveAtomicWriteLeftovers(const std::string& folder) {
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, code),
          end;
          !code && it != end; it.increment(code))
-        if (IsAtomicWriteTemporary(it->path()) && it->is_regular_file(code)) leftovers.push_back(it->path());
+        if ((IsAtomicWriteTemporary(it->path()) || IsOlderTemporary(it->path())) && it->is_regular_file(code))
+            leftovers.push_back(it->path());
     int removed = 0;
     for (const fs::path& leftover : leftovers) {
         if (fs::remove(leftover, code)) {

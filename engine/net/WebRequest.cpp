@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/WriteFileAtomically.h"
 
 namespace engine {
 
@@ -103,24 +104,41 @@ struct WebRequest::Transfer {
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto* request = static_cast<WebRequest*>(user);
         const std::size_t n = size * count;
+        const std::uint64_t limit = request->Limit();
         // curl then fails with a write error; an announced length past the limit fails at once.
-        if (request->contentLength_ > kMaxBody || request->received_ + n > kMaxBody) return 0;
-        if (request->body_.empty() && request->contentLength_ > 0 && request->contentLength_ <= kMaxBody)
-            request->body_.reserve(static_cast<std::size_t>(request->contentLength_));
-        request->body_.insert(request->body_.end(), data, data + n);
+        if (request->contentLength_ > limit || request->received_ + n > limit) return 0;
+        if (request->file_) {
+            if (!request->file_->Append(std::span(reinterpret_cast<const std::uint8_t*>(data), n),
+                                        request->writeError_))
+                return 0;
+        } else {
+            if (request->body_.empty() && request->contentLength_ > 0)
+                request->body_.reserve(static_cast<std::size_t>(request->contentLength_));
+            request->body_.insert(request->body_.end(), data, data + n);
+        }
         request->received_ += n;
         return n;
     }
 };
 
 std::unique_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSeconds) {
-    std::unique_ptr<WebRequest> request(new WebRequest(std::move(url), timeoutSeconds));
+    Options options;
+    options.timeoutSeconds = timeoutSeconds;
+    return Get(std::move(url), std::move(options));
+}
+
+std::unique_ptr<WebRequest> WebRequest::Get(std::string url, Options options) {
+    std::unique_ptr<WebRequest> request(new WebRequest(std::move(url), std::move(options)));
     request->Start();
     return request;
 }
 
-WebRequest::WebRequest(std::string url, float timeoutSeconds)
-    : url_(std::move(url)), timeoutSeconds_(timeoutSeconds) {}
+WebRequest::WebRequest(std::string url, Options options)
+    : url_(std::move(url)), options_(std::move(options)) {}
+
+std::uint64_t WebRequest::Limit() const {
+    return options_.maxBytes > 0 ? std::min(options_.maxBytes, kMaxBody) : kMaxBody;
+}
 
 WebRequest::~WebRequest() {
     auto& driver = WebRequestDriver::Get();
@@ -134,6 +152,13 @@ void WebRequest::Start() {
         filePath_ = FilePathOf(url_);
         driver.pendingFiles.push_back(this);
         return;
+    }
+    if (!options_.saveTo.empty()) {
+        file_ = std::make_unique<AtomicFileWriter>(options_.saveTo);
+        if (!file_->Open(writeError_)) {
+            Fail(writeError_);
+            return;
+        }
     }
     transfer_ = std::make_unique<Transfer>();
     CURL* easy = curl_easy_init();
@@ -156,8 +181,13 @@ void WebRequest::Start() {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    if (timeoutSeconds_ > 0.0f) {
-        const long ms = std::max(1L, static_cast<long>(timeoutSeconds_ * 1000.0f));
+    // A body that trickles is given up long before the whole time-out.
+    if (options_.lowSpeedBytesPerSecond > 0 && options_.lowSpeedSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options_.lowSpeedBytesPerSecond);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options_.lowSpeedSeconds);
+    }
+    if (options_.timeoutSeconds > 0.0f) {
+        const long ms = std::max(1L, static_cast<long>(options_.timeoutSeconds * 1000.0f));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
     }
@@ -177,8 +207,12 @@ void WebRequest::ReadFile() {
     }
     const std::streamoff size = in.tellg();
     in.seekg(0);
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxBody) {
+    if (size < 0) {
         Fail("Cannot read file " + filePath_);
+        return;
+    }
+    if (static_cast<std::uint64_t>(size) > Limit()) {
+        Fail("Response too large (over " + std::to_string(Limit()) + " bytes): " + url_);
         return;
     }
     body_.resize(static_cast<std::size_t>(size));
@@ -189,6 +223,14 @@ void WebRequest::ReadFile() {
         return;
     }
     received_ = contentLength_ = static_cast<std::uint64_t>(size);
+    if (!options_.saveTo.empty()) {
+        const bool saved = WriteFileAtomically(options_.saveTo, body_, writeError_);
+        body_ = {};
+        if (!saved) {
+            Fail(writeError_);
+            return;
+        }
+    }
     responseCode_ = 200;
     done_ = true;
 }
@@ -199,12 +241,17 @@ void WebRequest::Finish(int curlCode) {
     std::string failure;
     if (result != CURLE_OK) {
         failure = transfer_->errorBuffer[0] ? transfer_->errorBuffer : curl_easy_strerror(result);
-        if (result == CURLE_WRITE_ERROR && (received_ >= kMaxBody || contentLength_ > kMaxBody))
-            failure = "Response too large: " + url_;
+        if (result == CURLE_WRITE_ERROR && !writeError_.empty())
+            failure = writeError_;
+        else if (result == CURLE_WRITE_ERROR)
+            failure = "Response too large (over " + std::to_string(Limit()) + " bytes): " + url_;
     } else if (responseCode_ >= 400) {
         failure =
             transfer_->statusLine.empty() ? "HTTP " + std::to_string(responseCode_) : transfer_->statusLine;
+    } else if (file_ && !file_->Commit(writeError_)) {
+        failure = writeError_;
     }
+    file_.reset();
     transfer_.reset();
     WebRequestDriver::Remove(WebRequestDriver::Get().active, this);
     done_ = true;
@@ -212,6 +259,7 @@ void WebRequest::Finish(int curlCode) {
 }
 
 void WebRequest::Fail(std::string error) {
+    file_.reset();
     done_ = true;
     error_ = std::move(error);
 }

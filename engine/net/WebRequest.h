@@ -7,12 +7,17 @@
 //   if (request->error().empty()) Parse(request->text());
 //   else engine::Log::Warning("download failed: ", request->error());
 //
-// error() is empty on success, else a text: "HTTP/1.1 404 Not Found" for an HTTP status of 400 or
-// more, curl's message for time-outs and refused connections, "Cannot read file ..." for a
-// missing file. Files are read without curl, at the next PollAll(). Progress is the share of
-// the announced Content-Length received (0 while unknown), 1 once done. The body is reserved
-// from Content-Length, so a large download needs about its own size in memory. Destroying a
-// request in flight cancels it.
+// error() is empty on success, else a text that names what happened: "HTTP/1.1 404 Not Found"
+// for an HTTP status of 400 or more, curl's message for time-outs, a body that trickles (below
+// the low-speed limit, by default 1 KB/s for 30 s), a redirect loop, a body cut short and refused
+// connections, "Response too large ..." past the size limit, "Cannot read file ..." for a missing
+// file. Files are read without curl, at the next PollAll(). Progress is the share of the
+// announced Content-Length received (0 while unknown), 1 once done. In memory the body is
+// reserved from Content-Length; with Options::saveTo it streams into that file instead
+// (engine::AtomicFileWriter: the file appears whole on success, and nothing of it otherwise) and
+// bytes() stays empty. Destroying a request in flight cancels it.
+//
+//   auto fetch = engine::WebRequest::Get(url, {.timeoutSeconds = 120, .saveTo = path, .maxBytes = size});
 #pragma once
 
 #include <cstdint>
@@ -22,10 +27,23 @@
 
 namespace engine {
 
+class AtomicFileWriter;
+
 class WebRequest {
 public:
-    // A time-out of 0 waits as long as the server keeps the connection.
+    struct Options {
+        // 0 waits as long as the server keeps the connection (and the low-speed limit allows).
+        float timeoutSeconds = 0.0f;
+        // Empty: the body is kept in memory.
+        std::string saveTo;
+        // 0: the engine's own limit (1 GiB).
+        std::uint64_t maxBytes = 0;
+        long lowSpeedBytesPerSecond = 1024;
+        long lowSpeedSeconds = 30;
+    };
+
     static std::unique_ptr<WebRequest> Get(std::string url, float timeoutSeconds = 0.0f);
+    static std::unique_ptr<WebRequest> Get(std::string url, Options options);
     // Advances every request. With `waitMilliseconds` > 0 it first waits that long at most for
     // network activity (tools and tests; the frame loop passes 0).
     static void PollAll(int waitMilliseconds = 0);
@@ -48,6 +66,8 @@ public:
     // Moves the body out (to hand a downloaded bundle to AssetBundle::LoadFromMemory without a copy).
     std::vector<std::uint8_t> TakeBytes() { return std::move(body_); }
     std::uint64_t downloadedBytes() const { return received_; }
+    // The failure was the file of Options::saveTo that could not be written (error() says why).
+    bool saveFailed() const { return !writeError_.empty(); }
 
     // Stops the transfer; the request is done with the error "Request aborted".
     void Abort();
@@ -55,14 +75,17 @@ public:
 private:
     struct Transfer;
     friend struct WebRequestDriver;
-    WebRequest(std::string url, float timeoutSeconds);
+    WebRequest(std::string url, Options options);
     void Start();
+    std::uint64_t Limit() const;
     void ReadFile();
     void Finish(int curlCode);
     void Fail(std::string error);
 
     std::string url_;
-    float timeoutSeconds_ = 0.0f;
+    Options options_;
+    std::unique_ptr<AtomicFileWriter> file_;  // set while a body streams into options_.saveTo
+    std::string writeError_;
     bool done_ = false;
     long responseCode_ = 0;
     std::string error_;

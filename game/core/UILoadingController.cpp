@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "resources/AssetConfigController.h"
 #include "resources/FilePathTools.h"
+#include "resources/InstalledBundles.h"
 #include "resources/PathManager.h"
 #include "resources/ResourcesManager.h"
 #include "shell/UIMsgProtectionController.h"
@@ -68,6 +69,7 @@ std::string Lower(std::string text) {
     return text;
 }
 constexpr const char* kUpdatingText = "正在更新学习资源";
+constexpr const char* kCopyFailedShort = "学习资源准备失败";
 constexpr const char* kCopyFailedText = "学习资源准备失败\n请检查手机存储空间后点击确定重试";
 
 }  // namespace
@@ -113,6 +115,7 @@ void UILoadingController::Start() {
 }
 
 void UILoadingController::UpdateThenFinish() {
+    InstalledBundles::CheckAtStart();
     if (!ResourceUpdater::IsEnabled() || !GameDriver::Instance) {
         FinishLoading();
         return;
@@ -131,7 +134,8 @@ void UILoadingController::ShowUpdateProgress(const ResourceUpdater::Progress& pr
 }
 
 void UILoadingController::Update() {
-    if (!_copying || _expectedFiles.empty()) return;
+    // After a failure the files that did arrive must not read as a finished copy.
+    if (!_copying || _attemptFailed || _expectedFiles.empty()) return;
     // Copies land atomically, so a file that exists has arrived whole.
     int arrived = 0;
     std::error_code error;
@@ -173,7 +177,7 @@ void UILoadingController::CopyInitRes(std::function<void()> recall) {
     downloads->CopyBundleToDownloadFolder(
         source, destination, names, engine::WeakCall(this, &UILoadingController::OnBundlesCopied, attempt),
         engine::WeakCall(this, &UILoadingController::OnCopyFailed, attempt,
-                         std::string("a packaged bundle could not be written")),
+                         std::string("a packaged bundle could not be read or written")),
         true);
 }
 
@@ -212,6 +216,7 @@ void UILoadingController::OnCopyFailed(int attempt, const std::string& what) {
     if (attempt != _copyAttempt || _attemptFailed) return;
     _attemptFailed = true;
     engine::Log::Error("UILoadingController: the first-run copy failed: ", what);
+    if (_txtCount) _txtCount->text = kCopyFailedShort;
 
     UIMsgBoxController::Open(kCopyFailedText, "重试", false,
                              engine::WeakCall(this, &UILoadingController::RetryCopy));

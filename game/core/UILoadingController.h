@@ -12,10 +12,12 @@
 // A copy that fails (a bundle or the path file cannot be written) offers a retry through the
 // message box, or through the window's own "ErrorPanel" while the box cannot be loaded; the
 // version file is written only once everything else has arrived, so an interrupted first run
-// copies again at the next start. The template "UILoading" shows the copy's progress in
-// "Progress/Fill" (a filled image) and "TxtCount". When the start-up update is on
-// (ResourceUpdater::IsEnabled) it runs after the copy and before the tables load, with its
-// progress in the same two places.
+// copies again at the next start; a packaged bundle that cannot be read is such a failure too,
+// and after a failure the count shows "学习资源准备失败", never "准备完成". Once the copy is done
+// (or not needed) the installed bundles get their start-up check (InstalledBundles). The template "UILoading"
+// shows the copy's progress in "Progress/Fill" (a filled image) and "TxtCount". When the start-up update is
+// on (ResourceUpdater::IsEnabled) it runs after the copy and before the tables load, with its progress in the
+// same two places.
 #pragma once
 
 #include <cstdint>

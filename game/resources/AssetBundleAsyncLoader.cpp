@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "resources/DownloadPathGuard.h"
 #include "resources/FilePathTools.h"
+#include "resources/InstalledBundles.h"
 #include "resources/ResourcesManager.h"
 
 AssetBundleAsyncLoader::AssetBundleAsyncLoader(ResourcesManager& manager, AssetBundleInfo info,
@@ -75,11 +76,8 @@ engine::Routine AssetBundleAsyncLoader::LoadFromCachedFile() {
         Error();
         co_return;
     }
-    const std::string path = FilePathTools::GetBundleLoadPath(_fileName);
-    engine::Log::Info("AssetBundle.LoadFromFileAsync ", path);
-    auto request = engine::AssetBundle::LoadFromFileAsync(path);
-    co_await *request;
-    _bundle = request->bundle();
+    engine::Log::Info("AssetBundle.LoadFromFileAsync ", FilePathTools::GetBundleLoadPath(_fileName));
+    co_await InstalledBundles::LoadAsync(_fileName, [this](auto loaded) { _bundle = std::move(loaded); });
     // A file that is missing or not a bundle is an error, not a bundle that loaded as nothing.
     if (!_bundle) {
         Error();

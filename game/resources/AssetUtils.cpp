@@ -63,9 +63,17 @@ std::string AssetUtils::FormatMD5(std::span<const std::uint8_t> data) {
 
 void AssetUtils::Empty(const fs::path& directory) {
     std::error_code error;
+    // A folder that is a link would have the target's contents deleted, wherever it points.
+    if (fs::is_symlink(directory, error)) {
+        engine::Log::Warning("Empty: ", directory.string(), " is a link; removing the link only");
+        if (!fs::remove(directory, error) && error)
+            engine::Log::Error("Empty: cannot delete ", directory.string(), ": ", error.message());
+        return;
+    }
     std::vector<fs::path> files, folders;
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_directory(error))
+        // Links are removed as links, never followed into their target.
+        if (!it->is_symlink(error) && it->is_directory(error))
             folders.push_back(it->path());
         else
             files.push_back(it->path());

@@ -27,6 +27,7 @@ public:
     // The CRC-32 (zlib's) of `data`, as the bundle build writes it into the version file.
     static std::uint32_t Crc32(std::span<const std::uint8_t> data);
     // Deletes every file and subfolder inside `directory`; the folder itself stays. Failures
-    // are logged and the rest is still deleted.
+    // are logged and the rest is still deleted. Links are deleted as links, never followed; a
+    // `directory` that is itself a link loses the link, not its target's contents.
     static void Empty(const std::filesystem::path& directory);
 };

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "resources/PathManager.h"
 
 namespace {
 
@@ -21,12 +22,28 @@ bool HasForbiddenCharacter(std::string_view path) {
     return path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos;
 }
 
+// A bundle of this name would overwrite the file that records the installed set, the path
+// file or the preferences (file systems may ignore case, so the comparison does too).
+bool NamesOwnFile(std::string_view name) {
+    while (name.substr(0, 2) == "./") name.remove_prefix(2);
+    for (std::string_view own :
+         {std::string_view("Version.txt"), std::string_view(PathManager::staticPathFile),
+          std::string_view("prefs.json")})
+        if (name.size() == own.size() &&
+            std::equal(name.begin(), name.end(), own.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool DownloadPathGuard::IsSafeRelativePath(std::string_view name) {
     if (name.empty() || name.front() == '/' || HasForbiddenCharacter(name)) return false;
     if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-    return !HasParentSegment(name);
+    return !HasParentSegment(name) && !NamesOwnFile(name);
 }
 
 bool DownloadPathGuard::IsSafeSavePath(std::string_view path) {

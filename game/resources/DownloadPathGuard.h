@@ -6,7 +6,8 @@
 //   std::string file = FilePathTools::GetBundleLoadPath(name);
 //
 // A relative name is refused when it is empty, absolute ("/x", "C:x"), holds a backslash, a NUL
-// or a ".." segment. A full save path (already joined onto a folder) may be absolute but is
+// or a ".." segment, or names one of the game's own files ("Version.txt", the path file,
+// "prefs.json", in any letter case). A full save path (already joined onto a folder) may be absolute but is
 // refused for a backslash, a NUL or a ".." segment.
 #pragma once
 

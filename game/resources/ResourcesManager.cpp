@@ -14,6 +14,7 @@
 #include "resources/AssetUtils.h"
 #include "resources/DownloadPathGuard.h"
 #include "resources/FilePathTools.h"
+#include "resources/InstalledBundles.h"
 #include "update/VersionManager.h"
 
 namespace {
@@ -117,7 +118,7 @@ std::shared_ptr<engine::AssetBundle> ResourcesManager::LoadBundle(const std::str
     if (!bundle) {
         try {
             const std::string file = FilePathTools::GetBundleLoadPath(path);
-            auto bytes = AssetUtils::RijndaelDecryptFile(file);
+            auto bytes = InstalledBundles::ReadChecked(path);
             if (!bytes) return nullptr;
             bundle = engine::AssetBundle::LoadFromMemory(std::move(*bytes), file);
             if (!bundle) return nullptr;
@@ -285,9 +286,7 @@ engine::Routine ResourcesManager::LoadSceneFromAB(std::string sceneRelativePath,
     if (!bundle) {
         const std::string file = key + ".ab";
         if (!DownloadPathGuard::CheckRelativePath(file, "ResourcesManager.LoadScene")) co_return;
-        auto request = engine::AssetBundle::LoadFromFileAsync(FilePathTools::GetBundleLoadPath(file));
-        while (!request->IsDone()) co_await engine::NextFrame{};
-        bundle = request->bundle();
+        co_await InstalledBundles::LoadAsync(file, [&bundle](auto loaded) { bundle = std::move(loaded); });
         if (!bundle) {
             engine::Log::Error("ResourcesManager.LoadScene: cannot load the scene bundle ", file);
             co_return;

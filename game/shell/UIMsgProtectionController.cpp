@@ -9,6 +9,7 @@
 #include "shell/UIPrivacyPolicyController.h"
 #include "shell/UIUserAgreementController.h"
 #include "ui/UIManager.h"
+#include "ui/UIMsgBoxController.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ void UIMsgProtectionController::PrivateAwake() {
 }
 
 void UIMsgProtectionController::Accept() {
-    engine::Prefs::SetInt(kPrivacyKey, 1);
+    const bool saved = engine::Prefs::SetInt(kPrivacyKey, 1);
     CloseWindowWithinUIMgr(true);
     UIMainController::Open();
+    // The game goes on, but the parent must know the popup will come back at the next start.
+    if (!saved) UIMsgBoxController::Open(kNotSavedText, "确定");
 }

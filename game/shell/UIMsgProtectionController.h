@@ -1,6 +1,8 @@
 // UIMsgProtectionController: the consent popup "UIMsgProtection" that a parent answers before the
 // main screen is first shown. Accepting stores 1 under the stored integer "IsShowPrivacy", so
-// later starts go straight to the main screen; declining quits and stores nothing.
+// later starts go straight to the main screen; declining quits and stores nothing. When the
+// answer cannot be stored (full disk, a folder that cannot be written) the main screen still
+// opens, with a message box telling the parent the popup will come back.
 //
 //   UIMsgProtectionController::Open();   // the entry of the flow, once loading is done
 #pragma once
@@ -16,6 +18,8 @@ class Text;
 class UIMsgProtectionController : public UIWindow {
 public:
     static constexpr const char* kPrivacyKey = "IsShowPrivacy";
+    static constexpr const char* kNotSavedText =
+        "您的同意未能保存\n请检查手机存储空间，下次打开游戏时会再次询问";
 
     // The main screen at once when the terms were accepted, else this popup.
     static void Open();

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/GameDriver.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
@@ -13,6 +14,29 @@
 #include "resources/PathManager.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The download folder and the folders above it inside the data folder must be the game's own:
+// one that is a link (to anywhere) is replaced by the real folder the copy creates.
+void UnlinkFoldersOnTheWay(const std::string& folder) {
+    const fs::path root = fs::path(engine::Application::persistentDataPath()).lexically_normal();
+    fs::path at = fs::path(folder).lexically_normal();
+    const fs::path inside = at.lexically_relative(root);
+    const bool underRoot = !inside.empty() && *inside.begin() != "..";
+    for (;;) {
+        std::error_code error;
+        if (fs::is_symlink(at, error)) {
+            engine::Log::Warning("CopyBundleToDownloadFolder: ", at.string(),
+                                 " is a link; removing the link");
+            fs::remove(at, error);
+        }
+        at = at.parent_path();
+        if (!underRoot || at == root || at.lexically_relative(root).empty()) break;
+    }
+}
+
+}  // namespace
 
 void DownloadManager::Update() {
     if (pendingDownloads.empty()) return;
@@ -73,6 +97,7 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
 
     engine::Log::Info("desFolderName--------->", desFolderName);
     std::error_code error;
+    if (clearDir) UnlinkFoldersOnTheWay(desFolderName);
     if (clearDir && fs::is_directory(desFolderName, error)) {
         engine::Log::Info("desFolderName--------存在->", desFolderName);
         AssetUtils::Empty(desFolderName);
@@ -100,7 +125,12 @@ engine::Routine DownloadManager::SubCopy(std::string name, std::string source, s
     auto request = engine::WebRequest::Get(source);
     co_await *request;
     if (!request->error().empty()) {
-        engine::Log::Info(request->url(), " copy error:", request->error());
+        // Counted as done, the copy would be recorded as complete with this bundle missing.
+        engine::Log::Error(request->url(), " copy error:", request->error());
+        if (onError) {
+            onError();
+            co_return;
+        }
         fileDone();
         co_return;
     }

@@ -9,9 +9,9 @@
 //
 // Copies and fetches run as routines on the driver. Every file is written atomically. Names
 // that would leave the download folder are refused with an error log: a refused copy counts
-// as done (like a missing source), a refused fetch reports (false, null) at once. A copy that
-// cannot be written goes to onError when one is given; without one it is logged and counted
-// as done, so the completion still comes.
+// as done, a refused fetch reports (false, null) at once. A copy whose source cannot be read or
+// whose file cannot be written goes to onError when one is given; without one it is logged and
+// counted as done, so the completion still comes.
 #pragma once
 
 #include <deque>

@@ -6,6 +6,7 @@
 #include "core/GameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
+#include "resources/AssetUtils.h"
 #include "resources/DownloadPathGuard.h"
 
 namespace fs = std::filesystem;
@@ -40,8 +41,11 @@ void HttpManager::EnsureProgressRoutine() {
 }
 
 void HttpManager::DownLoad(const std::string& url, const std::string& localPath, ProgressCallback process,
-                           ResultCallback downloadResult, float timeoutSeconds) {
-    if (_dicTaskData.count(url)) return;
+                           ResultCallback downloadResult, float timeoutSeconds, std::uint64_t maxBytes) {
+    if (auto running = _dicTaskData.find(url); running != _dicTaskData.end()) {
+        running->second->JoinedCalls.push_back({localPath, std::move(process), std::move(downloadResult)});
+        return;
+    }
     if (!GameDriver::Instance) {
         engine::Log::Error("HttpManager: no GameDriver to run the fetch of ", url);
         if (downloadResult) downloadResult(false, nullptr);
@@ -49,7 +53,34 @@ void HttpManager::DownLoad(const std::string& url, const std::string& localPath,
     }
     EnsureProgressRoutine();
     GameDriver::Instance->StartRoutine(
-        _GetTask(url, localPath, std::move(process), std::move(downloadResult), timeoutSeconds));
+        _GetTask(url, localPath, std::move(process), std::move(downloadResult), timeoutSeconds, maxBytes));
+}
+
+void HttpManager::Report(HttpTaskData& task, bool ok, const std::vector<std::uint8_t>* bytes) {
+    const auto joined = std::move(task.JoinedCalls);
+    if (task.DownloadResult) task.DownloadResult(ok, bytes);
+    for (const HttpTaskData::Joined& call : joined) {
+        bool saved = ok;
+        if (ok && !call.SavePath.empty() && call.SavePath != task.SavePath) {
+            // Its own copy: from the first caller's file, or from the bytes kept in memory.
+            std::string error;
+            std::vector<std::uint8_t> body;
+            if (!task.SavePath.empty()) {
+                try {
+                    body = AssetUtils::AuthGetFileData(task.SavePath);
+                } catch (const std::exception& failure) {
+                    error = failure.what();
+                }
+            } else if (bytes) {
+                body = *bytes;
+            }
+            saved = error.empty() && DownloadPathGuard::CheckSavePath(call.SavePath, "HttpManager") &&
+                    engine::WriteFileAtomically(call.SavePath, body, error);
+            if (!saved)
+                engine::Log::Error("HttpManager: cannot save ", task.Url, " to ", call.SavePath, ": ", error);
+        }
+        if (call.DownloadResult) call.DownloadResult(saved, saved ? bytes : nullptr);
+    }
 }
 
 void HttpManager::Unregister(const std::string& url, const HttpTaskData* task) {
@@ -58,16 +89,23 @@ void HttpManager::Unregister(const std::string& url, const HttpTaskData* task) {
 }
 
 engine::Routine HttpManager::_GetTask(std::string url, std::string savePath, ProgressCallback process,
-                                      ResultCallback downloadResult, float timeoutSeconds) {
+                                      ResultCallback downloadResult, float timeoutSeconds,
+                                      std::uint64_t maxBytes) {
     auto task = std::make_shared<HttpTaskData>();
     task->Url = url;
     task->SavePath = savePath;
     task->Process = std::move(process);
     task->DownloadResult = std::move(downloadResult);
-    task->WebRequest = engine::WebRequest::Get(url, timeoutSeconds);
+    engine::WebRequest::Options options;
+    options.timeoutSeconds = timeoutSeconds;
+    options.maxBytes = maxBytes;
+    const bool saveGuarded = savePath.empty() || DownloadPathGuard::CheckSavePath(savePath, "HttpManager");
+    if (saveGuarded) options.saveTo = savePath;
+    task->WebRequest = engine::WebRequest::Get(url, std::move(options));
     engine::Log::Info("!!!HttpManager url: ", url, "; savePath: ", savePath, " ");
     _dicTaskData[url] = task;
     RegistryGuard guard{[this, url, raw = task.get()] { Unregister(url, raw); }};
+    if (!saveGuarded) task->WebRequest->Abort();
 
     co_await *task->WebRequest;
 
@@ -77,30 +115,29 @@ engine::Routine HttpManager::_GetTask(std::string url, std::string savePath, Pro
     Unregister(url, task.get());
 
     const engine::WebRequest& request = *task->WebRequest;
+    if (!saveGuarded) {
+        Report(*task, false, nullptr);
+        co_return;
+    }
+    if (request.saveFailed()) {
+        engine::Log::Error("HttpManager: cannot save ", task->Url, ": ", request.error());
+        Report(*task, false, nullptr);
+        co_return;
+    }
     if (!request.error().empty()) {
-        engine::Log::Error("404 not find: ", task->Url);
-        if (task->DownloadResult) task->DownloadResult(false, nullptr);
+        engine::Log::Error("404 not find: ", task->Url, " (", request.error(), ", HTTP status ",
+                           request.responseCode(), ")");
+        Report(*task, false, nullptr);
         co_return;
     }
     if (!request.IsDone()) {
-        if (task->DownloadResult) task->DownloadResult(false, nullptr);
         engine::Log::Error("Download Error: ", request.error());
+        Report(*task, false, nullptr);
         co_return;
     }
-    std::vector<std::uint8_t> bytes = task->WebRequest->TakeBytes();
-    if (!savePath.empty()) {
-        std::string error;
-        if (!DownloadPathGuard::CheckSavePath(savePath, "HttpManager")) {
-            if (task->DownloadResult) task->DownloadResult(false, nullptr);
-            co_return;
-        }
-        if (!engine::WriteFileAtomically(savePath, bytes, error)) {
-            engine::Log::Error("HttpManager: cannot save ", task->Url, ": ", error);
-            if (task->DownloadResult) task->DownloadResult(false, nullptr);
-            co_return;
-        }
-    }
-    if (task->DownloadResult) task->DownloadResult(true, &bytes);
+    // With a save path the body is already in its file.
+    const std::vector<std::uint8_t> bytes = task->WebRequest->TakeBytes();
+    Report(*task, true, &bytes);
 }
 
 engine::Routine HttpManager::_GetProcess() {
@@ -108,8 +145,14 @@ engine::Routine HttpManager::_GetProcess() {
         // Callbacks may start or end fetches; walk a snapshot.
         std::vector<std::shared_ptr<HttpTaskData>> tasks;
         for (const auto& [url, task] : _dicTaskData) tasks.push_back(task);
-        for (const auto& task : tasks)
-            if (task->Process && task->WebRequest) task->Process(task->WebRequest->progress());
+        for (const auto& task : tasks) {
+            if (!task->WebRequest) continue;
+            const float progress = task->WebRequest->progress();
+            if (task->Process) task->Process(progress);
+            // By index: a callback may join another call to this URL.
+            for (std::size_t i = 0; i < task->JoinedCalls.size(); ++i)
+                if (auto joined = task->JoinedCalls[i].Process) joined(progress);
+        }
         co_await engine::NextFrame{};
     }
 }

@@ -1,15 +1,20 @@
 // HttpManager: fetches a URL with a GET, optionally saves the bytes to a file, reports progress
 // every frame and the outcome once. A URL is fetched at most once at a time: a second DownLoad
-// of a URL in flight is dropped without any callback.
+// of a URL in flight joins it and gets the same outcome when it ends (and, with another save
+// path, its own copy of the file).
 //
 //   HttpManager::Instance().DownLoad(url, savePath,
 //       [](float progress) { ... },
 //       engine::WeakCall(this, &UIUpdateController::OnFetched));  // (bool ok, const bytes*)
 //
-// The fetches and the progress step are routines on GameDriver::Instance. The body is written
-// with engine::WriteFileAtomically, so a failed fetch never leaves a partial file; a
-// failed write (or a save path that climbs out of its folder) reports (false, null) like a
-// failed request. `bytes` is null on failure and only valid during the callback.
+// The fetches and the progress step are routines on GameDriver::Instance. With a save path the
+// body streams into that file as it arrives (engine::AtomicFileWriter: a failed fetch never
+// leaves a partial file, and a large body is never held in memory), and the callback's `bytes`
+// are empty; without one the callback gets the body. `maxBytes` (0: the engine's limit) refuses a
+// larger body. A failed write (or a save path that climbs out of its folder) reports (false,
+// null) like a failed request, and the log names what happened (the HTTP status, a time-out, a
+// trickle below 1 KB/s for 30 s, a redirect loop, a body cut short or too large). `bytes` is null
+// on failure and only valid during the callback.
 #pragma once
 
 #include <cstdint>
@@ -38,13 +43,21 @@ public:
         ProgressCallback Process;
         ResultCallback DownloadResult;
         std::unique_ptr<engine::WebRequest> WebRequest;
+        // Later DownLoad calls of the same URL while this one runs.
+        struct Joined {
+            std::string SavePath;
+            ProgressCallback Process;
+            ResultCallback DownloadResult;
+        };
+        std::vector<Joined> JoinedCalls;
     };
 
     static HttpManager& Instance();
 
     // `timeoutSeconds` bounds the whole request (the update flow gives up sooner than 300 s).
     void DownLoad(const std::string& url, const std::string& localPath, ProgressCallback process,
-                  ResultCallback downloadResult, float timeoutSeconds = RequestTimeoutSeconds);
+                  ResultCallback downloadResult, float timeoutSeconds = RequestTimeoutSeconds,
+                  std::uint64_t maxBytes = 0);
     bool IsDownloading(const std::string& url) const { return _dicTaskData.count(url) != 0; }
 
     static void CreateDir(const std::string& localPath);
@@ -55,7 +68,9 @@ private:
     // (Re)starts the progress routine when the driver it ran on is gone.
     void EnsureProgressRoutine();
     engine::Routine _GetTask(std::string url, std::string savePath, ProgressCallback process,
-                             ResultCallback downloadResult, float timeoutSeconds);
+                             ResultCallback downloadResult, float timeoutSeconds, std::uint64_t maxBytes);
+    // The outcome to the first caller and to every call that joined it.
+    static void Report(HttpTaskData& task, bool ok, const std::vector<std::uint8_t>* bytes);
     engine::Routine _GetProcess();
     void Unregister(const std::string& url, const HttpTaskData* task);
 

@@ -102,7 +102,8 @@ engine::Routine VersionManager::LoadRemoteVersionFile(std::function<void(bool)> 
             lastDownloadRemoteVersionTime = engine::Time::time();
         },
         timeoutSeconds);
-    // A fetch of the same URL already in flight drops ours without a word: stop waiting with it.
+    // A fetch of the same URL already in flight reports to us too; should it end without a word
+    // (its driver gone), stop waiting with it.
     while (!*reported && HttpManager::Instance().IsDownloading(url)) co_await engine::EndOfFrame{};
     if (!*reported && onComplete) onComplete(false);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -45,6 +46,29 @@ TEST_F(ScriptFile, MissingFileIsRefused) {
     EXPECT_EQ(ScriptFeed::Open("/nonexistent/script.txt", errors), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], HasSubstr("cannot be read"));
+}
+
+TEST_F(ScriptFile, FolderIsRefusedAsNoScript) {
+    std::vector<std::string> errors;
+    EXPECT_EQ(ScriptFeed::Open(std::filesystem::temp_directory_path().string(), errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("is a folder"));
+}
+
+TEST_F(ScriptFile, OverlongLineIsRefusedWithoutRepeatingIt) {
+    const std::string huge = "tap-object " + std::string(kMaxScriptLineBytes, 'x');
+    std::vector<std::string> errors;
+    EXPECT_EQ(ScriptFeed::Open(Write("wait 1\n" + huge + "\nquit\n"), errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("line 2: longer than 65536 bytes"));
+    EXPECT_LT(errors[0].size(), 200u);
+
+    std::istringstream stream("wait 1\n" + huge + "\nquit\n");
+    auto feed = ScriptFeed::FromStream(stream);
+    EXPECT_TRUE(feed->Next().has_value());
+    EXPECT_FALSE(feed->Next().has_value());
+    EXPECT_THAT(feed->error(), HasSubstr("line 2: longer than"));
+    EXPECT_LT(feed->error().size(), 200u);
 }
 
 TEST_F(ScriptFile, EmptyFileIsAnEmptyScript) {

@@ -1,7 +1,8 @@
 // bench_game: a sprite through ResourcesManager, cold (its bundle read from the download folder)
 // and hot (from the asset cache), against reading and decoding the PNG itself; and the first-run
 // copy of the initial packet through DownloadManager against `cp -r` of the same files. Prints
-// the ratios last.
+// the ratios last. The installed-bundle check: the start-up pass over a complete download folder,
+// and the CRC32 that every load adds, against reading the same bundles.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,9 +16,12 @@
 #include "BuiltContent.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
+#include "resources/AssetUtils.h"
 #include "resources/FilePathTools.h"
+#include "resources/InstalledBundles.h"
 #include "resources/ResourcesManager.h"
 #include "update/DownloadManager.h"
+#include "update/VersionManager.h"
 
 namespace fs = std::filesystem;
 
@@ -142,6 +146,48 @@ void BM_CopyInitialPacketCpCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyInitialPacketCpCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the saved version file lists, as installed files.
+std::vector<fs::path> InstalledBundleFiles() {
+    std::vector<fs::path> files;
+    for (const auto& [group, item] : VersionManager::Instance().localVersionFile.ResGroups)
+        for (const auto& [key, entry] : item.AssetBundles) files.push_back(builtgame::DownloadDir() / key);
+    return files;
+}
+
+bool ReadyWithVersionFile(benchmark::State& state) {
+    if (!Ready(state)) return false;
+    if (!VersionManager::Instance().SaveInitialVersionFileToDownloadPath()) {
+        state.SkipWithError("the version file cannot be written");
+        return false;
+    }
+    return true;
+}
+
+void BM_InstalledCheckAtStart(benchmark::State& state) {
+    if (!ReadyWithVersionFile(state)) return;
+    for (auto _ : state) InstalledBundles::CheckAtStart();
+}
+BENCHMARK(BM_InstalledCheckAtStart)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadInstalledBundles(benchmark::State& state) {
+    if (!ReadyWithVersionFile(state)) return;
+    const auto files = InstalledBundleFiles();
+    for (auto _ : state)
+        for (const fs::path& file : files) benchmark::DoNotOptimize(ReadFile(file));
+}
+BENCHMARK(BM_ReadInstalledBundles)->Unit(benchmark::kMillisecond);
+
+void BM_Crc32InstalledBundles(benchmark::State& state) {
+    if (!ReadyWithVersionFile(state)) return;
+    std::vector<std::vector<std::uint8_t>> bytes;
+    std::size_t total = 0;
+    for (const fs::path& file : InstalledBundleFiles()) total += bytes.emplace_back(ReadFile(file)).size();
+    for (auto _ : state)
+        for (const auto& bundle : bytes) benchmark::DoNotOptimize(AssetUtils::Crc32(bundle));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * total));
+}
+BENCHMARK(BM_Crc32InstalledBundles)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,6 +199,7 @@ int main(int argc, char** argv) {
     bench::PrintRatio(reporter, "BM_LoadResourceSpriteHot", "BM_DecodePngFile");
     bench::PrintRatio(reporter, "BM_CopyInitialPacketDownloadManager/real_time",
                       "BM_CopyInitialPacketCpCommand/real_time");
+    bench::PrintRatio(reporter, "BM_Crc32InstalledBundles", "BM_ReadInstalledBundles");
     Holder().reset();
     benchmark::Shutdown();
     return 0;

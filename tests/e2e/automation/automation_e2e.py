@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Input scripts through the real executable: `kidsgame --headless --input-script`.
 
-Usage: automation_e2e.py KIDSGAME WORKDIR CASE, CASE one of: expect, bad-line, tap, dump, stdin.
+Usage: automation_e2e.py KIDSGAME WORKDIR CASE, CASE one of: expect, bad-line, tap, dump, stdin,
+refusals.
 Each case prints what failed and exits 1, or prints PASS.
 """
 import json
@@ -197,6 +198,48 @@ def case_stdin(game):
                           input="wait 0.1\nsync end\n", capture_output=True, text=True, timeout=60 * DEADLINE_SCALE)
     if done.returncode != 0 or done.stdout != "end\n":
         fail("the end of standard input must end the run with status 0", done)
+def case_refusals(game):
+    """Inputs the run cannot use end it with a clear status and leave nothing half-written."""
+    game.run_script("unused.txt", "quit\n")  # makes the data folder the game's own
+    run = subprocess.run([game.app, "--headless", "--data-dir", game.data, "--input-script", game.work],
+                         capture_output=True, text=True, timeout=60 * DEADLINE_SCALE)
+    if run.returncode != 2 or "is a folder" not in run.stderr:
+        fail("an input script that is a folder must end with status 2 and say so", run)
+
+    run = game.run_script("long.txt", "wait 0.1\ntap-object " + "x" * 70000 + "\nquit\n")
+    if run.returncode != 2 or "longer than 65536 bytes" not in run.stderr:
+        fail("a script line over 64 KB must end with status 2", run)
+    if "x" * 100 in run.stderr:
+        fail("the over-long line was copied into the log", run)
+
+    for device_use in (["--frames", "2", "--screenshot", "/dev/full"], ["--input-script", game.path("dump.txt")]):
+        with open(game.path("dump.txt"), "w", encoding="utf-8") as f:
+            f.write("wait 0.1\ndump /dev/full\n")
+        run = subprocess.run([game.app, "--headless", "--data-dir", game.data, *device_use],
+                             capture_output=True, text=True, timeout=60 * DEADLINE_SCALE)
+        expected = 1 if "--screenshot" in device_use else 3
+        if run.returncode != expected:
+            fail("writing to a full disk (%s) ended with status %d, not %d"
+                 % (" ".join(device_use), run.returncode, expected), run)
+        if not os.path.exists("/dev/full") or os.path.isfile("/dev/full"):
+            fail("/dev/full was replaced by a file", run)
+        left = [name for name in os.listdir("/dev") if ".tmp-" in name]
+        if left:
+            fail("a failed write left %s" % left, run)
+
+    foreign = game.path("foreign")
+    os.makedirs(foreign)
+    with open(os.path.join(foreign, "thesis.txt"), "w", encoding="utf-8") as f:
+        f.write("not the game's")
+    link = game.path("link")
+    os.symlink(game.data, link)
+    for data in (foreign, link):
+        run = subprocess.run([game.app, "--headless", "--fresh", "--frames", "1", "--data-dir", data],
+                             capture_output=True, text=True, timeout=60 * DEADLINE_SCALE)
+        if run.returncode != 2 or "--fresh" not in run.stderr:
+            fail("--fresh on %s must be refused with status 2" % data, run)
+    if not os.path.exists(os.path.join(foreign, "thesis.txt")) or not os.listdir(game.data):
+        fail("a refused --fresh removed files")
 
 
 def main():
@@ -207,7 +250,7 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     cases = {"expect": case_expect, "bad-line": case_bad_line, "tap": case_tap, "dump": case_dump,
-             "stdin": case_stdin}
+             "stdin": case_stdin, "refusals": case_refusals}
     cases[case](Game(app, work))
     print("PASS")
 

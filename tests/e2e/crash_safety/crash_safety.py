@@ -2,7 +2,9 @@
 """Kills kidsgame with SIGKILL at random moments of its start-up writes and starts it again.
 
 The writes at risk: the first-run copy of the packaged bundles into <data>/DownLoad/android, the
-version file written there last ("Version.txt"), and the stored preferences (prefs.json, written
+version file written there last ("Version.txt"), the repair of an installed bundle damaged
+before the start (garbled or cut short; it is copied again from the packaged folder when it is
+loaded), and the stored preferences (prefs.json, written
 when the consent is accepted; it also holds the player data "LocalData", seeded here with a
 non-default value that every later write must carry over). A calibration run measures when each
 write happens; then each of the kills lands at a random delay inside one of these spans (a few
@@ -146,8 +148,9 @@ def read_prefs(layout):
     return prefs
 
 
-def copy_state(layout):
-    """'none', 'partial' (a copy under way or broken off), or 'complete' (checked byte for byte)."""
+def copy_state(layout, damaged=None):
+    """'none', 'partial' (a copy under way or broken off), or 'complete' (checked byte for byte).
+    `damaged` (path, digest) is a bundle damaged on purpose that may still hold its damaged bytes."""
     if not os.path.exists(layout.download):
         return "none"
     if not os.path.exists(layout.version_file):
@@ -162,14 +165,14 @@ def copy_state(layout):
         path = os.path.join(layout.download, rel)
         if not os.path.exists(path):
             raise Failure("the copy is marked done but %s is missing" % rel)
-        if sha256(path) != digest:
+        if sha256(path) != digest and (rel, sha256(path)) != damaged:
             raise Failure("the copy is marked done but %s differs from the packaged file" % rel)
     return "complete"
 
 
-def check_disk(layout):
+def check_disk(layout, damaged=None):
     read_prefs(layout)
-    return copy_state(layout)
+    return copy_state(layout, damaged)
 
 
 # --- runs --------------------------------------------------------------------------------------
@@ -283,8 +286,33 @@ def seed_prefs(layout, accepted):
 
 # --- the kills ---------------------------------------------------------------------------------
 
+# Bundles the start-up road loads (the tables, the main screen and what it depends on): damaged,
+# they are repaired from the packaged folder during the next start.
+REPAIRED = ["config.ab", "ui/common.ab", "ui/remote/prefabs/uimain.ab"]
+
+
+def damage(layout, rng):
+    """Garbles or cuts short one installed bundle; (its path, the damaged bytes' digest)."""
+    rel = rng.choice(REPAIRED)
+    path = os.path.join(layout.download, rel)
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    if rng.random() < 0.5:
+        del data[len(data) // 2:]
+    else:
+        start = len(data) // 3
+        data[start:start + 64] = bytes(b ^ 0xFF for b in data[start:start + 64])
+    with open(path, "wb") as f:
+        f.write(data)
+    return rel, sha256(path)
+
+
 def prepare(layout, target, rng):
-    """Sets the data folder up so that the write under test happens in the next start."""
+    """Sets the data folder up so that the write under test happens in the next start; for a
+    repair, the damaged bundle."""
+    if target == "repair":
+        # The first start has nothing installed yet to damage: it copies instead.
+        return damage(layout, rng) if copy_state(layout) == "complete" else None
     if target in ("copy", "version"):
         if rng.random() < 0.5 or not os.path.exists(layout.version_file):
             shutil.rmtree(os.path.join(layout.data, "DownLoad"), ignore_errors=True)  # first install
@@ -304,10 +332,12 @@ def pick_delay(target, timeline, rng):
         return rng.uniform(timeline["version"] - 0.004, timeline["version"] + 0.002)
     if target == "save":
         return rng.uniform(timeline["consent"], timeline["main"] + 0.003)
+    if target == "repair":
+        return rng.uniform(0.0, timeline["main"] + 0.003)
     return rng.uniform(0.0, 0.8)
 
 
-def where(run, layout, state_before, state_after, consent_before):
+def where(run, layout, state_before, state_after, consent_before, damaged=None):
     """Where the kill landed, from what the run said and what it left on disk."""
     if state_before != "complete":
         if state_after == "none":
@@ -322,6 +352,8 @@ def where(run, layout, state_before, state_after, consent_before):
         return "just after the consent save" if saved else "at the consent, before its save"
     if "MAIN" in run.marks:
         return "on the main screen"
+    if damaged is not None:
+        return "while repairing a bundle"
     return "between the writes"
 
 
@@ -345,12 +377,12 @@ def main():
 
         shutil.rmtree(layout.data, ignore_errors=True)
         seed_prefs(layout, accepted=False)
-        targets = (["copy", "version", "save"] * kills)[:kills - kills // 5] + ["anywhere"] * (kills // 5)
+        targets = (["copy", "version", "save", "repair"] * kills)[:kills - kills // 5] + ["anywhere"] * (kills // 5)
         rng.shuffle(targets)
         landed = collections.Counter()
         for index, target in enumerate(targets, 1):
-            prepare(layout, target, rng)
-            state_before = check_disk(layout)
+            damaged = prepare(layout, target, rng)
+            state_before = check_disk(layout, damaged)
             consent_before = read_prefs(layout).get("IsShowPrivacy") != 1
             delay = pick_delay(target, timeline, rng)
             run = Run(app, layout, KILLED_WITH_CONSENT if consent_before else KILLED_WITHOUT_CONSENT,
@@ -359,10 +391,10 @@ def main():
                 raise Failure("kill %d: kidsgame ended on its own (status %s) before %.1f ms\n%s"
                               % (index, run.proc.returncode, delay * 1000, run.log_tail()))
             try:
-                state_after = check_disk(layout)
+                state_after = check_disk(layout, damaged)
             except Failure as failure:
                 raise Failure("after kill %d (%s, %.1f ms): %s" % (index, target, delay * 1000, failure))
-            spot = where(run, layout, state_before, state_after, consent_before)
+            spot = where(run, layout, state_before, state_after, consent_before, damaged)
             landed[spot] += 1
             os.remove(run.log_path)
             try:

@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -69,6 +71,42 @@ TEST_F(PrefsFile, UnreadableFileGivesEmptyPrefsAndAWarning) {
         engine::Prefs::Open(file);
         EXPECT_EQ(engine::Prefs::GetInt("after"), 2);
     }
+}
+
+TEST_F(PrefsFile, AFileThatDoesNotParseIsKeptAsADatedBadCopyTheNewestThree) {
+    const std::vector<std::string> contents = {"{\"LocalData\": \"half", "garbage\x01", "[1]", "{\"a\":"};
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        std::ofstream(file) << contents[i];
+        engine::Prefs::Open(file);
+        EXPECT_FALSE(engine::Prefs::HasKey("LocalData"));
+        EXPECT_TRUE(engine::Prefs::SetInt("after", 1));
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "prefs.json") continue;
+        EXPECT_TRUE(name.starts_with("prefs.json.2") && name.ends_with(".bad")) << name;
+        std::ifstream in(entry.path());
+        kept.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> newest(contents.begin() + 1, contents.end());
+    std::sort(newest.begin(), newest.end());
+    EXPECT_EQ(kept, newest);
+}
+
+TEST_F(PrefsFile, AFileThatCannotBeReadIsNeverSavedOver) {
+    // A folder in the file's place reads as an I/O error would.
+    fs::create_directories(file);
+    std::ofstream(fs::path(file) / "inside") << "the parent's data";
+    engine::Prefs::Open(file);
+    EXPECT_FALSE(engine::Prefs::HasKey("IsShowPrivacy"));
+    logs.Clear();
+    EXPECT_FALSE(engine::Prefs::SetInt("IsShowPrivacy", 1));
+    EXPECT_EQ(engine::Prefs::GetInt("IsShowPrivacy"), 1);  // this run still has it
+    EXPECT_FALSE(engine::Prefs::DeleteAll());
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error, "could not be read"), 2);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(file) / "inside"));
 }
 
 TEST_F(PrefsFile, DefaultFileFollowsThePersistentDataPath) {

@@ -63,8 +63,8 @@ TEST_F(WriteFileAtomicallyTest, AFailedWriteReportsAndLeavesEverythingAsItWas) {
         fs::path target;
         const char* errorPart;
     };
-    for (const Case& c : {Case{dir_ / "taken", "into place"}, Case{dir_ / "plain" / "file", "folder"},
-                          Case{dir_ / "", "names no file"}}) {
+    for (const Case& c : {Case{dir_ / "taken", "a folder is in its place"},
+                          Case{dir_ / "plain" / "file", "folder"}, Case{dir_ / "", "names no file"}}) {
         std::string error;
         EXPECT_FALSE(engine::WriteFileAtomically(c.target.string(), "new", error)) << c.target;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
@@ -73,16 +73,38 @@ TEST_F(WriteFileAtomicallyTest, AFailedWriteReportsAndLeavesEverythingAsItWas) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"plain", "taken", "taken/inner"}));
 }
 
+TEST_F(WriteFileAtomicallyTest, ADeviceIsWrittenToNeverReplaced) {
+    std::string error;
+    EXPECT_FALSE(engine::WriteFileAtomically("/dev/full", "picture", error));
+    EXPECT_NE(error.find("No space"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(engine::WriteFileAtomically("/dev/null", "gone", error)) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    for (const auto& entry : fs::directory_iterator("/dev"))
+        EXPECT_FALSE(engine::IsAtomicWriteTemporary(entry.path())) << entry.path();
+}
+
 TEST_F(WriteFileAtomicallyTest, LeftoversOfAKilledWriteAreRemovedAndNothingElse) {
     fs::create_directories(dir_ / "DownLoad" / "android");
     for (const char* name : {".prefs.json.tmp-a1B2c3", "DownLoad/android/.ui.ab.tmp-zzzzzz", "prefs.json",
-                             "notes.tmp", ".hidden", "DownLoad/android/ui.ab", ".x.tmp-short"})
+                             "notes.tmp", ".hidden", "DownLoad/android/ui.ab", ".x.tmp-short",
+                             "prefs.json.tmp.4242", "DownLoad/android/config.ab.tmp", "prefs.json.tmp.x1"})
         std::ofstream(dir_ / name) << "x";
     engine::LogCapture logs;
-    EXPECT_EQ(engine::RemoveAtomicWriteLeftovers(dir_.string()), 2);
+    EXPECT_EQ(engine::RemoveAtomicWriteLeftovers(dir_.string()), 4);
     EXPECT_EQ(Names(), (std::vector<std::string>{".hidden", ".x.tmp-short", "DownLoad", "DownLoad/android",
-                                                 "DownLoad/android/ui.ab", "notes.tmp", "prefs.json"}));
+                                                 "DownLoad/android/ui.ab", "notes.tmp", "prefs.json",
+                                                 "prefs.json.tmp.x1"}));
     EXPECT_EQ(engine::RemoveAtomicWriteLeftovers((dir_ / "missing").string()), 0);
+}
+
+TEST_F(WriteFileAtomicallyTest, LeftoversOfOneTargetAreRemovedAndNoOtherFile) {
+    for (const char* name : {".scene.json.tmp-a1B2c3", ".scene.json.tmp-zzzzzz", ".other.json.tmp-a1B2c3",
+                             "scene.json", ".scene.json.tmp-short"})
+        std::ofstream(dir_ / name) << "x";
+    EXPECT_EQ(engine::RemoveAtomicWriteLeftoversOf((dir_ / "scene.json").string()), 2);
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{".other.json.tmp-a1B2c3", ".scene.json.tmp-short", "scene.json"}));
 }
 
 }  // namespace

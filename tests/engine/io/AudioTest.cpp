@@ -56,6 +56,20 @@ TEST_F(AudioTest, RecordingBackendSeesOverlappingPlaysWithVolumesAndLengths) {
     EXPECT_TRUE(rec.Playing().empty());
 }
 
+TEST_F(AudioTest, RecordingBackendKeepsABoundedHistoryAndEveryPlayStillGoing) {
+    rec.SetHistoryLimit(10);
+    const engine::VoiceId music = rec.Play(Clip("music", 5.0f), 1.0f, true);
+    for (int i = 0; i < 1000; ++i) {
+        rec.Play(Clip("click", 0.01f), 1.0f, false);
+        rec.Update(0.02f);
+    }
+    const engine::VoiceId last = rec.Play(Clip("voice", 1.0f), 1.0f, false);
+    EXPECT_LE(rec.plays().size(), 20u);
+    EXPECT_TRUE(rec.IsPlaying(music));
+    EXPECT_TRUE(rec.IsPlaying(last));
+    EXPECT_EQ(rec.plays().back().clipName, "voice");
+}
+
 TEST_F(AudioTest, EmptyOrMissingClipsDoNotPlay) {
     EXPECT_EQ(rec.Play(nullptr, 1.0f, false), 0u);
     EXPECT_EQ(rec.Play(Clip("silence", 0.0f), 1.0f, false), 0u);

@@ -35,6 +35,25 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
                 res.set_content("late", "text/plain");
             });
+            s.Get("/loop",
+                  [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+            // Announces 1000 bytes and closes after 10.
+            s.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+                res.set_content_provider(1000, "application/octet-stream",
+                                         [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                             if (offset > 0) return false;
+                                             sink.write("0123456789", 10);
+                                             return true;
+                                         });
+            });
+            // A few bytes a second, for as long as the client listens.
+            s.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+                res.set_chunked_content_provider(
+                    "application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        return sink.write("x", 1);
+                    });
+            });
             s.Get("/large", [](const httplib::Request&, httplib::Response& res) {
                 std::string body(kLargeBody, '\0');
                 for (std::size_t i = 0; i < body.size(); i += 4096) body[i] = static_cast<char>(i >> 12);
@@ -72,16 +91,26 @@ TEST_F(WebRequestTest, FailuresGiveTheirErrorTexts) {
         float timeout;
         long code;
         const char* error;
+        std::uint64_t maxBytes = 0;
     };
     const Case cases[] = {
         {"404", server->Url("/missing"), 5.0f, 404, "HTTP/1.1 404 Not Found"},
         {"500", server->Url("/broken"), 5.0f, 500, "HTTP/1.1 500 Internal Server Error"},
         {"slower than the time-out", server->Url("/slow"), 0.3f, 0, "timed out"},
         {"refused", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x", 5.0f, 0, "onnect"},
+        {"redirect loop", server->Url("/loop"), 5.0f, 302, "redirects"},
+        {"cut short", server->Url("/cut"), 5.0f, 200, "bytes remaining"},
+        {"over its limit", server->Url("/hello"), 5.0f, 200, "Response too large (over 5 bytes)", 5},
+        {"trickling", server->Url("/trickle"), 30.0f, 200, "too slow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto request = engine::WebRequest::Get(c.url, c.timeout);
+        engine::WebRequest::Options options;
+        options.timeoutSeconds = c.timeout;
+        options.maxBytes = c.maxBytes;
+        options.lowSpeedBytesPerSecond = 100;  // the trickle sends 10 bytes a second
+        options.lowSpeedSeconds = 1;
+        auto request = engine::WebRequest::Get(c.url, options);
         RunToCompletion(*request);
         ASSERT_TRUE(request->IsDone());
         EXPECT_EQ(request->responseCode(), c.code);
@@ -96,6 +125,29 @@ TEST_F(WebRequestTest, LargeBodyArrivesWholeInOneReservation) {
     ASSERT_EQ(request->bytes().size(), kLargeBody);
     EXPECT_EQ(request->bytes().capacity(), kLargeBody);
     EXPECT_EQ(request->bytes()[4096 * 7], 7);
+}
+
+TEST_F(WebRequestTest, ABodySavedToAFileStreamsThereAndOnlyAWholeOneAppears) {
+    TempDir dir;
+    const auto target = dir.path() / "large.ab";
+    engine::WebRequest::Options options;
+    options.timeoutSeconds = 60.0f;
+    options.saveTo = target.string();
+    auto request = engine::WebRequest::Get(server->Url("/large"), options);
+    RunToCompletion(*request);
+    ASSERT_EQ(request->error(), "");
+    EXPECT_EQ(request->bytes().capacity(), 0u);
+    EXPECT_EQ(request->downloadedBytes(), kLargeBody);
+    ASSERT_EQ(std::filesystem::file_size(target), kLargeBody);
+
+    for (const char* path : {"/cut", "/missing"}) {
+        std::filesystem::remove(target);
+        options.saveTo = target.string();
+        auto failed = engine::WebRequest::Get(server->Url(path), options);
+        RunToCompletion(*failed);
+        EXPECT_FALSE(failed->error().empty()) << path;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << path;  // no file, no temporary
+    }
 }
 
 TEST_F(WebRequestTest, DestroyingOrAbortingARequestInFlightIsSafe) {

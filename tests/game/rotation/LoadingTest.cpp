@@ -97,6 +97,7 @@ protected:
         engine::Application::SetDataPath({});
         std::error_code ignored;
         if (!resources_.empty()) fs::remove_all(resources_, ignored);
+        if (!app_.empty()) fs::remove_all(app_, ignored);
     }
 
     // Forgets windows, tables, cached assets and bundles, and re-reads the packaged version file.
@@ -155,9 +156,23 @@ protected:
         VersionManager::Instance().InitImmediately();
     }
 
+    // The packaged folder as links to the built one, but `broken` (a bundle) links to nothing:
+    // it cannot be read.
+    void PackageWithUnreadable(const fs::path& broken) {
+        app_ = host_.dataDir().parent_path() / ("kids-app-" + host_.dataDir().filename().string());
+        const fs::path packaged = app_ / "StreamingAssets" / "android";
+        for (const fs::path& file : PackagedFiles()) {
+            fs::create_directories((packaged / file).parent_path());
+            fs::create_symlink(file == broken ? app_ / "nowhere" : gamecontent::PackagedDir() / file,
+                               packaged / file);
+        }
+        engine::Application::SetDataPath(app_.string());
+    }
+
     engine::testing::Host host_;
     engine::Ref<engine::GameObject> driverObject_;
     fs::path resources_;
+    fs::path app_;
 };
 
 TEST_F(LoadingTest, FirstRunCopiesTheInitialPacketThenLoadsAndHandsOverASecondLater) {
@@ -276,10 +291,12 @@ TEST_P(UnwritableCopyTest, OffersARetryAndWritesNoVersionFile) {
     builtgame::RunUntil(
         host_, [] { return false; }, 30);  // let every other copy finish
 
-    EXPECT_FALSE(fs::exists(VersionTxt()));
+    EXPECT_FALSE(fs::is_regular_file(VersionTxt()));
     EXPECT_EQ(Games(), nullptr);
-    EXPECT_NE(Loading(), nullptr);
+    ASSERT_NE(Loading(), nullptr);
     EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgBox"});
+    // Every other file may have arrived: the count still does not call the copy finished.
+    EXPECT_EQ(Loading()->Find("TxtCount")->GetComponent<engine::Text>()->text, "学习资源准备失败");
 
     // The box's only button runs the copy again; the clear removes what stood in the way.
     auto* ok = host_.Find("Canvas/UIClone/UIMsgBox/Bg/BtnOKSingle");
@@ -291,11 +308,56 @@ TEST_P(UnwritableCopyTest, OffersARetryAndWritesNoVersionFile) {
     ExpectEverythingCopied();
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocked, UnwritableCopyTest, ::testing::Values("config.ab", "pathfileother.json"),
+INSTANTIATE_TEST_SUITE_P(Blocked, UnwritableCopyTest,
+                         ::testing::Values("config.ab", "pathfileother.json", "Version.txt"),
                          [](const auto& info) {
-                             return std::string(info.param == std::string("config.ab") ? "Bundle"
-                                                                                       : "PathFile");
+                             const std::string name = info.param;
+                             return std::string(name == "config.ab"            ? "Bundle"
+                                                : name == "pathfileother.json" ? "PathFile"
+                                                                               : "VersionFile");
                          });
+
+TEST_F(LoadingTest, APackagedBundleThatCannotBeReadIsACopyFailure) {
+    gamecontent::InjectMessageBoxStandIn();
+    PackageWithUnreadable("config.ab");
+    StartGame();
+    ASSERT_TRUE(gamecontent::RunUntil(
+        host_, [] { return UIManager::Instance().GetOpenedWindow<UIMsgBoxController>(); }));
+    gamecontent::RunUntil(
+        host_, [] { return false; }, 30);
+    EXPECT_FALSE(fs::exists(VersionTxt()));
+    EXPECT_EQ(Games(), nullptr);
+    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "config.ab copy error"), 1);
+}
+
+TEST_F(LoadingTest, EmptyingTheDownloadFolderNeverFollowsALinkOutOfIt) {
+    const fs::path outside =
+        host_.dataDir().parent_path() / ("kids-outside-" + host_.dataDir().filename().string());
+    struct Cleanup {
+        fs::path path;
+        ~Cleanup() { fs::remove_all(path); }
+    } cleanup{outside};
+    fs::create_directories(outside / "deep");
+    std::ofstream(outside / "keep.txt") << "not the game's";
+    std::ofstream(outside / "deep" / "keep.txt") << "not the game's";
+    // The download folder itself a link out, and a link out inside the real one of a second run.
+    fs::create_directories(gamecontent::DownloadDir().parent_path());
+    fs::create_directory_symlink(outside, gamecontent::DownloadDir());
+    StartGame();
+    ASSERT_TRUE(RunUntilLoaded());
+    host_.StepSeconds(1.2f);
+    StopGame();
+    EXPECT_FALSE(fs::is_symlink(gamecontent::DownloadDir()));
+    ExpectEverythingCopied();
+
+    fs::create_directory_symlink(outside / "deep", gamecontent::DownloadDir() / "linked");
+    PackageVersion("v9_9_9");
+    StartGame();
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(gamecontent::DownloadDir() / "linked")));
+    EXPECT_TRUE(fs::is_regular_file(outside / "keep.txt"));
+    EXPECT_TRUE(fs::is_regular_file(outside / "deep" / "keep.txt"));
+}
 
 TEST_F(LoadingTest, WithoutAMessageBoxTheLoadingWindowOffersTheRetry) {
     // A file where the download folder should be: nothing can be written, not even the box's bundle.

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -7,7 +9,11 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "shell/UIMsgProtectionController.h"
+#include "engine/ui/Text.h"
 #include "ui/UIManager.h"
+#include "ui/UIMsgBoxController.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,6 +60,20 @@ TEST_F(ConsentPopupTest, AcceptStoresOneThenShowsTheMainScreen) {
     host_.Step();
     EXPECT_EQ(LiveWindows(), Names{"UIMain"});
     EXPECT_FALSE(host_.runtime().QuitRequested());
+}
+
+TEST_F(ConsentPopupTest, AConsentThatCannotBeSavedIsToldInAMessageBox) {
+    // A file where the preferences' folder should be: nothing can be written there.
+    const fs::path blocked = host_.dataDir() / "blocked";
+    std::ofstream(blocked) << "in the way";
+    engine::Prefs::Open((blocked / "prefs.json").string());
+    Tap("UIMsgProtection/BtnAccept");
+    host_.Step();
+    EXPECT_EQ(UIManager::Instance().WindowNames(), (Names{"UIMain", "UIMsgBox"}));
+    const auto* box = UIManager::Instance().GetOpenedWindow<UIMsgBoxController>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->TxtContent);
+    EXPECT_EQ(box->TxtContent->text, UIMsgProtectionController::kNotSavedText);
 }
 
 TEST_F(ConsentPopupTest, DeclineQuitsAndStoresNothing) {

@@ -19,6 +19,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/template/Template.h"
 #include "resources/FilePathTools.h"
+#include "resources/InstalledBundles.h"
 #include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
 #include "update/VersionManager.h"
@@ -61,6 +62,7 @@ void ForgetLoadedAssets() {
 void ForgetGameState() {
     UIManager::Instance().Reset();
     TableManager::Instance().Clear();
+    InstalledBundles::ForgetReports();
     ForgetLoadedAssets();
 }
 

@@ -81,8 +81,20 @@ TEST_F(DownloadManagerTest, CopyWithOneMissingSourceCompletesOnceAfterAllFiles) 
     EXPECT_EQ(testfiles::Read(destination_ / "config.ab"), "config");
     EXPECT_EQ(testfiles::Read(destination_ / "DynRes" / "dummyMaterial.ab"), "dummy");
     EXPECT_FALSE(fs::exists(destination_ / "audio.ab"));
-    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Info, " copy error:"), 1);
+    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, " copy error:"), 1);
     EXPECT_EQ(testfiles::CountTempFiles(destination_), 0);
+}
+
+TEST_F(DownloadManagerTest, AMissingSourceGoesToTheErrorActionWhenThereIsOne) {
+    testfiles::Write(source_ / "config.ab", "config");
+    int completions = 0, failures = 0;
+    downloads_->CopyBundleToDownloadFolder(
+        source_.string(), destination_.string(), {"config", "audio"}, [&] { ++completions; },
+        [&] { ++failures; }, true);
+    ASSERT_TRUE(RunUntil([&] { return failures > 0; }));
+    host_.Step(5);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(completions, 0);
 }
 
 TEST_F(DownloadManagerTest, CopyRefusesNamesThatClimbOutAndStillCompletes) {

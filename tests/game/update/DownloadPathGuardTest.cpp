@@ -27,6 +27,14 @@ TEST(DownloadPathGuardTest, RefusesRelativeNamesThatLeaveTheFolder) {
         {"..\\x.ab", false},
         {"ui\\pic.ab", false},
         {std::string("a\0b", 3), false},
+        // The game's own files: a bundle of such a name would overwrite them.
+        {"Version.txt", false},
+        {"version.TXT", false},
+        {"./Version.txt", false},
+        {"pathfileother.json", false},
+        {"prefs.json", false},
+        {"ui/Version.txt", true},
+        {"Version.txt.ab", true},
     };
     for (const auto& c : cases) EXPECT_EQ(DownloadPathGuard::IsSafeRelativePath(c.name), c.safe) << c.name;
 }

@@ -41,21 +41,25 @@ protected:
     fs::path saved_ = host_.dataDir() / "DownLoad" / "android" / "ui" / "a.ab";
 };
 
-TEST_F(HttpManagerTest, SameUrlTwiceInOneFrameIsFetchedOnceForTheFirstCaller) {
+TEST_F(HttpManagerTest, SameUrlTwiceInOneFrameIsFetchedOnceForBothCallers) {
     server_.Serve("/a.ab", "bundle");
-    Outcome first, second;
+    Outcome first, second, third;
+    const fs::path other = saved_.parent_path() / "b.ab";
     Http().DownLoad(server_.Url("/a.ab"), saved_.string(), nullptr, Record(first));
     EXPECT_TRUE(Http().IsDownloading(server_.Url("/a.ab")));
     Http().DownLoad(server_.Url("/a.ab"), saved_.string(), nullptr, Record(second));
+    Http().DownLoad(server_.Url("/a.ab"), other.string(), nullptr, Record(third));
     ASSERT_TRUE(Finish(server_.Url("/a.ab")));
     host_.Step(3);
 
     EXPECT_EQ(server_.Hits("/a.ab"), 1);
-    EXPECT_EQ(first.calls, 1);
-    EXPECT_TRUE(first.success);
-    EXPECT_EQ(first.bytes, "bundle");
-    EXPECT_EQ(second.calls, 0);
+    for (const Outcome* outcome : {&first, &second, &third}) {
+        EXPECT_EQ(outcome->calls, 1);
+        EXPECT_TRUE(outcome->success);
+        EXPECT_EQ(outcome->bytes, "");  // streamed into the file, not held in memory
+    }
     EXPECT_EQ(testfiles::Read(saved_), "bundle");
+    EXPECT_EQ(testfiles::Read(other), "bundle");
 
     Outcome again;
     Http().DownLoad(server_.Url("/a.ab"), "", nullptr, Record(again));
@@ -73,7 +77,7 @@ TEST_F(HttpManagerTest, NotFoundLogsOnceAndReportsFailureWithNothing) {
     host_.Step(2);
 
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "404 not find: "), 1);
-    EXPECT_TRUE(host_.logs().Contains("404 not find: " + url));
+    EXPECT_TRUE(host_.logs().Contains("404 not find: " + url + " (HTTP/1.1 404 Not Found"));
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_FALSE(outcome.success);
     EXPECT_EQ(outcome.bytes, std::nullopt);
