@@ -102,8 +102,8 @@ TEST_F(DrawListBuilderTest, CoverFillsEveryScreenShapeWithTheCentreOfTheSourceUn
         int width, height;
         glm::vec4 source;
     } cases[] = {
-        {1920, 1080, {0, 0, 1920, 1080}},  // the art's own shape: all of it
-        {1440, 1080, {240, 0, 1440, 1080}},  // 4:3: the sides cropped
+        {1920, 1080, {0, 0, 1920, 1080}},           // the art's own shape: all of it
+        {1440, 1080, {240, 0, 1440, 1080}},         // 4:3: the sides cropped
         {2520, 1080, {0, 137.14f, 1920, 822.86f}},  // 21:9: top and bottom cropped
         {800, 450, {0, 0, 1920, 1080}},
     };
@@ -121,7 +121,8 @@ TEST_F(DrawListBuilderTest, CoverFillsEveryScreenShapeWithTheCentreOfTheSourceUn
         DrawList list = Build();
         const auto* q = First<QuadCommand>(list);
         ASSERT_NE(q, nullptr);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(q->source[i], c.source[i], 0.05f) << c.width << "x" << c.height;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(q->source[i], c.source[i], 0.05f) << c.width << "x" << c.height;
         // The whole screen is covered.
         EXPECT_NEAR(q->corners[0].x, 0, 0.5);
         EXPECT_NEAR(q->corners[0].y, 0, 0.5);

@@ -134,7 +134,8 @@ bool IsBackground(const std::string& sprite) {
 }
 
 // What is wrong with the screen as the dump shows it, one line a fault.
-std::vector<std::string> Faults(const Json& dump, const std::vector<LayoutItem>& items, const std::string& window) {
+std::vector<std::string> Faults(const Json& dump, const std::vector<LayoutItem>& items,
+                                const std::string& window) {
     std::vector<std::string> faults;
     const std::vector<Entry> entries = ReadDump(dump);
     const float width = dump["screen"]["width"], height = dump["screen"]["height"];
@@ -152,8 +153,8 @@ std::vector<std::string> Faults(const Json& dump, const std::vector<LayoutItem>&
         found.emplace_back(&item, it->second);
         if (!it->second->box->Inside(width, height)) {
             std::ostringstream line;
-            line << "the " << describe(item) << " " << *it->second->box << " leaves the screen " << width << "x"
-                 << height;
+            line << "the " << describe(item) << " " << *it->second->box << " leaves the screen " << width
+                 << "x" << height;
             faults.push_back(line.str());
         }
     }
@@ -163,7 +164,8 @@ std::vector<std::string> Faults(const Json& dump, const std::vector<LayoutItem>&
             const auto& [b, eb] = found[j];
             if (Related(ea->key, eb->key) || !ea->box->Overlaps(*eb->box)) continue;
             std::ostringstream line;
-            line << "the " << describe(*a) << " " << *ea->box << " overlaps the " << describe(*b) << " " << *eb->box;
+            line << "the " << describe(*a) << " " << *ea->box << " overlaps the " << describe(*b) << " "
+                 << *eb->box;
             faults.push_back(line.str());
         }
 
@@ -174,9 +176,8 @@ std::vector<std::string> Faults(const Json& dump, const std::vector<LayoutItem>&
     if (!windowEntry) return faults;
     for (const Entry& e : entries) {
         if (!e.shown || !e.box || !Related(e.key, windowEntry->key) || e.order < windowEntry->order) continue;
-        const bool ofAPart = std::any_of(found.begin(), found.end(), [&e](const auto& part) {
-            return Related(e.key, part.second->key);
-        });
+        const bool ofAPart = std::any_of(found.begin(), found.end(),
+                                         [&e](const auto& part) { return Related(e.key, part.second->key); });
         if (IsBackground(e.sprite)) {
             for (const Decoration& d : BackgroundArt(e.sprite, *e.box))
                 for (const auto& [item, part] : found)
@@ -212,7 +213,8 @@ protected:
         ASSERT_NE(Window(GetParam().window), nullptr) << GetParam().name;
         const std::vector<LayoutItem> items = Items(*this, GetParam());
         const std::vector<std::string> faults = Faults(dump, items, GetParam().window);
-        EXPECT_TRUE(faults.empty()) << GetParam().name << " at " << shape.name << moment << ":" << Joined(faults);
+        EXPECT_TRUE(faults.empty()) << GetParam().name << " at " << shape.name << moment << ":"
+                                    << Joined(faults);
     }
 };
 
@@ -241,7 +243,8 @@ void TurnWheel(ScreenFixture& f, float degrees) {
 
 TEST_P(LayoutTest, PartsLieWholeOnTheScreenClearOfOneAnotherAndOfDecorations) {
     GetParam().show(*this);
-    if (const engine::GameObject* window = Window(GetParam().window)) ExpectBackgroundsCover(*window, GetParam().name);
+    if (const engine::GameObject* window = Window(GetParam().window))
+        ExpectBackgroundsCover(*window, GetParam().name);
     const bool wheel = std::string(GetParam().window) == "UIMatchColor";
     for (const ScreenShape& shape : kShapes) {
         host_.SetScreenSize(shape.width, shape.height);
@@ -259,8 +262,9 @@ TEST_P(LayoutTest, PartsLieWholeOnTheScreenClearOfOneAnotherAndOfDecorations) {
 
 // The silhouettes lie on the opaque board: nothing behind it shows through them.
 TEST_F(ScreenFixture, AnimalSilhouettesLieOnTheirBoardOnEveryScreen) {
-    const Screen& animals = *std::find_if(Screens().begin(), Screens().end(),
-                                          [](const Screen& s) { return std::string(s.window) == "UIAnimalShap"; });
+    const Screen& animals = *std::find_if(Screens().begin(), Screens().end(), [](const Screen& s) {
+        return std::string(s.window) == "UIAnimalShap";
+    });
     animals.show(*this);
     const engine::GameObject* board = Window("UIAnimalShap/AnimalSeatUp/Board");
     ASSERT_NE(board, nullptr);
@@ -278,15 +282,16 @@ TEST_F(ScreenFixture, AnimalSilhouettesLieOnTheirBoardOnEveryScreen) {
         ASSERT_TRUE(onBoard);
         // Clear of its rounded rim.
         const float inset = onBoard->h * 0.04f;
-        const Box inner{onBoard->x + inset, onBoard->y + inset, onBoard->w - 2 * inset, onBoard->h - 2 * inset};
+        const Box inner{onBoard->x + inset, onBoard->y + inset, onBoard->w - 2 * inset,
+                        onBoard->h - 2 * inset};
         int silhouettes = 0;
         for (const Entry& e : entries) {
-            if (e.path.rfind("Canvas/UIClone/UIAnimalShap/AnimalSeatUp/", 0) != 0 || e.path.find("_shadow") ==
-                std::string::npos)
+            if (e.path.rfind("Canvas/UIClone/UIAnimalShap/AnimalSeatUp/", 0) != 0 ||
+                e.path.find("_shadow") == std::string::npos)
                 continue;
             ++silhouettes;
-            EXPECT_TRUE(e.box->x >= inner.x && e.box->y >= inner.y && e.box->x + e.box->w <= inner.x + inner.w &&
-                        e.box->y + e.box->h <= inner.y + inner.h)
+            EXPECT_TRUE(e.box->x >= inner.x && e.box->y >= inner.y &&
+                        e.box->x + e.box->w <= inner.x + inner.w && e.box->y + e.box->h <= inner.y + inner.h)
                 << e.path << " " << *e.box << " is not on the board " << *onBoard << " at " << shape.name;
         }
         EXPECT_EQ(silhouettes, 12);

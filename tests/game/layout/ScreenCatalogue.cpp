@@ -46,10 +46,14 @@ void PrintTo(const Screen& screen, std::ostream* os) {
 
 const char* KindName(LayoutItem::Kind kind) {
     switch (kind) {
-        case LayoutItem::Kind::Piece: return "piece";
-        case LayoutItem::Kind::Seat: return "seat";
-        case LayoutItem::Kind::Button: return "button";
-        case LayoutItem::Kind::Title: return "title";
+        case LayoutItem::Kind::Piece:
+            return "piece";
+        case LayoutItem::Kind::Seat:
+            return "seat";
+        case LayoutItem::Kind::Button:
+            return "button";
+        case LayoutItem::Kind::Title:
+            return "title";
     }
     return "?";
 }
@@ -129,8 +133,8 @@ void ShowStudy(ScreenFixture& f) {
 
 void ShowRateUs(ScreenFixture& f) {
     UIMainController::Open();
-    UIRateUsController::Open("market://details?id=kidsgame", engine::BuiltinResources::Load<engine::Sprite>("AppIcon"),
-                             {});
+    UIRateUsController::Open("market://details?id=kidsgame",
+                             engine::BuiltinResources::Load<engine::Sprite>("AppIcon"), {});
     f.host_.StepSeconds(0.3f);
 }
 
@@ -192,7 +196,8 @@ void AddPieces(const Screen& screen, std::vector<LayoutItem>& out) {
         add(farm->_Wild.Get(), LayoutItem::Kind::Seat);
     } else if (auto* listen = dynamic_cast<UIListenAndLookforController*>(window)) {
         if (listen->_GridObj)
-            for (const auto& picture : listen->_GridObj->children()) add(picture.get(), LayoutItem::Kind::Piece);
+            for (const auto& picture : listen->_GridObj->children())
+                add(picture.get(), LayoutItem::Kind::Piece);
     }
 }
 
