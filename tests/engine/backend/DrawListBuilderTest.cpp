@@ -104,7 +104,7 @@ TEST_F(DrawListBuilderTest, CoverFillsEveryScreenShapeWithTheCentreOfTheSourceUn
     } cases[] = {
         {1920, 1080, {0, 0, 1920, 1080}},           // the art's own shape: all of it
         {1440, 1080, {240, 0, 1440, 1080}},         // 4:3: the sides cropped
-        {2520, 1080, {0, 137.14f, 1920, 822.86f}},  // 21:9: top and bottom cropped
+        {2520, 1080, {0, 128.57f, 1920, 822.86f}},  // 21:9: top and bottom cropped
         {800, 450, {0, 0, 1920, 1080}},
     };
     auto tex = std::make_shared<Texture2D>(1920, 1080, std::vector<std::uint8_t>(1920 * 1080 * 4, 255));
