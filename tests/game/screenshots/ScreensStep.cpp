@@ -1,14 +1,14 @@
 // Writes <build>/screenshots/screens/<screen>_<shape>.png for every screen of the catalogue at
 // 4:3, 16:9 and 21:9: the activities after one right move, the windows as they open, and the
-// balloon reward over an activity.
+// balloon reward over an activity; each picture drawn the plain way too, and alike.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "ScreenCatalogue.h"
+#include "Screenshots.h"
 #include "autoplay/StrategyTable.h"
-#include "engine/backend/headless/HeadlessPlatform.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -37,30 +37,32 @@ void Save(ScreenFixture& f, const std::string& name) {
         if (shape.height != 1080) continue;  // the small window has the phone's shape
         f.host_.SetScreenSize(shape.width, shape.height);
         f.host_.Step();
-        engine::HeadlessPlatform screen(shape.width, shape.height);
-        const std::string file = (dir / (name + "_" + shape.name + ".png")).string();
-        EXPECT_TRUE(screen.SaveScreenshot(file)) << file;
+        EXPECT_TRUE(
+            SaveCheckedScreenshot(dir / (name + "_" + shape.name + ".png"), shape.width, shape.height));
     }
 }
 
-class ScreensStep : public ScreenFixture, public ::testing::WithParamInterface<Screen> {};
+class ScreenShapesScreenshotTest : public ScreenFixture, public ::testing::WithParamInterface<Screen> {};
 
-TEST_P(ScreensStep, SavesThePictures) {
+TEST_P(ScreenShapesScreenshotTest, SavesThePictures) {
     GetParam().show(*this);
     if (GetParam().activity) PlayOneMove(*this, GetParam());
     Save(*this, GetParam().name);
 }
 
-TEST_F(ScreenFixture, RewardOverAnActivity) {
+class RewardScreenshotTest : public ScreenFixture {};
+
+TEST_F(RewardScreenshotTest, OverAnActivity) {
     Screens().front().show(*this);
     ShowReward(*this);
     Save(*this, "UIFlyBalloon_over_UISelectShap");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreensStep, ::testing::ValuesIn(Screens()), [](const auto& info) {
-    std::string name = info.param.name;
-    std::erase(name, '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapesScreenshotTest, ::testing::ValuesIn(Screens()),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, '_');
+                             return name;
+                         });
 
 }  // namespace
