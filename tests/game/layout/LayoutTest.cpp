@@ -212,6 +212,12 @@ protected:
         const Json dump = DumpScene(host_.runtime(), {});
         ASSERT_NE(Window(GetParam().window), nullptr) << GetParam().name;
         const std::vector<LayoutItem> items = Items(*this, GetParam());
+        if (GetParam().activity) {
+            EXPECT_TRUE(
+                std::any_of(items.begin(), items.end(),
+                            [](const LayoutItem& item) { return item.kind == LayoutItem::Kind::Title; }))
+                << GetParam().name << " shows no instruction banner";
+        }
         const std::vector<std::string> faults = Faults(dump, items, GetParam().window);
         EXPECT_TRUE(faults.empty()) << GetParam().name << " at " << shape.name << moment << ":"
                                     << Joined(faults);
