@@ -84,8 +84,9 @@ bool Related(const std::string& a, const std::string& b) {
     return a == b || Within(a, b) || Within(b, a);
 }
 
-// The emoji of a background's art, from the art list the content build draws it from, as boxes on
-// the screen: the art covers the object's rectangle (scaled alike on both axes, centred, cropped).
+// The emoji of a scene's art, from the art list the content build draws it from, as boxes on the
+// screen: a background covers its rectangle (scaled alike on both axes, centred, cropped), other
+// art is stretched over it.
 struct Decoration {
     std::string name;
     Box box;
@@ -99,7 +100,7 @@ const Json& ArtList() {
     return art;
 }
 
-std::vector<Decoration> BackgroundArt(const std::string& sprite, const Box& shown) {
+std::vector<Decoration> ArtOf(const std::string& sprite, const Box& shown, bool cover) {
     std::vector<Decoration> out;
     const std::size_t slash = sprite.rfind('/');
     if (slash == std::string::npos || ArtList().is_discarded()) return out;
@@ -112,15 +113,17 @@ std::vector<Decoration> BackgroundArt(const std::string& sprite, const Box& show
             if (item.value("name", "") != name || !item.contains("layers")) continue;
             const float artW = item.value("width", 0.0f), artH = item.value("height", 0.0f);
             if (artW <= 0 || artH <= 0) return out;
-            const float scale = std::max(shown.w / artW, shown.h / artH);
+            const float sx = cover ? std::max(shown.w / artW, shown.h / artH) : shown.w / artW;
+            const float sy = cover ? sx : shown.h / artH;
             const float cx = shown.x + shown.w * 0.5f, cy = shown.y + shown.h * 0.5f;
             for (const Json& layer : item["layers"]) {
                 if (layer.value("kind", "emoji") != "emoji") continue;
                 // x and y run from the art's top left; the emoji is a square of `size` x height.
-                const float side = layer.value("size", 1.0f) * artH * scale;
-                const float ex = cx + (layer.value("x", 0.5f) * artW - artW * 0.5f) * scale;
-                const float ey = cy - (layer.value("y", 0.5f) * artH - artH * 0.5f) * scale;
-                out.push_back({layer.value("emoji", ""), {ex - side * 0.5f, ey - side * 0.5f, side, side}});
+                const float side = layer.value("size", 1.0f) * artH;
+                const float ex = cx + (layer.value("x", 0.5f) * artW - artW * 0.5f) * sx;
+                const float ey = cy - (layer.value("y", 0.5f) * artH - artH * 0.5f) * sy;
+                out.push_back({layer.value("emoji", ""),
+                               {ex - side * sx * 0.5f, ey - side * sy * 0.5f, side * sx, side * sy}});
             }
             return out;
         }
@@ -177,18 +180,23 @@ std::vector<std::string> Faults(const Json& dump, const std::vector<LayoutItem>&
         if (!e.shown || !e.box || !Related(e.key, windowEntry->key) || e.order < windowEntry->order) continue;
         const bool ofAPart = std::any_of(found.begin(), found.end(),
                                          [&e](const auto& part) { return Related(e.key, part.second->key); });
-        if (IsBackground(e.sprite)) {
-            for (const Decoration& d : BackgroundArt(e.sprite, *e.box))
+        // The art of a background, or of a seat that holds seats (an area): what it shows must
+        // not lie under what stands on it.
+        const bool background = IsBackground(e.sprite);
+        const bool seat = std::any_of(found.begin(), found.end(), [&e](const auto& part) {
+            return part.first->kind == LayoutItem::Kind::Seat && part.second->key == e.key;
+        });
+        if (background || seat) {
+            for (const Decoration& d : ArtOf(e.sprite, *e.box, background))
                 for (const auto& [item, part] : found)
-                    if (d.box.Overlaps(*part->box)) {
+                    if (Within(part->key, e.key) && d.box.Overlaps(*part->box)) {
                         std::ostringstream line;
                         line << "the " << d.name << " of " << e.sprite << " " << d.box << " lies under the "
                              << describe(*item) << " " << *part->box;
                         faults.push_back(line.str());
                     }
-            continue;
         }
-        if (ofAPart) continue;
+        if (background || ofAPart) continue;
         for (const auto& [item, part] : found)
             if (e.order > part->order && e.box->Overlaps(*part->box)) {
                 std::ostringstream line;

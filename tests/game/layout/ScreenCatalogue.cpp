@@ -194,6 +194,10 @@ void AddPieces(const Screen& screen, std::vector<LayoutItem>& out) {
             add(farm->_dragItem->ItemIamge->gameObject(), LayoutItem::Kind::Piece);
         add(farm->_Farm.Get(), LayoutItem::Kind::Seat);
         add(farm->_Wild.Get(), LayoutItem::Kind::Seat);
+        // The places in the areas where the sorted animals land.
+        for (const auto& row : farm->_listTableFarmOrWild)
+            if (const engine::GameObject* area = row->Kind == "Farm" ? farm->_Farm.Get() : farm->_Wild.Get())
+                add(area->Find(row->Res2D), LayoutItem::Kind::Seat);
     } else if (auto* listen = dynamic_cast<UIListenAndLookforController*>(window)) {
         if (listen->_GridObj)
             for (const auto& picture : listen->_GridObj->children())
