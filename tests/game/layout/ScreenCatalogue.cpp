@@ -36,10 +36,6 @@ ScreenFixture::ScreenFixture() {
     host_.Step();
 }
 
-ScreenFixture::~ScreenFixture() {
-    builtgame::ForgetGameState();
-}
-
 void PrintTo(const Screen& screen, std::ostream* os) {
     *os << screen.name;
 }

@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "BuiltGameFixture.h"
 
-class ScreenFixture : public ShellFixture {
+class ScreenFixture : public BuiltGameFixture {
 public:
     ScreenFixture();
-    ~ScreenFixture() override;
-    using ShellFixture::host_;
-    using ShellFixture::Window;
+    using BuiltGameFixture::host_;
+    using BuiltGameFixture::Window;
 };
 
 struct Screen {
