@@ -125,7 +125,9 @@ private:
             quad.source = image.sprite->rect;
             if (quad.source.z <= 0 || quad.source.w <= 0)
                 quad.source = {0, 0, quad.texture->width, quad.texture->height};
-            if (image.preserveAspect && quad.source.w > 0 && r.height > 0) {
+            if (image.cover && quad.source.w > 0 && r.height > 0 && r.width > 0) {
+                quad.source = CoverSource(quad.source, r.width / r.height);
+            } else if (image.preserveAspect && quad.source.w > 0 && r.height > 0) {
                 float aspect = quad.source.z / quad.source.w;
                 glm::vec2 size = r.width / r.height > aspect ? glm::vec2{r.height * aspect, r.height}
                                                              : glm::vec2{r.width, r.width / aspect};
@@ -136,6 +138,22 @@ private:
         if (image.type == Image::Type::Filled && !CropFill(image, r, quad.source)) return;
         quad.corners = ScreenCorners(image.transform(), r);
         items_.push_back({order, std::move(quad)});
+    }
+
+    // The centred part of the source with the rectangle's aspect: drawn over the whole rectangle,
+    // the picture is scaled alike on both axes and what overflows is left out.
+    static glm::vec4 CoverSource(glm::vec4 source, float rectAspect) {
+        const float aspect = source.z / source.w;
+        if (aspect > rectAspect) {
+            const float width = source.w * rectAspect;
+            source.x += (source.z - width) * 0.5f;
+            source.z = width;
+        } else {
+            const float height = source.z / rectAspect;
+            source.y += (source.w - height) * 0.5f;
+            source.w = height;
+        }
+        return source;
     }
 
     // Horizontal and vertical fills keep the filled share of the rectangle and of the source.

@@ -37,6 +37,7 @@ bool Image::ReadProperty(std::string_view key, const nlohmann::json& value, Asse
     if (key == "fillOrigin") return json::Read(value, fillOrigin);
     if (key == "fillClockwise") return json::Read(value, fillClockwise);
     if (key == "preserveAspect") return json::Read(value, preserveAspect);
+    if (key == "cover") return json::Read(value, cover);
     return Graphic::ReadProperty(key, value, assets);
 }
 

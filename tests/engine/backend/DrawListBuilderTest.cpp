@@ -96,6 +96,41 @@ TEST_F(DrawListBuilderTest, SpriteRegionAndHorizontalFillCropTheSource) {
     EXPECT_NEAR(q->corners[2].x - q->corners[0].x, 50, 0.5);
 }
 
+// A 16:9 background stretched over the screen, as the window roots show theirs.
+TEST_F(DrawListBuilderTest, CoverFillsEveryScreenShapeWithTheCentreOfTheSourceUndistorted) {
+    const struct {
+        int width, height;
+        glm::vec4 source;
+    } cases[] = {
+        {1920, 1080, {0, 0, 1920, 1080}},           // the art's own shape: all of it
+        {1440, 1080, {240, 0, 1440, 1080}},         // 4:3: the sides cropped
+        {2520, 1080, {0, 128.57f, 1920, 822.86f}},  // 21:9: top and bottom cropped
+        {800, 450, {0, 0, 1920, 1080}},
+    };
+    auto tex = std::make_shared<Texture2D>(1920, 1080, std::vector<std::uint8_t>(1920 * 1080 * 4, 255));
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = tex;
+    GameObject* bg = Box("Bg", host.canvas(), {0, 0}, {0, 0});
+    bg->rectTransform()->SetAnchorMin({0, 0});
+    bg->rectTransform()->SetAnchorMax({1, 1});
+    auto* img = bg->GetComponent<Image>();
+    img->sprite = sprite;
+    img->cover = true;
+    for (const auto& c : cases) {
+        host.SetScreenSize(c.width, c.height);
+        DrawList list = Build();
+        const auto* q = First<QuadCommand>(list);
+        ASSERT_NE(q, nullptr);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(q->source[i], c.source[i], 0.05f) << c.width << "x" << c.height;
+        // The whole screen is covered.
+        EXPECT_NEAR(q->corners[0].x, 0, 0.5);
+        EXPECT_NEAR(q->corners[0].y, 0, 0.5);
+        EXPECT_NEAR(q->corners[2].x, c.width, 0.5);
+        EXPECT_NEAR(q->corners[2].y, c.height, 0.5);
+    }
+}
+
 TEST_F(DrawListBuilderTest, TextSizeFollowsTheScreenScale) {
     host.SetScreenSize(960, 540);  // half the reference height: half-size pixels
     GameObject* label = GameObject::Create("Label", host.canvas(), true);

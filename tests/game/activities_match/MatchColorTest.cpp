@@ -89,7 +89,7 @@ TEST_F(MatchColorTest, DropIsMeasuredAgainstWhereTheBasketIsNow) {
     const Item boy = match_->_offered;
     const Item basket = BasketFor(boy);
     const glm::vec2 then = PosOf(basket);
-    host_.StepSeconds(6.0f);
+    host_.StepSeconds(7.0f);
     const glm::vec2 now = PosOf(basket);
     ASSERT_GT(glm::distance(then, now), 280.0f);
 

@@ -64,8 +64,10 @@ TEST_F(SeaTest, FiveSeatsInIdOrderPopUpAPointTwoSecondsApartThenTheLayoutsFreeze
     host_.StepSeconds(0.25f);
     EXPECT_FALSE(sea_->_listShapParent[0]->GetComponent<engine::LayoutGroup>()->enabled());
     EXPECT_FALSE(sea_->_listElementParent[0]->GetComponent<engine::LayoutGroup>()->enabled());
+    // Side by side, left to right, clear of one another (at 1080 high a canvas unit is a pixel).
+    const float seatWidth = sea_->_listShapObj[0]->rectTransform()->rect().width;
     for (int i = 1; i < 5; ++i)
-        EXPECT_GT(Screen(sea_->_listShapObj[i]).x - Screen(sea_->_listShapObj[i - 1]).x, 300.0f);
+        EXPECT_GT(Screen(sea_->_listShapObj[i]).x - Screen(sea_->_listShapObj[i - 1]).x, seatWidth);
 }
 
 TEST_F(SeaTest, RightDropHidesTheSeatAndTheCreatureSwimsToMoveDirTimesFifteen) {

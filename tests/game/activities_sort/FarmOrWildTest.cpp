@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -10,6 +11,22 @@
 #include "ui/UIManager.h"
 
 namespace {
+
+// The tables of cases below print as the names their cases are listed by.
+template <typename Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+template <typename Case>
+requires requires(const Case& c) {
+    c.kind;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.kind;
+}
 
 class FarmOrWildTest : public SortFixture {
 protected:

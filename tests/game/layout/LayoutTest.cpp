@@ -1,0 +1,355 @@
+// Every activity and window at 4:3, 16:9 and 21:9 and in a small window, read from the scene dump
+// as a tool outside the game sees it: each piece, seat, button and title lies whole on the screen
+// and clear of the others, nothing decorative (a picture of the window or of its background's
+// art) lies over one, and the balloon reward's praise stands clear of the activity's title.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ScreenCatalogue.h"
+#include "app/automation/SceneDump.h"
+#include "engine/assets/Asset.h"
+#include "engine/ui/Image.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    static Box From(const Json& rect) { return {rect[0], rect[1], rect[2], rect[3]}; }
+    // Touching edges and sub-pixel rounding are not an overlap.
+    bool Overlaps(const Box& o) const {
+        const float across = std::min(x + w, o.x + o.w) - std::max(x, o.x);
+        const float up = std::min(y + h, o.y + o.h) - std::max(y, o.y);
+        return across > 1.0f && up > 1.0f;
+    }
+    bool Inside(float width, float height) const {
+        return x >= -1.0f && y >= -1.0f && x + w <= width + 1.0f && y + h <= height + 1.0f;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+    return os << "[" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << "]";
+}
+
+// One object of the dump, keyed as LayoutItem keys are.
+struct Entry {
+    std::string path;
+    std::string key;
+    std::size_t order = 0;  // hierarchy order, which is the drawing order inside one window
+    std::optional<Box> box;
+    bool shown = false;  // active, with an enabled picture or text
+    std::string sprite;
+};
+
+std::vector<Entry> ReadDump(const Json& dump) {
+    std::vector<Entry> entries;
+    std::map<std::string, std::string> keyOfPath;  // the latest object of each path: parents come first
+    for (const Json& obj : dump["objects"]) {
+        Entry e;
+        e.path = obj["path"];
+        const std::string part = std::string(obj["name"]) + "#" + std::to_string(int(obj["siblingIndex"]));
+        const std::size_t slash = e.path.rfind('/');
+        e.key = slash == std::string::npos ? part : keyOfPath[e.path.substr(0, slash)] + "/" + part;
+        keyOfPath[e.path] = e.key;
+        e.order = entries.size();
+        if (obj.contains("screenRect") && obj["screenRect"].is_array()) e.box = Box::From(obj["screenRect"]);
+        const Json& names = obj["components"];
+        const Json& enabled = obj["componentsEnabled"];
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if ((names[i] == "Image" || names[i] == "Text") && enabled[i] == true) e.shown = true;
+        e.shown = e.shown && obj["activeInHierarchy"] == true;
+        if (obj.contains("sprite") && obj["sprite"].is_string()) e.sprite = obj["sprite"];
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+bool Within(const std::string& key, const std::string& ancestor) {
+    return key.size() > ancestor.size() && key.compare(0, ancestor.size(), ancestor) == 0 &&
+           key[ancestor.size()] == '/';
+}
+
+bool Related(const std::string& a, const std::string& b) {
+    return a == b || Within(a, b) || Within(b, a);
+}
+
+// The emoji of a scene's art, from the art list the content build draws it from, as boxes on the
+// screen: a background covers its rectangle (scaled alike on both axes, centred, cropped), other
+// art is stretched over it.
+struct Decoration {
+    std::string name;
+    Box box;
+};
+
+const Json& ArtList() {
+    static const Json art = [] {
+        std::ifstream in(std::filesystem::path(KIDS_SOURCE_DIR) / "content/art/art.json");
+        return Json::parse(in, nullptr, false);
+    }();
+    return art;
+}
+
+std::vector<Decoration> ArtOf(const std::string& sprite, const Box& shown, bool cover) {
+    std::vector<Decoration> out;
+    const std::size_t slash = sprite.rfind('/');
+    if (slash == std::string::npos || ArtList().is_discarded()) return out;
+    const std::string folder = sprite.substr(0, slash), name = sprite.substr(slash + 1);
+    for (const Json& group : ArtList()["folders"]) {
+        // Built-in pictures sit under "Resources/" in the art list.
+        const std::string in = group.value("folder", "");
+        if (in != folder && in != "Resources/" + folder) continue;
+        for (const Json& item : group["items"]) {
+            if (item.value("name", "") != name || !item.contains("layers")) continue;
+            const float artW = item.value("width", 0.0f), artH = item.value("height", 0.0f);
+            if (artW <= 0 || artH <= 0) return out;
+            const float sx = cover ? std::max(shown.w / artW, shown.h / artH) : shown.w / artW;
+            const float sy = cover ? sx : shown.h / artH;
+            const float cx = shown.x + shown.w * 0.5f, cy = shown.y + shown.h * 0.5f;
+            for (const Json& layer : item["layers"]) {
+                if (layer.value("kind", "emoji") != "emoji") continue;
+                // x and y run from the art's top left; the emoji is a square of `size` x height.
+                const float side = layer.value("size", 1.0f) * artH;
+                const float ex = cx + (layer.value("x", 0.5f) * artW - artW * 0.5f) * sx;
+                const float ey = cy - (layer.value("y", 0.5f) * artH - artH * 0.5f) * sy;
+                out.push_back({layer.value("emoji", ""),
+                               {ex - side * sx * 0.5f, ey - side * sy * 0.5f, side * sx, side * sy}});
+            }
+            return out;
+        }
+    }
+    return out;
+}
+
+bool IsBackground(const std::string& sprite) {
+    return sprite.rfind("UI/Common/bg_", 0) == 0 || sprite == "UI/Loading/loading_bg";
+}
+
+// What is wrong with the screen as the dump shows it, one line a fault.
+std::vector<std::string> Faults(const Json& dump, const std::vector<LayoutItem>& items,
+                                const std::string& window) {
+    std::vector<std::string> faults;
+    const std::vector<Entry> entries = ReadDump(dump);
+    const float width = dump["screen"]["width"], height = dump["screen"]["height"];
+    std::map<std::string, const Entry*> byKey;
+    for (const Entry& e : entries) byKey[e.key] = &e;
+    auto describe = [](const LayoutItem& item) { return std::string(KindName(item.kind)) + " " + item.path; };
+
+    std::vector<std::pair<const LayoutItem*, const Entry*>> found;
+    for (const LayoutItem& item : items) {
+        auto it = byKey.find(item.key);
+        if (it == byKey.end() || !it->second->box) {
+            faults.push_back("the " + describe(item) + " is not in the dump");
+            continue;
+        }
+        found.emplace_back(&item, it->second);
+        if (!it->second->box->Inside(width, height)) {
+            std::ostringstream line;
+            line << "the " << describe(item) << " " << *it->second->box << " leaves the screen " << width
+                 << "x" << height;
+            faults.push_back(line.str());
+        }
+    }
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (std::size_t j = i + 1; j < found.size(); ++j) {
+            const auto& [a, ea] = found[i];
+            const auto& [b, eb] = found[j];
+            if (Related(ea->key, eb->key) || !ea->box->Overlaps(*eb->box)) continue;
+            std::ostringstream line;
+            line << "the " << describe(*a) << " " << *ea->box << " overlaps the " << describe(*b) << " "
+                 << *eb->box;
+            faults.push_back(line.str());
+        }
+
+    // Pictures and texts of the window drawn after a part, over it, that belong to no part.
+    const Entry* windowEntry = nullptr;
+    for (const Entry& e : entries)
+        if (e.path == "Canvas/UIClone/" + window) windowEntry = &e;
+    if (!windowEntry) return faults;
+    for (const Entry& e : entries) {
+        if (!e.shown || !e.box || !Related(e.key, windowEntry->key) || e.order < windowEntry->order) continue;
+        const bool ofAPart = std::any_of(found.begin(), found.end(),
+                                         [&e](const auto& part) { return Related(e.key, part.second->key); });
+        // The art of a background, or of a seat that holds seats (an area): what it shows must
+        // not lie under what stands on it.
+        const bool background = IsBackground(e.sprite);
+        const bool seat = std::any_of(found.begin(), found.end(), [&e](const auto& part) {
+            return part.first->kind == LayoutItem::Kind::Seat && part.second->key == e.key;
+        });
+        if (background || seat) {
+            for (const Decoration& d : ArtOf(e.sprite, *e.box, background))
+                for (const auto& [item, part] : found)
+                    if (Within(part->key, e.key) && d.box.Overlaps(*part->box)) {
+                        std::ostringstream line;
+                        line << "the " << d.name << " of " << e.sprite << " " << d.box << " lies under the "
+                             << describe(*item) << " " << *part->box;
+                        faults.push_back(line.str());
+                    }
+        }
+        if (background || ofAPart) continue;
+        for (const auto& [item, part] : found)
+            if (e.order > part->order && e.box->Overlaps(*part->box)) {
+                std::ostringstream line;
+                line << e.path << " " << *e.box << " lies over the " << describe(*item) << " " << *part->box;
+                faults.push_back(line.str());
+            }
+    }
+    return faults;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += "\n  " + line;
+    return out;
+}
+
+class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Screen> {
+protected:
+    void ExpectClear(const ScreenShape& shape, const std::string& moment = {}) {
+        const Json dump = DumpScene(host_.runtime(), {});
+        ASSERT_NE(Window(GetParam().window), nullptr) << GetParam().name;
+        const std::vector<LayoutItem> items = Items(*this, GetParam());
+        if (GetParam().activity) {
+            EXPECT_TRUE(
+                std::any_of(items.begin(), items.end(),
+                            [](const LayoutItem& item) { return item.kind == LayoutItem::Kind::Title; }))
+                << GetParam().name << " shows no instruction banner";
+        }
+        const std::vector<std::string> faults = Faults(dump, items, GetParam().window);
+        EXPECT_TRUE(faults.empty()) << GetParam().name << " at " << shape.name << moment << ":"
+                                    << Joined(faults);
+    }
+};
+
+// Every background of the window fills the screen undistorted from art at least as large as the
+// reference screen.
+void ExpectBackgroundsCover(const engine::GameObject& obj, const std::string& screen) {
+    if (const auto* image = obj.GetComponent<engine::Image>();
+        image && image->sprite && IsBackground(image->sprite->resourcePath)) {
+        EXPECT_TRUE(image->cover) << screen << ": " << image->sprite->resourcePath << " is stretched";
+        ASSERT_TRUE(image->sprite->texture) << image->sprite->resourcePath;
+        EXPECT_GE(image->sprite->texture->width, 1920) << image->sprite->resourcePath;
+        EXPECT_GE(image->sprite->texture->height, 1080) << image->sprite->resourcePath;
+    }
+    for (const auto& child : obj.children()) ExpectBackgroundsCover(*child, screen);
+}
+
+// The wheel of the colour activity carries its baskets round: they are checked all the way round.
+void TurnWheel(ScreenFixture& f, float degrees) {
+    engine::GameObject* wheel = f.Window("UIMatchColor/Windmill/Wheel");
+    ASSERT_NE(wheel, nullptr);
+    wheel->transform().SetLocalEulerAngles({0.0f, 0.0f, degrees});
+    for (int i = 0; i < 3; ++i)
+        if (engine::GameObject* holder = f.Window("UIMatchColor/Windmill/Wheel/Basket_" + std::to_string(i)))
+            holder->transform().SetLocalEulerAngles({0.0f, 0.0f, -degrees});
+}
+
+TEST_P(LayoutTest, PartsLieWholeOnTheScreenClearOfOneAnotherAndOfDecorations) {
+    GetParam().show(*this);
+    if (const engine::GameObject* window = Window(GetParam().window))
+        ExpectBackgroundsCover(*window, GetParam().name);
+    const bool wheel = std::string(GetParam().window) == "UIMatchColor";
+    for (const ScreenShape& shape : kShapes) {
+        host_.SetScreenSize(shape.width, shape.height);
+        host_.Step();
+        if (!wheel) {
+            ExpectClear(shape);
+            continue;
+        }
+        for (int degrees = 0; degrees < 360; degrees += 30) {
+            TurnWheel(*this, static_cast<float>(degrees));
+            ExpectClear(shape, " with the wheel at " + std::to_string(degrees) + " degrees");
+        }
+    }
+}
+
+// The silhouettes lie on the opaque board: nothing behind it shows through them.
+TEST_F(ScreenFixture, AnimalSilhouettesLieOnTheirBoardOnEveryScreen) {
+    const Screen& animals = *std::find_if(Screens().begin(), Screens().end(), [](const Screen& s) {
+        return std::string(s.window) == "UIAnimalShap";
+    });
+    animals.show(*this);
+    const engine::GameObject* board = Window("UIAnimalShap/AnimalSeatUp/Board");
+    ASSERT_NE(board, nullptr);
+    const auto* panel = board->GetComponent<engine::Image>();
+    ASSERT_TRUE(panel && panel->sprite);
+    EXPECT_EQ(panel->sprite->resourcePath, "UI/Common/panel");
+    EXPECT_EQ(panel->color.a, 1.0f);
+    for (const ScreenShape& shape : kShapes) {
+        host_.SetScreenSize(shape.width, shape.height);
+        host_.Step();
+        const std::vector<Entry> entries = ReadDump(DumpScene(host_.runtime(), {}));
+        std::optional<Box> onBoard;
+        for (const Entry& e : entries)
+            if (e.path == "Canvas/UIClone/UIAnimalShap/AnimalSeatUp/Board") onBoard = e.box;
+        ASSERT_TRUE(onBoard);
+        // Clear of its rounded rim.
+        const float inset = onBoard->h * 0.04f;
+        const Box inner{onBoard->x + inset, onBoard->y + inset, onBoard->w - 2 * inset,
+                        onBoard->h - 2 * inset};
+        int silhouettes = 0;
+        for (const Entry& e : entries) {
+            if (e.path.rfind("Canvas/UIClone/UIAnimalShap/AnimalSeatUp/", 0) != 0 ||
+                e.path.find("_shadow") == std::string::npos)
+                continue;
+            ++silhouettes;
+            EXPECT_TRUE(e.box->x >= inner.x && e.box->y >= inner.y &&
+                        e.box->x + e.box->w <= inner.x + inner.w && e.box->y + e.box->h <= inner.y + inner.h)
+                << e.path << " " << *e.box << " is not on the board " << *onBoard << " at " << shape.name;
+        }
+        EXPECT_EQ(silhouettes, 12);
+    }
+}
+
+std::vector<Screen> Activities() {
+    std::vector<Screen> out;
+    for (const Screen& screen : Screens())
+        if (screen.activity) out.push_back(screen);
+    return out;
+}
+
+class RewardLayoutTest : public LayoutTest {};
+
+TEST_P(RewardLayoutTest, PraiseStandsClearOfTheActivityTitleOnEveryScreen) {
+    GetParam().show(*this);
+    ShowReward(*this);
+    const std::string title = "Canvas/UIClone/" + std::string(GetParam().window) + "/Title";
+    const std::string praise = "Canvas/UIClone/UIFlyBalloon/Praise";
+    for (const ScreenShape& shape : kShapes) {
+        host_.SetScreenSize(shape.width, shape.height);
+        host_.Step();
+        const std::vector<Entry> entries = ReadDump(DumpScene(host_.runtime(), {}));
+        auto boxOf = [&entries](const std::string& path) -> std::optional<Box> {
+            for (const Entry& e : entries)
+                if (e.path == path) return e.box;
+            return std::nullopt;
+        };
+        const std::optional<Box> t = boxOf(title), p = boxOf(praise);
+        ASSERT_TRUE(t && p) << GetParam().name << " at " << shape.name;
+        EXPECT_TRUE(p->Inside(static_cast<float>(shape.width), static_cast<float>(shape.height)))
+            << "the praise " << *p << " at " << shape.name;
+        EXPECT_FALSE(p->Overlaps(*t)) << GetParam().name << " at " << shape.name << ": the praise " << *p
+                                      << " overlaps the title " << *t;
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Screen>& info) {
+    std::string name = info.param.name;
+    std::erase(name, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, ::testing::ValuesIn(Screens()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Activities, RewardLayoutTest, ::testing::ValuesIn(Activities()), CaseName);
+
+}  // namespace
