@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "GameContent.h"
+#include "BuiltGame.h"
 #include "core/GameManager.h"
 #include "engine/core/Prefs.h"
 #include "resources/InstalledBundles.h"
@@ -82,7 +82,7 @@ void Inflict(const fs::path& file, Damage damage) {
 
 // Every bundle the packaged version file lists.
 std::vector<std::string> ListedBundles() {
-    const std::string text = ReadFile(gamecontent::AppDir() / "Resources" / "versionfile" / "Version.txt");
+    const std::string text = ReadFile(builtgame::AppDir() / "Resources" / "versionfile" / "Version.txt");
     std::vector<std::string> keys;
     const nlohmann::json file = nlohmann::json::parse(text);  // kept: items() borrows it
     for (const auto& [group, item] : file["ResGroups"].items())
@@ -92,15 +92,25 @@ std::vector<std::string> ListedBundles() {
 
 class DamageTest : public ::testing::TestWithParam<DamageCase> {
 protected:
-    DamageTest() { gamecontent::UseBuiltContent(host_); }
-    ~DamageTest() override { gamecontent::ResetGameState(); }
+    DamageTest() {
+        builtgame::UseBuiltContent(host_);
+        ResetGameState();
+        builtgame::AddWindowParent();
+    }
+    ~DamageTest() override { ResetGameState(); }
+
+    // Forgets windows, tables, cached assets and bundles, and re-reads the packaged version file.
+    static void ResetGameState() {
+        builtgame::ForgetGameState();
+        VersionManager::Instance().InitImmediately();
+    }
 
     fs::path Prefs() const { return host_.dataDir() / "prefs.json"; }
     fs::path PathOf(const std::string& file) const {
-        return file == "prefs.json" ? Prefs() : gamecontent::DownloadDir() / file;
+        return file == "prefs.json" ? Prefs() : builtgame::DownloadDir() / file;
     }
     void InstallCompleteDataFolder() {
-        gamecontent::InstallPackagedBundles();
+        builtgame::InstallPackagedBundles();
         ASSERT_TRUE(VersionManager::Instance().SaveInitialVersionFileToDownloadPath());
         engine::Prefs::SetInt(UIMsgProtectionController::kPrivacyKey, 1);
     }
@@ -121,9 +131,8 @@ TEST_P(DamageTest, ANormalStartEndsPlayableOrWithAMessageBox) {
     engine::Prefs::Open(Prefs().string());  // as a new start reads it
 
     engine::GameObject::Create("GameDriver")->AddComponent<GameDriver>();
-    ASSERT_TRUE(gamecontent::RunUntil(host_, [this] { return Games() != nullptr; }))
-        << "the loading is stuck";
-    ASSERT_TRUE(gamecontent::RunUntil(
+    ASSERT_TRUE(builtgame::RunUntil(host_, [this] { return Games() != nullptr; })) << "the loading is stuck";
+    ASSERT_TRUE(builtgame::RunUntil(
         host_, [] { return !UIManager::Instance().WindowNames().empty(); }, 120))
         << "nothing is shown";
     const auto windows = UIManager::Instance().WindowNames();
@@ -135,14 +144,13 @@ TEST_P(DamageTest, ANormalStartEndsPlayableOrWithAMessageBox) {
     for (const std::string& key : bundles) {
         std::vector<std::string> loaded;
         EXPECT_TRUE(ResourcesManager::Instance().LoadBundle(key, loaded, 0) || BoxShown()) << key;
-        EXPECT_TRUE(ReadFile(gamecontent::DownloadDir() / key) ==
-                        ReadFile(gamecontent::PackagedDir() / key) ||
+        EXPECT_TRUE(ReadFile(builtgame::DownloadDir() / key) == ReadFile(builtgame::PackagedDir() / key) ||
                     BoxShown())
             << key;
     }
     EXPECT_FALSE(BoxShown()) << "every file here has a good packaged copy to repair it from";
     EXPECT_EQ(ReadFile(PathOf("pathfileother.json")),
-              ReadFile(gamecontent::PackagedDir() / "pathfileother.json"));
+              ReadFile(builtgame::PackagedDir() / "pathfileother.json"));
 
     if (std::string(GetParam().file) == "prefs.json") {
         // The consent is asked again; what the file held is kept aside or left where it was.
@@ -158,15 +166,15 @@ TEST_P(DamageTest, ANormalStartEndsPlayableOrWithAMessageBox) {
 
 TEST_F(DamageTest, ABundleWithNoGoodCopyIsMarkedForTheUpdateAndToldOnce) {
     InstallCompleteDataFolder();
-    gamecontent::InjectMessageBoxStandIn();
+    builtgame::InjectMessageBoxStandIn();
     // As after an update the packaged folder does not have: neither copy matches the entry.
-    const fs::path versionFile = gamecontent::DownloadDir() / "Version.txt";
+    const fs::path versionFile = builtgame::DownloadDir() / "Version.txt";
     auto saved = nlohmann::ordered_json::parse(ReadFile(versionFile));
     saved["ResGroups"]["Main"]["AssetBundles"]["config.ab"]["Crc"] = 12345;
     std::ofstream(versionFile, std::ios::trunc) << saved.dump();
 
     engine::GameObject::Create("GameDriver")->AddComponent<GameDriver>();
-    ASSERT_TRUE(gamecontent::RunUntil(host_, [this] { return BoxShown(); }));
+    ASSERT_TRUE(builtgame::RunUntil(host_, [this] { return BoxShown(); }));
     EXPECT_FALSE(InstalledBundles::ReadChecked("config.ab").has_value());
     host_.Step(3);
     const auto names = UIManager::Instance().WindowNames();

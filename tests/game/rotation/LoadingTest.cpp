@@ -163,7 +163,7 @@ protected:
         const fs::path packaged = app_ / "StreamingAssets" / "android";
         for (const fs::path& file : PackagedFiles()) {
             fs::create_directories((packaged / file).parent_path());
-            fs::create_symlink(file == broken ? app_ / "nowhere" : gamecontent::PackagedDir() / file,
+            fs::create_symlink(file == broken ? app_ / "nowhere" : builtgame::PackagedDir() / file,
                                packaged / file);
         }
         engine::Application::SetDataPath(app_.string());
@@ -318,12 +318,12 @@ INSTANTIATE_TEST_SUITE_P(Blocked, UnwritableCopyTest,
                          });
 
 TEST_F(LoadingTest, APackagedBundleThatCannotBeReadIsACopyFailure) {
-    gamecontent::InjectMessageBoxStandIn();
+    builtgame::InjectMessageBoxStandIn();
     PackageWithUnreadable("config.ab");
     StartGame();
-    ASSERT_TRUE(gamecontent::RunUntil(
+    ASSERT_TRUE(builtgame::RunUntil(
         host_, [] { return UIManager::Instance().GetOpenedWindow<UIMsgBoxController>(); }));
-    gamecontent::RunUntil(
+    builtgame::RunUntil(
         host_, [] { return false; }, 30);
     EXPECT_FALSE(fs::exists(VersionTxt()));
     EXPECT_EQ(Games(), nullptr);
@@ -341,20 +341,20 @@ TEST_F(LoadingTest, EmptyingTheDownloadFolderNeverFollowsALinkOutOfIt) {
     std::ofstream(outside / "keep.txt") << "not the game's";
     std::ofstream(outside / "deep" / "keep.txt") << "not the game's";
     // The download folder itself a link out, and a link out inside the real one of a second run.
-    fs::create_directories(gamecontent::DownloadDir().parent_path());
-    fs::create_directory_symlink(outside, gamecontent::DownloadDir());
+    fs::create_directories(builtgame::DownloadDir().parent_path());
+    fs::create_directory_symlink(outside, builtgame::DownloadDir());
     StartGame();
     ASSERT_TRUE(RunUntilLoaded());
     host_.StepSeconds(1.2f);
     StopGame();
-    EXPECT_FALSE(fs::is_symlink(gamecontent::DownloadDir()));
+    EXPECT_FALSE(fs::is_symlink(builtgame::DownloadDir()));
     ExpectEverythingCopied();
 
-    fs::create_directory_symlink(outside / "deep", gamecontent::DownloadDir() / "linked");
+    fs::create_directory_symlink(outside / "deep", builtgame::DownloadDir() / "linked");
     PackageVersion("v9_9_9");
     StartGame();
     ASSERT_TRUE(RunUntilLoaded());
-    EXPECT_FALSE(fs::exists(fs::symlink_status(gamecontent::DownloadDir() / "linked")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(builtgame::DownloadDir() / "linked")));
     EXPECT_TRUE(fs::is_regular_file(outside / "keep.txt"));
     EXPECT_TRUE(fs::is_regular_file(outside / "deep" / "keep.txt"));
 }
