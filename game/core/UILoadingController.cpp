@@ -329,14 +329,17 @@ engine::Routine UILoadingController::PreloadMainScreen() {
         if (auto request = bundle->LoadAssetAsync(key.substr(cut + 1), engine::AssetType::Sprite))
             _preloads.push_back(std::move(request));
     }
+    // The music does not wait for the pictures: when the second passes faster than they decode
+    // (a headless run), the frame that opens the main screen need not load it as well.
+    co_await engine::NextFrame{};
+    resources.LoadResource<engine::AudioClip>(kMainMusic);
     for (;;) {
         std::erase_if(_preloads, [](const auto& request) { return request->IsDone(); });
         if (_preloads.empty()) break;
         co_await engine::NextFrame{};
     }
+    // The template takes its pictures from the cache as it is read, so it comes after them.
     resources.LoadResource<engine::Template>(kMainWindow);
-    co_await engine::NextFrame{};
-    resources.LoadResource<engine::AudioClip>(kMainMusic);
 }
 
 void UILoadingController::FinishPreload() {
