@@ -147,48 +147,63 @@ bool DecodePngFast(const std::uint8_t* data, std::size_t size, int& width, int& 
     if (!header || packed.empty()) return false;
     const std::size_t rowBytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(channels);
     const std::size_t rawSize = (rowBytes + 1) * h;
-    const auto raw = std::make_unique_for_overwrite<std::uint8_t[]>(rawSize);  // inflated over whole
+    // Four channels are inflated straight into the picture and closed up in place: a fresh
+    // buffer of the size of a full-screen picture costs more in page faults than the decoding.
+    std::vector<std::uint8_t> out;
+    std::unique_ptr<std::uint8_t[]> separate;
+    std::uint8_t* raw = nullptr;
+    if (channels == 4) {
+        out.resize(rawSize);
+        raw = out.data();
+    } else {
+        separate = std::make_unique_for_overwrite<std::uint8_t[]>(rawSize);
+        raw = separate.get();
+    }
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
     std::size_t got = 0;
-    if (!inflater || libdeflate_zlib_decompress(inflater.get(), packed.data(), packed.size(), raw.get(), rawSize,
-                                                &got) != LIBDEFLATE_SUCCESS ||
+    if (!inflater ||
+        libdeflate_zlib_decompress(inflater.get(), packed.data(), packed.size(), raw, rawSize, &got) !=
+            LIBDEFLATE_SUCCESS ||
         got != rawSize)
         return false;
     const std::vector<std::uint8_t> zeros(rowBytes, 0);
     const std::uint8_t* prior = zeros.data();
     for (std::uint32_t y = 0; y < h; ++y) {
-        std::uint8_t* line = raw.get() + static_cast<std::size_t>(y) * (rowBytes + 1);
+        std::uint8_t* line = raw + static_cast<std::size_t>(y) * (rowBytes + 1);
         if (!Unfilter(line[0], line + 1, prior, rowBytes, channels)) return false;
         prior = line + 1;
     }
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
-    std::uint8_t* o = out.data();
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const std::uint8_t* p = raw.get() + static_cast<std::size_t>(y) * (rowBytes + 1) + 1;
-        switch (channels) {
-            case 4:
-                std::memcpy(o, p, rowBytes);
-                o += rowBytes;
-                break;
-            case 3:
-                for (std::uint32_t x = 0; x < w; ++x, p += 3, o += 4) {
-                    o[0] = p[0];
-                    o[1] = p[1];
-                    o[2] = p[2];
-                    o[3] = 255;
-                }
-                break;
-            case 2:
-                for (std::uint32_t x = 0; x < w; ++x, p += 2, o += 4) {
-                    o[0] = o[1] = o[2] = p[0];
-                    o[3] = p[1];
-                }
-                break;
-            default:
-                for (std::uint32_t x = 0; x < w; ++x, ++p, o += 4) {
-                    o[0] = o[1] = o[2] = p[0];
-                    o[3] = 255;
-                }
+    if (channels == 4) {
+        for (std::uint32_t y = 0; y < h; ++y)
+            std::memmove(raw + static_cast<std::size_t>(y) * rowBytes, raw + static_cast<std::size_t>(y) * (rowBytes + 1) + 1,
+                         rowBytes);
+        out.resize(rowBytes * h);
+    } else {
+        out.resize(static_cast<std::size_t>(w) * h * 4);
+        std::uint8_t* o = out.data();
+        for (std::uint32_t y = 0; y < h; ++y) {
+            const std::uint8_t* p = raw + static_cast<std::size_t>(y) * (rowBytes + 1) + 1;
+            switch (channels) {
+                case 3:
+                    for (std::uint32_t x = 0; x < w; ++x, p += 3, o += 4) {
+                        o[0] = p[0];
+                        o[1] = p[1];
+                        o[2] = p[2];
+                        o[3] = 255;
+                    }
+                    break;
+                case 2:
+                    for (std::uint32_t x = 0; x < w; ++x, p += 2, o += 4) {
+                        o[0] = o[1] = o[2] = p[0];
+                        o[3] = p[1];
+                    }
+                    break;
+                default:
+                    for (std::uint32_t x = 0; x < w; ++x, ++p, o += 4) {
+                        o[0] = o[1] = o[2] = p[0];
+                        o[3] = 255;
+                    }
+            }
         }
     }
     width = static_cast<int>(w);
