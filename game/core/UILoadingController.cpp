@@ -21,6 +21,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/WeakCall.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
@@ -333,9 +334,15 @@ engine::Routine UILoadingController::PreloadMainScreen() {
     // (a headless run), the frame that opens the main screen need not load it as well.
     co_await engine::NextFrame{};
     resources.LoadResource<engine::AudioClip>(kMainMusic);
-    for (;;) {
-        std::erase_if(_preloads, [](const auto& request) { return request->IsDone(); });
-        if (_preloads.empty()) break;
+    // Each picture, once decoded, is handed to the window to upload, one a frame.
+    while (!_preloads.empty()) {
+        const auto done = std::find_if(_preloads.begin(), _preloads.end(), [](const auto& r) { return r->IsDone(); });
+        if (done != _preloads.end()) {
+            const auto sprite = std::dynamic_pointer_cast<engine::Sprite>((*done)->asset());
+            _preloads.erase(done);
+            if (engine::Runtime* runtime = engine::Runtime::Current(); runtime && sprite)
+                runtime->platform().Prepare(sprite->texture);
+        }
         co_await engine::NextFrame{};
     }
     // The template takes its pictures from the cache as it is read, so it comes after them.

@@ -3,8 +3,8 @@
 // file and then the version file into the download folder; then it loads the tables, the
 // player data and audio, adds the activity rotation and one second later hands over to the
 // consent flow and removes itself. That second is spent making the main screen ready (its
-// template, its pictures decoded in the background, its music), one piece a frame, so the frame
-// that opens it has only to clone it.
+// template, its pictures decoded in the background and then uploaded to the window, its music),
+// one piece a frame, so the frame that opens it has only to clone it.
 //
 //   UILoadingController::Open();   // GameEntrance::Init, once the driver's first modules exist
 //

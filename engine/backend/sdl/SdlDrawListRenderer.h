@@ -46,6 +46,10 @@ public:
     SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
 
     void Render(const DrawList& list);
+    // Uploads a picture ahead of the frame that first draws it.
+    void Prepare(const std::shared_ptr<Texture2D>& texture) {
+        if (texture) textures_.Get(texture);
+    }
 
     const SdlTextureCache& textures() const { return textures_; }
     const SdlTextCache& texts() const { return texts_; }

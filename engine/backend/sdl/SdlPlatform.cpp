@@ -167,6 +167,10 @@ void SdlPlatform::Present(Runtime&) {
     ++presented_;
 }
 
+void SdlPlatform::Prepare(const std::shared_ptr<Texture2D>& texture) {
+    drawer_->Prepare(texture);
+}
+
 RgbaImage SdlPlatform::RenderFrame() {
     drawer_->Render(CurrentList());
     shown_.reset();  // the back buffer now differs from what was presented
