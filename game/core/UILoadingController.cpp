@@ -338,10 +338,8 @@ engine::Routine UILoadingController::PreloadMainScreen() {
     while (!_preloads.empty()) {
         const auto done = std::find_if(_preloads.begin(), _preloads.end(), [](const auto& r) { return r->IsDone(); });
         if (done != _preloads.end()) {
-            const auto sprite = std::dynamic_pointer_cast<engine::Sprite>((*done)->asset());
+            PrepareForWindow(**done);
             _preloads.erase(done);
-            if (engine::Runtime* runtime = engine::Runtime::Current(); runtime && sprite)
-                runtime->platform().Prepare(sprite->texture);
         }
         co_await engine::NextFrame{};
     }
@@ -350,8 +348,17 @@ engine::Routine UILoadingController::PreloadMainScreen() {
 }
 
 void UILoadingController::FinishPreload() {
-    for (const auto& request : _preloads) request->Wait();
+    for (const auto& request : _preloads) {
+        request->Wait();
+        PrepareForWindow(*request);
+    }
     _preloads.clear();
+}
+
+void UILoadingController::PrepareForWindow(const engine::AssetLoadRequest& request) {
+    const auto sprite = std::dynamic_pointer_cast<engine::Sprite>(request.asset());
+    if (engine::Runtime* runtime = engine::Runtime::Current(); runtime && sprite)
+        runtime->platform().Prepare(sprite->texture);
 }
 
 void UILoadingController::ShowProgress(int arrived, int total) {

@@ -59,8 +59,10 @@ public:
     // and the audio take them from, the pictures decoded on worker threads meanwhile.
     engine::Routine PreloadMainScreen();
     // Waits for the pictures still being decoded (none in a window: a second is plenty), so the
-    // main screen finds them all ready.
+    // main screen finds them all ready, and hands them to the platform.
     void FinishPreload();
+    // Hands a decoded picture to the platform to upload before its first frame.
+    static void PrepareForWindow(const engine::AssetLoadRequest& request);
 
     // Runs the copy again after a failure (the retry of the message box and of "ErrorPanel").
     void RetryCopy();
