@@ -147,6 +147,9 @@ bool DecodePngFast(const std::uint8_t* data, std::size_t size, int& width, int& 
     if (!header || packed.empty()) return false;
     const std::size_t rowBytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(channels);
     const std::size_t rawSize = (rowBytes + 1) * h;
+    // Deflate cannot expand more than about 1032 times: a header claiming more lies, and the
+    // picture it asks for is not allocated.
+    if (rawSize / 1032 > packed.size() + 1) return false;
     // Four channels are inflated straight into the picture and closed up in place: a fresh
     // buffer of the size of a full-screen picture costs more in page faults than the decoding.
     std::vector<std::uint8_t> out;

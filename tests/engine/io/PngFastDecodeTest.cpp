@@ -55,7 +55,11 @@ TEST(PngFastDecode, DamagedOrOtherDataIsLeftAlone) {
     flipped[flipped.size() / 2] ^= 0xff;  // inside the compressed pixels
     Bytes badLength = png;
     badLength[8] = 0x7f;  // the header chunk claims to run past the end
-    const Bytes cases[] = {Bytes(png.begin(), png.begin() + png.size() / 2), flipped, badLength,
+    Bytes huge = png;
+    huge[16] = huge[20] = 0;  // 16384 x 16384 claimed for a few hundred bytes of pixels
+    huge[17] = huge[21] = 0x40;
+    huge[18] = huge[19] = huge[22] = huge[23] = 0;
+    const Bytes cases[] = {Bytes(png.begin(), png.begin() + png.size() / 2), flipped, badLength, huge,
                            Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, Bytes{}};
     for (const Bytes& bytes : cases) {
         int w = -1, h = -1;
