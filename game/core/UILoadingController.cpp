@@ -51,6 +51,8 @@ namespace {
 constexpr float kHandOverSeconds = 1.0f;
 constexpr const char* kMainWindow = "UI/Remote/Prefabs/UIMain/UIMain";
 constexpr const char* kMainMusic = "Audio/MainBgm";
+// Frames of the loading second after which the music is loaded even while pictures still decode.
+constexpr int kMusicLatestFrame = 40;
 
 // The sprite paths a template names ("sprite" members and "sprites" lists), in any object.
 void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
@@ -330,17 +332,24 @@ engine::Routine UILoadingController::PreloadMainScreen() {
         if (auto request = bundle->LoadAssetAsync(key.substr(cut + 1), engine::AssetType::Sprite))
             _preloads.push_back(std::move(request));
     }
-    // The music does not wait for the pictures: when the second passes faster than they decode
-    // (a headless run), the frame that opens the main screen need not load it as well.
-    co_await engine::NextFrame{};
-    resources.LoadResource<engine::AudioClip>(kMainMusic);
-    // Each picture, once decoded, is handed to the window to upload, one a frame.
-    while (!_preloads.empty()) {
+    // Each picture, once decoded, is handed to the window to upload, one a frame. The music comes
+    // after them, so that its frame does not share the cores with the decoders, but no later than
+    // most of the second: where the second passes faster than the decoders (a headless run), the
+    // frame that opens the main screen must not load it as well.
+    bool musicLoaded = false;
+    for (int frame = 0; !_preloads.empty(); ++frame) {
         const auto done = std::find_if(_preloads.begin(), _preloads.end(), [](const auto& r) { return r->IsDone(); });
         if (done != _preloads.end()) {
             PrepareForWindow(**done);
             _preloads.erase(done);
+        } else if (!musicLoaded && frame >= kMusicLatestFrame) {
+            resources.LoadResource<engine::AudioClip>(kMainMusic);
+            musicLoaded = true;
         }
+        co_await engine::NextFrame{};
+    }
+    if (!musicLoaded) {
+        resources.LoadResource<engine::AudioClip>(kMainMusic);
         co_await engine::NextFrame{};
     }
     // The template takes its pictures from the cache as it is read, so it comes after them.
