@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/StartScene.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -46,6 +47,7 @@ T* ComponentAt(engine::GameObject& scene, std::string_view path) {
 }  // namespace
 
 void SetupDemoScene(const AppOptions&) {
+    BuildStartSceneRoots();
     auto demo = engine::BuiltinResources::Load<engine::Template>("Demo/DemoScene");
     if (!demo) {
         engine::Log::Error("Demo scene: Resources/Demo/DemoScene.json cannot be loaded");

@@ -1,6 +1,6 @@
-// GameScene: the start scene of the game: the object "GameDriver" with the GameDriver behaviour,
-// added after the scene roots RunApp makes, since the driver binds the window parent
-// "Canvas/UIClone" when it wakes. Its first frame boots the game (modules, then the loading window).
+// GameScene: the start scene of the game (BuildStartScene: the scene roots, then the object
+// "GameDriver", whose first frame boots the game), plus what the command line asks for: another
+// resource server, the developer console and its hooks.
 //
 //   return RunApp(options, SetupGameScene);
 #pragma once

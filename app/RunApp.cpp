@@ -14,15 +14,10 @@
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/IoModule.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
 #include "ui/WindowCommands.h"
 
@@ -74,19 +69,6 @@ void EmptyFolder(const std::filesystem::path& folder) {
     }
 }
 
-void MakeSceneRoots() {
-    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-    camera->transform().SetPosition({0.0f, 0.0f, engine::Camera::kDefaultZ});
-    camera->AddComponent<engine::Camera>();
-    engine::GameObject* canvas = engine::GameObject::Create("Canvas", nullptr, true);
-    canvas->AddComponent<engine::Canvas>();
-    engine::GameObject* uiClone = engine::GameObject::Create("UIClone", canvas, true);
-    uiClone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
-    uiClone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
-    uiClone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-}
-
 }  // namespace
 
 int RunApp(const AppOptions& options, const SceneSetup& setup) {
@@ -119,7 +101,6 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
         engine::RegisterIoComponents();
         engine::InstallIoPhases(runtime);
         if (options.seed) engine::Random::Seed(*options.seed);
-        MakeSceneRoots();
         if (setup) setup(options);
         std::unique_ptr<AutoplayHook> autoplay =
             AutoplayHook::Start(options, backend->input.setPointer, backend->input.pressBack);

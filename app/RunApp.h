@@ -1,13 +1,12 @@
 // RunApp: the frame loop of `kidsgame`: makes the runtime with the backend the options ask for
-// (SDL window and SDL_mixer, or headless with the recording audio backend), lays out the scene
-// roots every start scene has, lets `setup` add the rest, and runs frames until quit, the frame
-// limit or the end of the input script.
+// (SDL window and SDL_mixer, or headless with the recording audio backend), lets `setup` build
+// the scene, and runs frames until quit, the frame limit or the end of the input script.
 //
 //   return RunApp(options, SetupGameScene);
 //
-// The roots made before `setup` runs: "Main Camera" (Camera), "Canvas" (Canvas) with an empty
-// "Canvas/UIClone" for windows, and "EventSystem" (EventSystem). The UI and I/O components are
-// registered and their frame phases installed (web requests and audio advance inside the frame).
+// The UI and I/O components are registered and their frame phases installed (web requests and
+// audio advance inside the frame) before `setup` runs; the scene's roots are the start scene's
+// (BuildStartScene in game/core/StartScene.h).
 #pragma once
 
 #include <functional>

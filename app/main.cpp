@@ -4,11 +4,16 @@
 #include "app/DemoScene.h"
 #include "app/GameScene.h"
 #include "app/RunApp.h"
+#include "core/StartScene.h"
 #include "effects/EffectGallery.h"
 
 int main(int argc, char** argv) {
     AppOptions options;
     if (auto exit = ParseCommandLine(argc, argv, options)) return *exit;
-    if (options.gallery) return RunApp(options, [](const AppOptions&) { EffectGallery::Open(); });
+    if (options.gallery)
+        return RunApp(options, [](const AppOptions&) {
+            BuildStartSceneRoots();
+            EffectGallery::Open();
+        });
     return RunApp(options, options.demo ? SceneSetup(SetupDemoScene) : SceneSetup(SetupGameScene));
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything (engine, game, tools, content) with one preset and runs its tests.
+# Builds everything (engine, game, tools, content) with one preset and runs its tests, then its
+# screenshots step: the tests that draw the windows into <build>/screenshots for people to look at.
 #   bash scripts/test.sh            the default preset
 #   bash scripts/test.sh asan       the sanitizer preset
 set -euo pipefail
@@ -12,3 +13,4 @@ cmake --preset "$preset" -DKIDS_WERROR="$werror"
 cmake --build --preset "$preset" -j "$(nproc)"
 # As many tests side by side as the machine has cores.
 ctest --preset "$preset" -j "$(nproc)"
+ctest --preset "$preset-screenshots" -j "$(nproc)"

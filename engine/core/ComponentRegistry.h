@@ -1,16 +1,13 @@
 // ComponentRegistry: class name -> factory, so that templates and AddComponent("Image") can make
-// components by name. One registration line per class:
+// components by name. Each library registers its classes from one explicit function that the
+// executable (or the start scene) calls at start-up, one line per class:
 //
-//   KIDS_REGISTER_COMPONENT(UIMainController);                  // in UIMainController.cpp
-//   KIDS_REGISTER_COMPONENT_AS(engine::Image, "Image");         // a qualified class
-//   engine::ComponentRegistry::Register<engine::Image>("Image"); // inside a function
+//   void RegisterUiComponents() { engine::ComponentRegistry::Register<engine::Image>("Image"); ... }
 //
-// A static library drops object files nothing refers to, and with them any registration line at
-// namespace scope. Libraries whose classes are only ever made by name therefore register from one
-// explicit function (engine::RegisterUiComponents(), a game's RegisterControllers()...) that the
-// executable calls at start-up; the macros are for classes linked in anyway. Registering a name
-// again with the same class is harmless; with another class the later one wins (warning).
-// Component::TypeName() is the registered name: a class has that one name everywhere.
+// (A static library drops object files nothing refers to, and with them any registration made by
+// a static initialiser.) Registering a name again with the same class is harmless; with another
+// class the later one wins (warning). Component::TypeName() is the registered name: a class has
+// that one name everywhere.
 #pragma once
 
 #include <functional>
@@ -44,10 +41,3 @@ public:
 };
 
 }  // namespace engine
-
-#define KIDS_REGISTER_COMPONENT_CONCAT2(a, b) a##b
-#define KIDS_REGISTER_COMPONENT_CONCAT(a, b) KIDS_REGISTER_COMPONENT_CONCAT2(a, b)
-#define KIDS_REGISTER_COMPONENT_AS(Class, Name)                                                    \
-    [[maybe_unused]] static const bool KIDS_REGISTER_COMPONENT_CONCAT(kidsRegistered_, __LINE__) = \
-        ::engine::ComponentRegistry::Register<Class>(Name)
-#define KIDS_REGISTER_COMPONENT(Class) KIDS_REGISTER_COMPONENT_AS(Class, #Class)

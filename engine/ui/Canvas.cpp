@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WeakCall.h"
 #include "engine/template/JsonRead.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -63,11 +64,13 @@ void Canvas::OnEnable() {
     UpdateRootRect();
     runtime_ = Runtime::Current();
     if (!runtime_) return;
-    phaseCallback_ = runtime_->AddPhaseCallback(FramePhase::Layout, [self = Ref<Canvas>(this)] {
-        if (!self || !self->isRootCanvas()) return;
-        self->UpdateRootRect();
-        LayoutGroup::LayoutUnder(*self->gameObject());
-    });
+    phaseCallback_ = runtime_->AddPhaseCallback(FramePhase::Layout, WeakCall(this, &Canvas::LayOut));
+}
+
+void Canvas::LayOut() {
+    if (!isRootCanvas()) return;
+    UpdateRootRect();
+    LayoutGroup::LayoutUnder(*gameObject());
 }
 
 void Canvas::OnDisable() {

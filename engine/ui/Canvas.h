@@ -49,6 +49,8 @@ public:
 
 private:
     Canvas* ParentCanvas() const;
+    // The Layout phase: a root canvas sizes itself and lays out the groups under it.
+    void LayOut();
 
     Runtime* runtime_ = nullptr;  // where the Layout callback is registered
     int phaseCallback_ = 0;

@@ -1,9 +1,5 @@
 #include "activities/UIAnimalShapController.h"
 
-#include "engine/core/ComponentRegistry.h"
-
-KIDS_REGISTER_COMPONENT(UIAnimalShapController);
-
 void UIAnimalShapController::RightDrop(const Item& picture, const Item&, engine::GameObject& landing,
                                        int placement) {
     const glm::vec3 target = landing.transform().position();

@@ -2,9 +2,6 @@
 
 #include "activities/ActivityGrid.h"
 #include "audio/AudioManager.h"
-#include "engine/core/ComponentRegistry.h"
-
-KIDS_REGISTER_COMPONENT(UIDuckController);
 
 void UIDuckController::RightDrop(const Item& duck, const Item& seat, engine::GameObject& landing,
                                  int placement) {

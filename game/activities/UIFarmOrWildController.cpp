@@ -9,7 +9,6 @@
 #include "core/GameManager.h"
 #include "data/TableManager.h"
 #include "engine/assets/Asset.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,8 +16,6 @@
 #include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
-
-KIDS_REGISTER_COMPONENT(UIFarmOrWildController);
 
 namespace {
 constexpr const char* kPicFolder = "UI/Pic/UIFarmOrWild/";

@@ -3,15 +3,12 @@
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
-
-KIDS_REGISTER_COMPONENT(UIFlyBalloonController);
 
 namespace {
 

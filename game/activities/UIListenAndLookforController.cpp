@@ -9,13 +9,10 @@
 #include "core/E_Animal.h"
 #include "core/GameDriver.h"
 #include "engine/anim/Animation.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
-
-KIDS_REGISTER_COMPONENT(UIListenAndLookforController);
 
 void UIListenAndLookforController::Open() {
     UIManager::Instance().OpenWindow("UIListenAndLookfor", UIWindowType::Normal, UIWindowLayer::None);

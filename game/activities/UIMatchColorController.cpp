@@ -2,10 +2,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/ComponentRegistry.h"
-
-KIDS_REGISTER_COMPONENT(UIMatchColorController);
-
 namespace {
 
 // Turns about the object's own forward axis, in its local space.

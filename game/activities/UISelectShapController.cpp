@@ -1,9 +1,6 @@
 #include "activities/UISelectShapController.h"
 
 #include "audio/AudioManager.h"
-#include "engine/core/ComponentRegistry.h"
-
-KIDS_REGISTER_COMPONENT(UISelectShapController);
 
 void UISelectShapController::RightDrop(const Item& element, const Item&, engine::GameObject& landing,
                                        int placement) {

@@ -2,10 +2,7 @@
 
 #include "activities/ActivityGrid.h"
 #include "audio/AudioManager.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
-
-KIDS_REGISTER_COMPONENT(UISelectShapSeaController);
 
 void UISelectShapSeaController::RightDrop(const Item& element, const Item& seat, engine::GameObject& landing,
                                           int placement) {

@@ -4,14 +4,11 @@
 
 #include "audio/AudioManager.h"
 #include "engine/assets/Asset.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
 #include "update/VersionManager.h"
-
-KIDS_REGISTER_COMPONENT(UIStudyController);
 
 void UIStudyController::Open() {
     UIManager::Instance().OpenWindow("UIStudy", UIWindowType::Normal, UIWindowLayer::None);

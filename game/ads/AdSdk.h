@@ -6,11 +6,13 @@
 //   sdk.Init("1a2b3c4d");
 //   if (sdk.IsInterstitialReady()) sdk.ShowInterstitial();
 //
-// Events are raised on the main thread.
+// Events are raised on the main thread. An SDK is an engine object so that the timed steps taken
+// for it (its own loads, the wrapper's retries) can name it as their owner and end with it.
 #pragma once
 
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/ui/UiEvent.h"
 
 struct AdError {
@@ -24,7 +26,7 @@ struct AdPlacement {
     int rewardAmount = 0;
 };
 
-class AdSdk {
+class AdSdk : public engine::Object {
 public:
     virtual ~AdSdk() = default;
 

@@ -42,7 +42,6 @@ AdSdk& AdsManager::Sdk() {
 
 void AdsManager::Reset() {
     _sdk.reset();
-    _alive = std::make_shared<int>(0);
     _videoPlaySuccess = nullptr;
     _initialized = false;
 }
@@ -122,12 +121,9 @@ void AdsManager::RetryLater() {
         engine::Log::Error("AdsManager: no driver to retry the interstitial on");
         return;
     }
+    // The retry is for the SDK that failed: one replaced or dropped (Reset) takes it along.
     GameDriver::Instance->WaitForTime(
-        GameDriver::Instance,
-        [this, alive = std::weak_ptr<int>(_alive)] {
-            if (alive.lock()) LoadInterstitialButtonClicked();
-        },
-        kRetrySeconds);
+        &Sdk(), [this] { LoadInterstitialButtonClicked(); }, kRetrySeconds);
 }
 
 void AdsManager::ShowInterstitialAd() {

@@ -44,7 +44,6 @@ private:
     void RetryLater();
 
     std::unique_ptr<AdSdk> _sdk;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);  // what the 8 s retries hold weakly
     std::function<void()> _videoPlaySuccess;
     bool _initialized = false;
 };

@@ -3,8 +3,7 @@
 #include "ads/UIAdPlaceholderController.h"
 #include "core/GameDriver.h"
 #include "engine/core/Log.h"
-
-SimulatedAdSdk::SimulatedAdSdk() : _self(std::make_shared<SimulatedAdSdk*>(this)) {}
+#include "engine/core/WeakCall.h"
 
 void SimulatedAdSdk::ValidateIntegration() {
     engine::Log::Info("SimulatedAdSdk: integration valid (simulated, no network)");
@@ -16,33 +15,30 @@ void SimulatedAdSdk::Init(const std::string& appKey) {
     LoadVideo();
 }
 
-void SimulatedAdSdk::After(float seconds, std::function<void(SimulatedAdSdk&)> step) {
+void SimulatedAdSdk::After(float seconds, std::function<void()> step) {
     if (!GameDriver::Instance) {
         engine::Log::Error("SimulatedAdSdk: no driver to wait on");
         return;
     }
-    GameDriver::Instance->WaitForTime(
-        GameDriver::Instance,
-        [weak = std::weak_ptr<SimulatedAdSdk*>(_self), step = std::move(step)] {
-            if (auto self = weak.lock()) step(**self);
-        },
-        seconds);
+    GameDriver::Instance->WaitForTime(this, std::move(step), seconds);
 }
 
 void SimulatedAdSdk::LoadInterstitial() {
     ++_loadRequests;
     if (!_initialised || _interstitialReady || _interstitialLoading) return;
     _interstitialLoading = true;
-    After(loadDelay, [](SimulatedAdSdk& sdk) {
-        sdk._interstitialLoading = false;
-        if (sdk.failLoads > 0) {
-            --sdk.failLoads;
-            sdk.InterstitialAdLoadFailedEvent.Invoke(AdError{kNoFillCode, "simulated: no fill"});
-            return;
-        }
-        sdk._interstitialReady = true;
-        sdk.InterstitialAdReadyEvent.Invoke();
-    });
+    After(loadDelay, [this] { OnInterstitialLoaded(); });
+}
+
+void SimulatedAdSdk::OnInterstitialLoaded() {
+    _interstitialLoading = false;
+    if (failLoads > 0) {
+        --failLoads;
+        InterstitialAdLoadFailedEvent.Invoke(AdError{kNoFillCode, "simulated: no fill"});
+        return;
+    }
+    _interstitialReady = true;
+    InterstitialAdReadyEvent.Invoke();
 }
 
 void SimulatedAdSdk::ShowInterstitial() {
@@ -51,19 +47,20 @@ void SimulatedAdSdk::ShowInterstitial() {
         return;
     }
     _interstitialReady = false;
-    UIAdPlaceholderController::Open("插屏广告（模拟）", [weak = std::weak_ptr<SimulatedAdSdk*>(_self)] {
-        if (auto self = weak.lock()) (*self)->InterstitialAdClosedEvent.Invoke();
-    });
+    UIAdPlaceholderController::Open("插屏广告（模拟）",
+                                    engine::WeakCall(this, &SimulatedAdSdk::OnInterstitialClosed));
     InterstitialAdOpenedEvent.Invoke();
     InterstitialAdShowSucceededEvent.Invoke();
 }
 
 void SimulatedAdSdk::LoadVideo() {
-    After(loadDelay, [](SimulatedAdSdk& sdk) {
-        if (sdk._videoAvailable) return;
-        sdk._videoAvailable = true;
-        sdk.RewardedVideoAvailabilityChangedEvent.Invoke(true);
-    });
+    After(loadDelay, [this] { OnVideoLoaded(); });
+}
+
+void SimulatedAdSdk::OnVideoLoaded() {
+    if (_videoAvailable) return;
+    _videoAvailable = true;
+    RewardedVideoAvailabilityChangedEvent.Invoke(true);
 }
 
 void SimulatedAdSdk::ShowRewardedVideo() {
@@ -74,15 +71,19 @@ void SimulatedAdSdk::ShowRewardedVideo() {
     }
     _videoAvailable = false;
     RewardedVideoAvailabilityChangedEvent.Invoke(false);
-    UIAdPlaceholderController::Open("激励视频（模拟）", [weak = std::weak_ptr<SimulatedAdSdk*>(_self)] {
-        auto self = weak.lock();
-        if (!self) return;
-        SimulatedAdSdk& sdk = **self;
-        sdk.RewardedVideoAdEndedEvent.Invoke();
-        sdk.RewardedVideoAdRewardedEvent.Invoke(AdPlacement{"DefaultRewardedVideo", "奖励", 1});
-        sdk.RewardedVideoAdClosedEvent.Invoke();
-        sdk.LoadVideo();
-    });
+    UIAdPlaceholderController::Open("激励视频（模拟）",
+                                    engine::WeakCall(this, &SimulatedAdSdk::OnVideoClosed));
     RewardedVideoAdOpenedEvent.Invoke();
     RewardedVideoAdStartedEvent.Invoke();
+}
+
+void SimulatedAdSdk::OnInterstitialClosed() {
+    InterstitialAdClosedEvent.Invoke();
+}
+
+void SimulatedAdSdk::OnVideoClosed() {
+    RewardedVideoAdEndedEvent.Invoke();
+    RewardedVideoAdRewardedEvent.Invoke(AdPlacement{"DefaultRewardedVideo", "奖励", 1});
+    RewardedVideoAdClosedEvent.Invoke();
+    LoadVideo();
 }

@@ -22,8 +22,6 @@ public:
     int failLoads = 0;       // interstitial loads that fail before the next one succeeds
     int failVideoShows = 0;  // rewarded-video shows that fail
 
-    SimulatedAdSdk();
-
     void SetClientSideCallbacks(bool on) override { clientSideCallbacks = on; }
     std::string AdvertiserId() const override { return "00000000-0000-0000-0000-000000000000"; }
     void ValidateIntegration() override;
@@ -42,10 +40,13 @@ public:
 
 private:
     // Runs `step` after `seconds` unless this SDK is gone by then.
-    void After(float seconds, std::function<void(SimulatedAdSdk&)> step);
+    void After(float seconds, std::function<void()> step);
     void LoadVideo();
+    void OnInterstitialLoaded();
+    void OnVideoLoaded();
+    void OnInterstitialClosed();
+    void OnVideoClosed();
 
-    std::shared_ptr<SimulatedAdSdk*> _self;  // what the delayed steps hold weakly
     std::string _appKey;
     bool _initialised = false;
     bool _interstitialReady = false;

@@ -1,5 +1,6 @@
 #include "ads/UIAdPlaceholderController.h"
 
+#include "engine/core/WeakCall.h"
 #include "engine/ui/Text.h"
 #include "ui/UIManager.h"
 
@@ -19,12 +20,8 @@ void UIAdPlaceholderController::Open(const std::string& title, std::function<voi
 }
 
 void UIAdPlaceholderController::PrivateAwake() {
-    BindEvent(
-        "BtnClose", nullptr,
-        [self = engine::Ref(this)](engine::Ref<engine::GameObject>) {
-            if (self) self->BtnClose_Click();
-        },
-        "Button");
+    BindEvent("BtnClose", nullptr, engine::WeakCall(this, &UIAdPlaceholderController::BtnClose_Click),
+              "Button");
 }
 
 void UIAdPlaceholderController::BtnClose_Click() {

@@ -1,11 +1,8 @@
 #include "autoplay/AutoplayBehaviour.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-
-KIDS_REGISTER_COMPONENT(AutoplayBehaviour);
 
 void AutoplayBehaviour::Configure(std::unique_ptr<AutoPointer> pointer, Settings settings) {
     _pointer = std::move(pointer);

@@ -9,7 +9,6 @@
 #include "data/StorageManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -24,8 +23,6 @@
 #include "util/myHelp.h"
 
 engine::Ref<GameDriver> GameDriver::Instance;
-
-KIDS_REGISTER_COMPONENT(GameDriver);
 
 namespace {
 

@@ -47,15 +47,18 @@ public:
     // The first module whose run-time type is exactly T (a subclass does not match), or null.
     template <typename T>
     T* GetGameInterface() const {
-        for (const auto& module : _listGameInterFace)
-            if (typeid(*module) == typeid(T)) return static_cast<T*>(module.get());
+        for (const auto& module : _listGameInterFace) {
+            const GameInterface& kind = *module;  // clang warns of typeid over a dereference
+            if (typeid(kind) == typeid(T)) return static_cast<T*>(module.get());
+        }
         return nullptr;
     }
     // Destroys and removes the first module of exactly type T.
     template <typename T>
     void RemoveModule() {
         for (auto it = _listGameInterFace.begin(); it != _listGameInterFace.end(); ++it) {
-            if (typeid(**it) != typeid(T)) continue;
+            const GameInterface& kind = **it;
+            if (typeid(kind) != typeid(T)) continue;
             std::shared_ptr<GameInterface> module = *it;
             module->OnDestroy();
             _listGameInterFace.erase(std::find(_listGameInterFace.begin(), _listGameInterFace.end(), module));

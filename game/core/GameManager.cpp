@@ -15,9 +15,14 @@
 #include "ui/UIManager.h"
 #include "ui/UIWindow.h"
 
-GameManager::GameManager()
-    : _listUiWindow{"UIListenAndLookfor", "UISelectShap",    "UIFarmOrWild", "UIAnimalShap",
-                    "UIMatchColor",       "UISelectShapSea", "UIDuck"} {}
+const std::vector<std::string>& GameManager::ActivityWindows() {
+    static const std::vector<std::string> windows{
+        "UIListenAndLookfor", "UISelectShap",    "UIFarmOrWild", "UIAnimalShap",
+        "UIMatchColor",       "UISelectShapSea", "UIDuck"};
+    return windows;
+}
+
+GameManager::GameManager() : _listUiWindow(ActivityWindows()) {}
 
 void GameManager::Awake() {
     engine::Input::SetMultiTouchEnabled(false);
@@ -65,7 +70,8 @@ bool GameManager::OpenStudyModel(std::string_view name) {
     if (_nowStudyModle) UIManager::Instance().CloseWindow(_nowStudyModle->WindowName(), true);
     const int index = static_cast<int>(found - _listUiWindow.begin());
     std::erase(_listTargetList, index);
-    _nowStudyModle = UIManager::Instance().OpenWindow(*found, UIWindowType::Normal, UIWindowLayer::None, false, {});
+    _nowStudyModle =
+        UIManager::Instance().OpenWindow(*found, UIWindowType::Normal, UIWindowLayer::None, false, {});
     return true;
 }
 

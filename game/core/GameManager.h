@@ -64,6 +64,8 @@ public:
 
     // The activity window names, by index.
     const std::vector<std::string>& ListUiWindow() const { return _listUiWindow; }
+    // The seven activities of the rotation, in list order: the one list every other reader uses.
+    static const std::vector<std::string>& ActivityWindows();
 
 private:
     void ResetRandomList();

@@ -18,7 +18,6 @@
 #include "data/StoragePlayData.h"
 #include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -41,8 +40,6 @@
 #include "update/ResourceUpdater.h"
 #include "update/VersionManager.h"
 #include "util/myHelp.h"
-
-KIDS_REGISTER_COMPONENT(UILoadingController);
 
 namespace fs = std::filesystem;
 
@@ -314,7 +311,8 @@ engine::Routine UILoadingController::PreloadMainScreen() {
     std::vector<std::string> bundles;
     const auto windowBundle = resources.LoadBundle(windowPath.substr(0, slash) + ".ab", bundles, 0);
     // Given back later as any load's bundles are; the cached assets stay usable meanwhile.
-    if (GameDriver::Instance) GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
+    if (GameDriver::Instance)
+        GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
     if (!windowBundle) co_return;  // the window's own load will log what is wrong
     std::vector<std::string> sprites;
     if (const auto text = windowBundle->Load<engine::TextAsset>(windowPath.substr(slash + 1)))

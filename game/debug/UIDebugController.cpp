@@ -6,6 +6,7 @@
 #include "debug/SystemPage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/WeakCall.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -20,14 +21,6 @@ constexpr PageType kPages[] = {PageType::SystemPage, PageType::ConsolePage, Page
                                PageType::ProfilerPage};
 constexpr float kMenuOn = 131.0f / 255.0f;
 constexpr float kMenuOff = 200.0f / 255.0f;
-
-// A click action that runs the method while the window lives.
-template <typename Method>
-UIWindow::ClickAction Weak(UIDebugController* window, Method method) {
-    return [self = engine::Ref(window), method](engine::Ref<engine::GameObject>) {
-        if (self) (self.Get()->*method)();
-    };
-}
 
 }  // namespace
 
@@ -88,41 +81,33 @@ void UIDebugController::PrivateAwake() {
         ToggleCommon = FindObj<engine::Toggle>("ToggleGroup/ToggleCommon", ConsolePage.Get());
         ToggleWarning = FindObj<engine::Toggle>("ToggleGroup/ToggleWarning", ConsolePage.Get());
         ToggleError = FindObj<engine::Toggle>("ToggleGroup/ToggleError", ConsolePage.Get());
-        BindEvent("BtnClear", ConsolePage.Get(), Weak(this, &UIDebugController::BtnClear_Click), "Button");
+        BindEvent("BtnClear", ConsolePage.Get(), engine::WeakCall(this, &UIDebugController::BtnClear_Click),
+                  "Button");
     }
     if (GmPage) {
         GmItem = FindObj("GmItem", GmPage.Get());
         GmItemContainer = FindObj("SVGmItem/Viewport/Content", GmPage.Get());
     }
     if (DebugPage) {
-        BindEvent("TopBar/BtnMenu", DebugPage.Get(), Weak(this, &UIDebugController::BtnMenu_Click), "Button");
-        BindEvent("TopBar/BtnClose", DebugPage.Get(), Weak(this, &UIDebugController::BtnClose_Click),
-                  "Button");
+        BindEvent("TopBar/BtnMenu", DebugPage.Get(),
+                  engine::WeakCall(this, &UIDebugController::BtnMenu_Click), "Button");
+        BindEvent("TopBar/BtnClose", DebugPage.Get(),
+                  engine::WeakCall(this, &UIDebugController::BtnClose_Click), "Button");
     }
     if (BtnShow)
         if (auto* button = BtnShow->GetComponent<engine::Button>())
-            button->onClick.AddListener([self = engine::Ref(this)] {
-                if (self) self->BtnShow_Click();
-            });
+            button->onClick.AddListener(engine::WeakCall(this, &UIDebugController::BtnShow_Click));
     if (MenuContent)
         for (PageType page : kPages)
-            BindEvent(
-                "Menu" + std::string(PageTypeName(page)), MenuContent.Get(),
-                [self = engine::Ref(this), page](engine::Ref<engine::GameObject>) {
-                    if (self) self->MenuPage_Click(page);
-                },
-                "Button");
+            BindEvent("Menu" + std::string(PageTypeName(page)), MenuContent.Get(),
+                      engine::WeakCall(this, &UIDebugController::MenuPage_Click, page), "Button");
     for (engine::Toggle* toggle : {ToggleCommon.Get(), ToggleWarning.Get(), ToggleError.Get()})
         if (toggle)
-            toggle->onValueChanged.AddListener([self = engine::Ref(this)](bool) {
-                if (self) self->CheckActiveLogType();
-            });
+            toggle->onValueChanged.AddListener(
+                engine::WeakCall(this, &UIDebugController::CheckActiveLogType));
     if (_customLayoutVertical) {
         if (!_customLayoutVertical->ItemObj) _customLayoutVertical->ItemObj = LogItem;
-        _customLayoutVertical->OnShowItem.AddListener(
-            [self = engine::Ref(this)](engine::GameObject* item, int id) {
-                if (self) self->OnShowItem(item, id);
-            });
+        _customLayoutVertical->OnShowItem.AddListener(engine::WeakCall(this, &UIDebugController::OnShowItem));
     }
 }
 
@@ -236,9 +221,9 @@ void UIDebugController::OnShowItem(engine::GameObject* item, int id) {
     const std::string stackTrace = log ? log->StackTrace : std::string();
     if (auto* button = item->GetComponent<engine::Button>()) {
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([self = engine::Ref(this), obj = engine::Ref(item), stackTrace] {
-            if (self && obj) self->logItem_Click(obj.Get(), stackTrace);
-        });
+        // The listener lives on the item's own button: it never outlives the item.
+        button->onClick.AddListener(
+            engine::WeakCall(this, &UIDebugController::logItem_Click, item, stackTrace));
     }
     // A pooled item may still carry the mark of the entry it showed before.
     if (engine::GameObject* sign = item->Find("SelectSign")) sign->SetActive(false);
@@ -268,16 +253,14 @@ void UIDebugController::CreatGmItem() {
         line->SetName("GmItem" + std::to_string(index++));  // one path per line for scripts
         if (auto* des = FindObj<engine::Text>("Des", line)) des->text = gm.Des;
         engine::InputField* input = FindObj<engine::InputField>("InputField", line);
-        BindEvent(
-            "BtnDo", line,
-            [self = engine::Ref(this), field = engine::Ref(input), gm](engine::Ref<engine::GameObject>) {
-                if (self) self->GmItem_Click(field.Get(), gm);
-            },
-            "Button");
+        BindEvent("BtnDo", line,
+                  engine::WeakCall(this, &UIDebugController::GmItem_Click,
+                                   engine::Ref<engine::InputField>(input), gm),
+                  "Button");
     }
 }
 
-void UIDebugController::GmItem_Click(engine::InputField* input, const DebugManager::GmData& gm) {
+void UIDebugController::GmItem_Click(engine::Ref<engine::InputField> input, const DebugManager::GmData& gm) {
     if (!gm.Recall) return;
     gm.Recall(input ? input->text() : std::string());
 }

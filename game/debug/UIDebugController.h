@@ -59,7 +59,7 @@ private:
     void MenuPage_Click(PageType page);
     void BtnClear_Click();
     void logItem_Click(engine::GameObject* item, const std::string& stackTrace);
-    void GmItem_Click(engine::InputField* input, const DebugManager::GmData& gm);
+    void GmItem_Click(engine::Ref<engine::InputField> input, const DebugManager::GmData& gm);
     void OnShowItem(engine::GameObject* item, int id);
 
     void SetPagePos();

@@ -5,8 +5,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/GameComponents.h"
 #include "effects/DrawLine.h"
-#include "effects/EffectsRegistry.h"
 #include "effects/LightingChainManager.h"
 #include "effects/SceneBehaviours.h"
 #include "effects/TextSlot.h"
@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/WeakCall.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
@@ -106,7 +107,7 @@ bool EffectGallery::IsBlockedCell(glm::ivec2 cell) {
 }
 
 EffectGallery* EffectGallery::Open() {
-    EffectsRegistry::RegisterAll();
+    RegisterGameComponents();
     engine::GameObject* parent = engine::GameObject::FindInScene("Canvas/UIClone");
     if (!parent) parent = engine::GameObject::FindInScene("Canvas");
     if (!parent) {
@@ -137,7 +138,7 @@ void EffectGallery::Awake() {
     background->color = {0.13f, 0.15f, 0.22f, 1.0f};
     Label("Title", &root, {0, 490}, {800, 80}, "特效展示", 56);
     TextButton("BtnClose", &root, {850, 490}, {180, 80}, "关闭", {0.8f, 0.3f, 0.3f, 1})
-        ->onClick.AddListener([self = engine::Ref(this)] { self->Close(); });
+        ->onClick.AddListener(engine::WeakCall(this, &EffectGallery::Close));
     BuildGrid(root);
     BuildReels(root);
     BuildToys(root);
@@ -193,11 +194,7 @@ void EffectGallery::BuildReels(engine::GameObject& root) {
     _machine.Init(data);
     TextButton("BtnSpin", &root, kReelsCentre + glm::vec2(-230, -230), {240, 90}, "转动",
                {0.3f, 0.6f, 0.95f, 1})
-        ->onClick.AddListener([self = engine::Ref(this)] {
-            std::array<int, SlotMachine::kReelCount> targets{};
-            for (int& t : targets) t = engine::Random::Range(0, static_cast<int>(ReelEntries().size()));
-            self->Spin(targets);
-        });
+        ->onClick.AddListener(engine::WeakCall(this, &EffectGallery::SpinAtRandom));
     _reelStatus = Label("ReelStatus", &root, kReelsCentre + glm::vec2(140, -230), {520, 90}, "点“转动”", 34,
                         {1, 0.9f, 0.5f, 1});
 }
@@ -271,14 +268,21 @@ void EffectGallery::Spin(const std::array<int, SlotMachine::kReelCount>& targets
     if (_reelStatus) _reelStatus->text = "目标：" + Joined(targets);
     std::array<std::function<void()>, SlotMachine::kReelCount> finished;
     for (int k = 0; k < SlotMachine::kReelCount; ++k)
-        finished[static_cast<std::size_t>(k)] = [self = engine::Ref(this), k] {
-            if (!self) return;
-            ++self->_stoppedReels;
-            if (SlotMachineSlot* reel = self->_machine.GetSlot(k)) reel->ScaleCenterCard();
-            if (self->_stoppedReels == SlotMachine::kReelCount && self->_reelStatus)
-                self->_reelStatus->text = "停在：" + Joined(self->_targets);
-        };
+        finished[static_cast<std::size_t>(k)] = engine::WeakCall(this, &EffectGallery::OnReelStopped, k);
     _machine.Start(targets, finished, kLastReelSlowLevel, gameObject());
+}
+
+void EffectGallery::SpinAtRandom() {
+    std::array<int, SlotMachine::kReelCount> targets{};
+    for (int& t : targets) t = engine::Random::Range(0, static_cast<int>(ReelEntries().size()));
+    Spin(targets);
+}
+
+void EffectGallery::OnReelStopped(int reel) {
+    ++_stoppedReels;
+    if (SlotMachineSlot* slot = _machine.GetSlot(reel)) slot->ScaleCenterCard();
+    if (_stoppedReels == SlotMachine::kReelCount && _reelStatus)
+        _reelStatus->text = "停在：" + Joined(_targets);
 }
 
 glm::vec3 EffectGallery::PointerWorld() const {

@@ -61,6 +61,8 @@ private:
     void BuildToys(engine::GameObject& root);
     void HandlePointer();
     glm::vec3 PointerWorld() const;
+    void SpinAtRandom();
+    void OnReelStopped(int reel);
 
     engine::Ref<engine::GameObject> _grid;
     engine::Ref<engine::GameObject> _pathLines;

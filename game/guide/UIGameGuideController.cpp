@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -10,8 +9,6 @@
 #include "engine/ui/Text.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
-
-KIDS_REGISTER_COMPONENT(UIGameGuideController);
 
 namespace {
 

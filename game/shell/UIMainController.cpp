@@ -3,12 +3,9 @@
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "core/GameManager.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "shell/UISettingController.h"
 #include "ui/UIManager.h"
-
-KIDS_REGISTER_COMPONENT(UIMainController);
 
 void UIMainController::Open() {
     UIManager::Instance().OpenWindow("UIMain", UIWindowType::Normal, UIWindowLayer::None);

@@ -1,7 +1,6 @@
 #include "shell/UIMsgProtectionController.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/WeakCall.h"
 #include "engine/ui/Button.h"
@@ -10,8 +9,6 @@
 #include "shell/UIPrivacyPolicyController.h"
 #include "shell/UIUserAgreementController.h"
 #include "ui/UIManager.h"
-
-KIDS_REGISTER_COMPONENT(UIMsgProtectionController);
 
 namespace {
 

@@ -1,9 +1,6 @@
 #include "shell/UIPrivacyPolicyController.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "ui/UIManager.h"
-
-KIDS_REGISTER_COMPONENT(UIPrivacyPolicyController);
 
 void UIPrivacyPolicyController::Open() {
     UIManager::Instance().OpenWindow("UIPrivacyPolicy", UIWindowType::PopupTip, UIWindowLayer::Notice);

@@ -6,13 +6,11 @@
 #include "data/StorageCommonData.h"
 #include "data/StorageManager.h"
 #include "engine/core/Application.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/WeakCall.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "ui/UIManager.h"
-
-KIDS_REGISTER_COMPONENT(UIRateUsController);
 
 namespace {
 
@@ -47,10 +45,9 @@ void UIRateUsController::PrivateAwake() {
     if (!StarGroupEmpty) return;
     for (const auto& star : StarGroupEmpty->children())
         if (auto* button = star->GetComponent<engine::Button>())
-            button->onClick.AddListener([self = engine::Ref<UIRateUsController>(this),
-                                         obj = engine::Ref<engine::GameObject>(star.get())] {
-                if (self && obj) self->BtnStar_Click(obj.Get());
-            });
+            // The listener lives on the star's own button: it never outlives the star.
+            button->onClick.AddListener(
+                engine::WeakCall(this, &UIRateUsController::BtnStar_Click, star.get()));
 }
 
 void UIRateUsController::OnOpenWindow(const UIWindowArgs& objs) {

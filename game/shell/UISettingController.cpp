@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "audio/AudioManager.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -11,8 +10,6 @@
 #include "shell/UIUserAgreementController.h"
 #include "ui/ParentalGate.h"
 #include "ui/UIManager.h"
-
-KIDS_REGISTER_COMPONENT(UISettingController);
 
 namespace {
 
@@ -39,16 +36,19 @@ void UISettingController::PrivateAwake() {
         gate->fill = FindObj<engine::Image>("ParentGate/Fill");
         gate->onOpened.AddListener([this] { ShowParentPanel(true); });
     }
-    BindEvent("ParentPanel/BtnBack", nullptr, [this](engine::Ref<engine::GameObject>) { ShowParentPanel(false); });
+    BindEvent("ParentPanel/BtnBack", nullptr,
+              [this](engine::Ref<engine::GameObject>) { ShowParentPanel(false); });
 
     auto bindSwitch = [this](const char* path, std::function<void(bool)> apply) {
-        if (auto* toggle = FindObj<engine::Toggle>(path)) toggle->onValueChanged.AddListener(std::move(apply));
+        if (auto* toggle = FindObj<engine::Toggle>(path))
+            toggle->onValueChanged.AddListener(std::move(apply));
     };
     bindSwitch(kMusicSwitch, [](bool on) { AudioManager::Instance().SetMusic(on); });
     bindSwitch(kSoundSwitch, [](bool on) { AudioManager::Instance().SetSound(on); });
     bindSwitch(kVoiceSwitch, [](bool on) { AudioManager::Instance().SetVoice(on); });
     auto bindVolume = [this](const char* path, std::function<void(float)> apply) {
-        if (auto* slider = FindObj<engine::Slider>(path)) slider->onValueChanged.AddListener(std::move(apply));
+        if (auto* slider = FindObj<engine::Slider>(path))
+            slider->onValueChanged.AddListener(std::move(apply));
     };
     bindVolume(kMusicVolume, [](float v) { AudioManager::Instance().SetMusicVolume(v); });
     bindVolume(kSoundVolume, [](float v) { AudioManager::Instance().SetSoundVolume(v); });

@@ -1,18 +1,18 @@
 #include "ui/CommonTools.h"
 
+#include "core/GameComponents.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Text.h"
 #include "ui/TextHint.h"
-#include "ui/UIControllerRegistry.h"
 #include "ui/UiRoot.h"
 #include "util/myHelp.h"
 
 engine::GameObject* CommonTools::ShowTextHint(const std::string& content, float moveSpeed, float hideSpeed,
                                               int fontSize) {
-    UIControllerRegistry::RegisterAll();  // the template names the TextHint behaviour
+    RegisterGameComponents();  // the template names the TextHint behaviour
     auto hintTemplate = engine::BuiltinResources::Load<engine::Template>("Prefabs/TextHint");
     engine::GameObject* parent = UiRoot::Instance().mRoot.Get();
     if (!hintTemplate || !parent) {

@@ -5,7 +5,6 @@
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "engine/assets/BuiltinResources.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,8 +15,6 @@
 #include "engine/ui/Text.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
-
-KIDS_REGISTER_COMPONENT(UIAnimationController);
 
 engine::GameObject* UIAnimationController::CreateUIAnimation(const std::vector<engine::Image*>& sources,
                                                              std::function<void()> playAnimFinish,
@@ -136,17 +133,18 @@ void UIAnimationController::FlyHaha(engine::Image* copy, glm::vec3 first, glm::v
         if (waypoints.front() == obj->transform().position()) waypoints.erase(waypoints.begin());
         engine::Tween::Path(obj, std::move(waypoints), kFlySeconds, 10)
             ->SetDelay(delay)
-            ->OnComplete(
-                [self = engine::Ref<UIAnimationController>(this), at = engine::Ref<engine::GameObject>(obj)] {
-                    if (!self || !at) return;
-                    AudioManager::Instance().PlaySound(ArriveSound, true);
-                    self->CreatEffect(ArriveEffect, at.Get());
-                    self->PlayFinishEffect();
-                });
+            // The tween dies with the copy, so the copy is there whenever this runs.
+            ->OnComplete(engine::WeakCall(this, &UIAnimationController::OnHahaArrived, obj));
         engine::Tween::Scale(obj, glm::vec3(1.0f), kScaleSeconds);
     } catch (const std::exception& error) {
         engine::Log::Error("FlyHaha error : ", error.what());
     }
+}
+
+void UIAnimationController::OnHahaArrived(engine::GameObject* copy) {
+    AudioManager::Instance().PlaySound(ArriveSound, true);
+    CreatEffect(ArriveEffect, copy);
+    PlayFinishEffect();
 }
 
 void UIAnimationController::PlayFinishEffect() {

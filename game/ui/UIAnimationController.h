@@ -61,6 +61,7 @@ private:
     void OnlyFlyParticle(engine::GameObject* target);
     void HideImage();
     void FlyHaha(engine::Image* copy, glm::vec3 first, glm::vec3 middle, glm::vec3 end, float delay);
+    void OnHahaArrived(engine::GameObject* copy);
     void PlayFinishEffect();
     engine::GameObject* CreatEffect(const char* templatePath, engine::GameObject* parent);
     glm::vec3 MiddlePoint() const;

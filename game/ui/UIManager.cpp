@@ -4,6 +4,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "core/GameComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "ui/UiRoot.h"
@@ -102,6 +103,7 @@ UIWindow* UIManager::FindLive(std::string_view name) const {
 }
 
 std::string UIManager::WindowNameOf(const std::type_info& controllerType) {
+    RegisterGameComponents();
     std::string name(engine::ComponentRegistry::NameOf(std::type_index(controllerType)));
     constexpr std::string_view kSuffix = "Controller";
     for (auto pos = name.find(kSuffix); pos != std::string::npos; pos = name.find(kSuffix, pos))

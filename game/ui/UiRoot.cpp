@@ -1,5 +1,6 @@
 #include "ui/UiRoot.h"
 
+#include "core/GameComponents.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -7,7 +8,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SceneWalk.h"
 #include "resources/ResourcesManager.h"
-#include "ui/UIControllerRegistry.h"
 #include "util/myHelp.h"
 
 UiRoot& UiRoot::Instance() {
@@ -22,7 +22,7 @@ std::string UiRoot::ControllerClassName(std::string_view windowName) {
 }
 
 UIWindow* UiRoot::CreateWindow(std::string_view windowName, UIWindowType, UIWindowLayer, bool isSDKUI) {
-    UIControllerRegistry::RegisterAll();
+    RegisterGameComponents();
     const std::string name(windowName);
     std::shared_ptr<engine::Template> windowTemplate =
         isSDKUI ? engine::BuiltinResources::Load<engine::Template>("Prefabs/UI/" + name)

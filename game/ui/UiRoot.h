@@ -6,7 +6,7 @@
 //   // template "UI/Remote/Prefabs/Sub/UIFoo/Sub/UIFoo", controller class "UIFooController"
 //
 // Controllers are found by class name through engine::ComponentRegistry: every window
-// controller registers itself there under its plain class name.
+// controller is registered there under its plain class name by RegisterGameComponents().
 #pragma once
 
 #include <string>

@@ -4,13 +4,13 @@
 
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
+#include "core/GameComponents.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/AssetResolver.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawListBuilder.h"
 #include "engine/template/Template.h"
 #include "engine/testing/Host.h"
-#include "ui/UIControllerRegistry.h"
 
 namespace fuzz {
 
@@ -22,7 +22,8 @@ public:
     std::shared_ptr<engine::Sprite> ResolveSprite(std::string_view resourcePath) override {
         if (resourcePath.empty()) return nullptr;
         if (!sprite_) {
-            auto texture = std::make_shared<engine::Texture2D>(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255));
+            auto texture =
+                std::make_shared<engine::Texture2D>(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255));
             sprite_ = engine::Sprite::FromTexture(std::move(texture), "fuzz");
         }
         return sprite_;
@@ -36,7 +37,7 @@ private:
 // "TextHint"); a window is placed under its canvas like UIManager does.
 engine::testing::Host& SharedHost() {
     static engine::testing::Host host;
-    static const bool registered = (UIControllerRegistry::RegisterAll(), true);
+    static const bool registered = (RegisterGameComponents(), true);
     (void)registered;
     return host;
 }

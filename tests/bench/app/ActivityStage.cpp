@@ -1,79 +1,37 @@
 #include "ActivityStage.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
-#include "audio/AudioManager.h"
-#include "core/GameDriver.h"
+#include "BuiltGame.h"
 #include "core/GameManager.h"
 #include "data/GameTables.h"
-#include "data/TableManager.h"
-#include "engine/assets/AssetBundle.h"
-#include "engine/assets/BuiltinResources.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
-#include "engine/core/RectTransform.h"
-#include "resources/PathManager.h"
-#include "resources/ResourcesManager.h"
-#include "ui/UIControllerRegistry.h"
 #include "ui/UIManager.h"
 #include "update/VersionManager.h"
 
-namespace fs = std::filesystem;
-
-namespace {
-
-// The real driver would open the loading window on its first frame.
-class StageDriver : public GameDriver {
-public:
-    void Start() override {}
-};
-
-void ForgetGameState() {
-    UIManager::Instance().Reset();
-    TableManager::Instance().Clear();
-    ResourcesManager::Instance().dicCacheObject.clear();
-    ResourcesManager::Instance().AssetBundleCache().Clear();
-    engine::AssetBundle::UnloadAll();
+std::vector<std::string> ActivityStage::Windows() {
+    std::vector<std::string> windows = GameManager::ActivityWindows();
+    windows.emplace_back(kReward);
+    return windows;
 }
 
-}  // namespace
-
 ActivityStage::ActivityStage() {
-    engine::Application::SetDataPath(KIDS_APP_DIR);
-    engine::BuiltinResources::SetRoot(std::string(KIDS_APP_DIR) + "/Resources");
-    engine::Prefs::Open((host_.dataDir() / "prefs.json").string());
-    ForgetGameState();
-    UIControllerRegistry::RegisterAll();
-
-    std::error_code error;
-    const fs::path download = fs::path(PathManager::downLoadPath()) / PathManager::targetName;
-    fs::create_directories(download, error);
-    fs::copy(fs::path(KIDS_APP_DIR) / "StreamingAssets" / PathManager::targetName, download,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-    if (error) return;
+    builtgame::UseBuiltContent(host_);
+    builtgame::ForgetGameState();
+    if (builtgame::InstallPackagedBundles()) return;
     VersionManager::Instance().InitImmediately();
     GameTables::LoadAll();
-
-    engine::GameObject* clone = engine::GameObject::Create("UIClone", host_.canvas(), true);
-    clone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
-    clone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
-    clone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
-    auto* driver = engine::GameObject::Create("GameDriver")->AddComponent<StageDriver>();
-    driver->AddModule(std::make_shared<GameManager>());
-    engine::RecordingAudioBackend::Install();
-    AudioManager::Instance().Init();
+    builtgame::AddDriver()->AddModule(std::make_shared<GameManager>());
+    builtgame::RecordAudio();
     engine::Random::Seed(20240611);
     host_.Step();
     ready_ = true;
 }
 
 ActivityStage::~ActivityStage() {
-    ForgetGameState();
+    builtgame::ForgetGameState();
     engine::Application::SetDataPath({});
 }
 

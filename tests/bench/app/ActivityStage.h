@@ -1,7 +1,7 @@
-// ActivityStage: one headless game on the real built content, set up as the activity test
-// fixtures do (packaged bundles in a fresh download folder, every table loaded as the loading
-// window loads them, "Canvas/UIClone", a quiet driver with the rotation module, recorded audio),
-// on which one activity at a time is opened and left idle.
+// ActivityStage: one headless game on the real built content, set up with the test support's steps
+// as the activity test fixtures are (packaged bundles in a fresh download folder, every table
+// loaded as the loading window loads them, the start scene with a quiet driver and the rotation
+// module, recorded audio), on which one activity at a time is opened and left idle.
 //
 //   ActivityStage stage;                         // needs the `content` target built
 //   if (stage.Open("UIDuck")) stage.runtime().Frame(engine::testing::Host::kFrameSeconds);
@@ -9,11 +9,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/testing/Host.h"
 
 class ActivityStage {
 public:
+    // The reward window, timed with the activities.
+    static constexpr const char* kReward = "UIFlyBalloon";
+    // The rotation's seven activities (GameManager::ActivityWindows), then the reward.
+    static std::vector<std::string> Windows();
+
     ActivityStage();
     ~ActivityStage();
     ActivityStage(const ActivityStage&) = delete;

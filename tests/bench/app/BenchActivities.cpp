@@ -7,9 +7,9 @@
 //   build/<dir>/tests/bench/app/bench_activities --benchmark_repetitions=5
 #include <cstdio>
 #include <cstring>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -24,12 +24,8 @@
 
 namespace {
 
-constexpr const char* kActivities[] = {"UISelectShap", "UISelectShapSea",    "UIAnimalShap", "UIDuck",
-                                       "UIMatchColor", "UIFarmOrWild",       "UIListenAndLookfor",
-                                       "UIFlyBalloon"};
 // The reward closes itself after ten seconds: it is opened afresh for every run and timed for a
 // second of frames.
-constexpr const char* kReward = "UIFlyBalloon";
 constexpr int kRewardFrames = 60;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
@@ -60,7 +56,8 @@ ActivityStage* Stage(benchmark::State& state, const std::string& window) {
         state.SkipWithError("the built content is missing: build the `content` target first");
         return nullptr;
     }
-    if ((stage.current() != window || !stage.IsOpen() || window == kReward) && !stage.Open(window)) {
+    if ((stage.current() != window || !stage.IsOpen() || window == ActivityStage::kReward) &&
+        !stage.Open(window)) {
         state.SkipWithError(("the activity does not open: " + window).c_str());
         return nullptr;
     }
@@ -128,7 +125,8 @@ void BM_OpaqueFullScreenCopy(benchmark::State& state) {
         engine::RgbaImage image{kWidth, kHeight, std::vector<std::uint8_t>(pixels.size())};
         for (int y = 0; y < kHeight; ++y)
             std::memcpy(&image.pixels[static_cast<std::size_t>(y) * kWidth * 4],
-                        static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+                        static_cast<const std::uint8_t*>(surface->pixels) +
+                            static_cast<std::size_t>(y) * surface->pitch,
                         static_cast<std::size_t>(kWidth) * 4);
         benchmark::DoNotOptimize(image);
     }
@@ -141,22 +139,23 @@ void BM_OpaqueFullScreenCopy(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     engine::Log::SetStderrEnabled(false);
-    for (const char* activity : kActivities) {
-        const std::string name = activity;
+    for (const std::string& name : ActivityStage::Windows()) {
         auto* frame = benchmark::RegisterBenchmark(("BM_Frame/" + name).c_str(), BM_Frame, name)
                           ->Unit(benchmark::kMicrosecond);
         auto* drawList = benchmark::RegisterBenchmark(("BM_DrawList/" + name).c_str(), BM_DrawList, name)
                              ->Unit(benchmark::kMicrosecond);
-        auto* render = benchmark::RegisterBenchmark(("BM_FrameAndRender/" + name).c_str(), BM_FrameAndRender, name)
-                           ->Unit(benchmark::kMillisecond);
-        if (name == kReward)
+        auto* render =
+            benchmark::RegisterBenchmark(("BM_FrameAndRender/" + name).c_str(), BM_FrameAndRender, name)
+                ->Unit(benchmark::kMillisecond);
+        if (name == ActivityStage::kReward)
             for (auto* b : {frame, drawList, render}) b->Iterations(kRewardFrames);
     }
-    benchmark::RegisterBenchmark("BM_OpaqueFullScreenCopy", BM_OpaqueFullScreenCopy)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_OpaqueFullScreenCopy", BM_OpaqueFullScreenCopy)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* activity : kActivities)
+    for (const std::string& activity : ActivityStage::Windows())
         bench::PrintRatio(reporter, std::string("BM_FrameAndRender/") + activity, "BM_OpaqueFullScreenCopy");
     Holder().reset();
     benchmark::Shutdown();

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../RatioReporter.h"
+#include "DriverFixture.h"
 #include "IoTestSupport.h"
 #include "../ProcessRun.h"
 #include "core/GameDriver.h"
@@ -29,12 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kFileSize = 50u << 20;
-
-// A driver that only hosts HttpManager's routines.
-class FetchDriver : public GameDriver {
-public:
-    void Start() override {}
-};
 
 struct Fixture {
     engine::testing::Host host;
@@ -54,7 +49,7 @@ struct Fixture {
     std::string curlPath = (host.dataDir() / "curl" / "large.ab").string();
 
     Fixture() {
-        engine::GameObject::Create("GameDriver")->AddComponent<FetchDriver>();
+        engine::GameObject::Create("GameDriver")->AddComponent<QuietDriver>();
         host.Step();
         fs::create_directories(fs::path(savePath).parent_path());
         fs::create_directories(fs::path(curlPath).parent_path());

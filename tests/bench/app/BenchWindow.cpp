@@ -5,7 +5,8 @@
 // Not a test: run it under a display, e.g. Xvfb with SDL's software renderer on two cores:
 //
 //   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window 5
-//   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window --baseline 5
+//   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window --baseline
+//   5
 #include <sys/resource.h>
 
 #include <chrono>
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr const char* kWindows[] = {"UISelectShap", "UISelectShapSea", "UIAnimalShap",       "UIDuck",
-                                    "UIMatchColor", "UIFarmOrWild",    "UIListenAndLookfor", "UIFlyBalloon"};
 
 using Clock = std::chrono::steady_clock;
 
@@ -64,9 +63,9 @@ int RunGame(double seconds) {
     std::printf("renderer: %s\n", window->softwareRenderer() ? "software" : "as SDL chose");
     engine::Runtime& runtime = stage.runtime();
     engine::InputSnapshot ignored;
-    for (const char* name : kWindows) {
+    for (const std::string& name : ActivityStage::Windows()) {
         if (!stage.Open(name)) {
-            std::fprintf(stderr, "%s does not open\n", name);
+            std::fprintf(stderr, "%s does not open\n", name.c_str());
             return 1;
         }
         for (int i = 0; i < 30; ++i) {  // the window's first frames upload its pictures
@@ -76,13 +75,13 @@ int RunGame(double seconds) {
         Measure measure;
         long long frames = 0;
         for (const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(seconds));
+                                                              std::chrono::duration<double>(seconds));
              Clock::now() < end; ++frames) {
             window->Poll(ignored);
             runtime.Frame(window->FrameDelta());
             window->Present(runtime);
         }
-        measure.Report(name, frames);
+        measure.Report(name.c_str(), frames);
     }
     return 0;
 }
@@ -91,7 +90,8 @@ int RunGame(double seconds) {
 int RunBaseline(double seconds) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);  // as the game's window
-    SDL_Window* w = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+    SDL_Window* w =
+        SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
     if (!r) return 1;
     SDL_RendererInfo info{};
@@ -100,16 +100,19 @@ int RunBaseline(double seconds) {
     std::vector<Uint32> pixels(static_cast<std::size_t>(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            pixels[static_cast<std::size_t>(y) * kWidth + x] = 0xff000000u | (static_cast<Uint32>(x * 255 / kWidth) << 16) |
-                                                               (static_cast<Uint32>(y * 255 / kHeight) << 8) | 0x80u;
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_GetWindowPixelFormat(w), SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+            pixels[static_cast<std::size_t>(y) * kWidth + x] =
+                0xff000000u | (static_cast<Uint32>(x * 255 / kWidth) << 16) |
+                (static_cast<Uint32>(y * 255 / kHeight) << 8) | 0x80u;
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_GetWindowPixelFormat(w), SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
     SDL_UpdateTexture(t, nullptr, pixels.data(), kWidth * 4);
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     Measure measure;
     long long frames = 0;
     Clock::time_point beat = Clock::now();
-    for (const Clock::time_point end = beat + std::chrono::duration_cast<Clock::duration>(
-                                                  std::chrono::duration<double>(seconds));
+    for (const Clock::time_point end =
+             beat + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
          Clock::now() < end; ++frames) {
         SDL_PumpEvents();
         SDL_RenderCopy(r, t, nullptr, nullptr);

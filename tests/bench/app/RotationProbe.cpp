@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "autoplay/AutoplayBehaviour.h"
-#include "core/GameDriver.h"
+#include "core/GameManager.h"
+#include "core/StartScene.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
@@ -27,23 +28,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/IoModule.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
 #include "resources/ResourcesManager.h"
-#include "ui/UIControllerRegistry.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kActivities[] = {"UISelectShap", "UISelectShapSea", "UIAnimalShap",      "UIDuck",
-                                       "UIMatchColor", "UIFarmOrWild",    "UIListenAndLookfor"};
-constexpr int kActivityCount = 7;
 constexpr int kSettleFrames = 60;
 // Far more than ten rotations take (about 3 minutes of game time each).
 constexpr long long kMaxFrames = 60LL * 60 * 60 * 4;
@@ -86,23 +79,10 @@ std::string OpenActivity() {
     if (!parent) return {};
     for (const auto& child : parent->children()) {
         if (child->IsDestroying() || !child->activeInHierarchy()) continue;
-        for (const char* name : kActivities)
+        for (const std::string& name : GameManager::ActivityWindows())
             if (child->name() == name) return name;
     }
     return {};
-}
-
-void MakeSceneRoots() {
-    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-    camera->transform().SetPosition({0.0f, 0.0f, engine::Camera::kDefaultZ});
-    camera->AddComponent<engine::Camera>();
-    engine::GameObject* canvas = engine::GameObject::Create("Canvas", nullptr, true);
-    canvas->AddComponent<engine::Canvas>();
-    engine::GameObject* uiClone = engine::GameObject::Create("UIClone", canvas, true);
-    uiClone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
-    uiClone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
-    uiClone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 }
 
 struct ActivitySample {
@@ -147,9 +127,7 @@ int main(int argc, char** argv) {
         engine::RegisterIoComponents();
         engine::InstallIoPhases(runtime);
         engine::Random::Seed(seed);
-        MakeSceneRoots();
-        UIControllerRegistry::RegisterAll();
-        engine::GameObject::Create("GameDriver")->AddComponent<GameDriver>();
+        BuildStartScene();
         AutoplayBehaviour::Settings settings;
         settings.autoplay = true;
         settings.cycles = 0;  // this probe decides when to stop
@@ -178,9 +156,10 @@ int main(int argc, char** argv) {
             if (frame == settleAt && !open.empty()) {
                 perActivity[open].push_back({SceneObjects(runtime), StatusKb("VmRSS")});
                 // The first activity past the last rotation has been sampled: enough.
-                if (opens > cycles * kActivityCount) done = true;
+                if (opens > cycles * static_cast<int>(GameManager::ActivityWindows().size())) done = true;
             }
-            if (finishes >= (rotationsReported + 1) * kActivityCount) {
+            if (finishes >=
+                (rotationsReported + 1) * static_cast<int>(GameManager::ActivityWindows().size())) {
                 ++rotationsReported;
                 std::printf("%8d  %7d  %8d  %6d  %6zu  %7zu  %8ld  %8ld  %6.1f\n", rotationsReported,
                             SceneObjects(runtime), runtime.routines().RunningCount(),

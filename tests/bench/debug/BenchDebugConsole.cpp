@@ -35,7 +35,7 @@ struct Console {
     explicit Console(int messages) {
         builtgame::UseBuiltContent(host);
         if (builtgame::InstallPackagedBundles()) return;
-        builtgame::AddWindowParent(host);
+        builtgame::AddWindowParent();
         UIManager::Instance().Reset();
         builtgame::AddDriver();
         DebugManager::Instance().Init();

@@ -44,7 +44,7 @@ struct Fixture {
         for (const std::string& name : names) {
             const fs::path to = copySource / (name + ".ab");
             fs::create_directories(to.parent_path());
-            fs::copy_file(builtcontent::PackagedDir() / (name + ".ab"), to);
+            fs::copy_file(builtgame::PackagedDir() / (name + ".ab"), to);
         }
         ready = CopyWithDownloadManager();
     }
@@ -55,7 +55,7 @@ struct Fixture {
         downloads->CopyBundleToDownloadFolder(
             FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
             FilePathTools::persistentDataPath_Platform(), names, [&done] { done = true; }, {}, true);
-        return builtcontent::RunUntil(host, [&done] { return done; });
+        return builtgame::RunUntil(host, [&done] { return done; });
     }
 };
 
@@ -99,23 +99,23 @@ void BM_LoadResourceSpriteCold(benchmark::State& state) {
     if (!Ready(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
-        builtcontent::ForgetLoadedAssets();
+        builtgame::ForgetLoadedAssets();
         state.ResumeTiming();
         auto sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>(kSpritePath);
         if (!sprite) state.SkipWithError("the sprite does not load");
         benchmark::DoNotOptimize(sprite);
     }
-    builtcontent::ForgetLoadedAssets();
+    builtgame::ForgetLoadedAssets();
 }
 BENCHMARK(BM_LoadResourceSpriteCold)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadResourceSpriteHot(benchmark::State& state) {
     if (!Ready(state)) return;
-    builtcontent::ForgetLoadedAssets();
+    builtgame::ForgetLoadedAssets();
     ResourcesManager::Instance().LoadResource<engine::Sprite>(kSpritePath);
     for (auto _ : state)
         benchmark::DoNotOptimize(ResourcesManager::Instance().LoadResource<engine::Sprite>(kSpritePath));
-    builtcontent::ForgetLoadedAssets();
+    builtgame::ForgetLoadedAssets();
 }
 BENCHMARK(BM_LoadResourceSpriteHot)->Unit(benchmark::kMicrosecond);
 
@@ -123,7 +123,7 @@ void BM_CopyInitialPacketDownloadManager(benchmark::State& state) {
     if (!Ready(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(builtcontent::DownloadDir());
+        fs::remove_all(builtgame::DownloadDir());
         state.ResumeTiming();
         if (!Shared().CopyWithDownloadManager()) state.SkipWithError("the copy did not complete");
     }
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     bench::PrintRatio(reporter, "BM_LoadResourceSpriteCold", "BM_DecodePngFile");
     bench::PrintRatio(reporter, "BM_LoadResourceSpriteHot", "BM_DecodePngFile");
     bench::PrintRatio(reporter, "BM_CopyInitialPacketDownloadManager/real_time",
-               "BM_CopyInitialPacketCpCommand/real_time");
+                      "BM_CopyInitialPacketCpCommand/real_time");
     Holder().reset();
     benchmark::Shutdown();
     return 0;

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "DriverFixture.h"
 #include "../RatioReporter.h"
 #include "LoopbackServer.h"
 #include "TestFiles.h"
@@ -30,11 +31,6 @@ namespace {
 
 constexpr int kBundles = 20;
 constexpr std::size_t kBundleBytes = 2'500'000;
-
-class QuietDriver : public GameDriver {
-public:
-    void Start() override {}
-};
 
 VersionInfo Describe(const std::vector<std::string>& bodies, const std::string& root) {
     VersionInfo file;

@@ -6,28 +6,13 @@
 #include "activities/UIFarmOrWildController.h"
 #include "core/GameManager.h"
 #include "data/GameTables.h"
-#include "engine/core/Application.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "ui/UIManager.h"
 
 DragFixture::DragFixture() {
-    builtgame::UseBuiltContent(host_);
-    builtgame::ForgetGameState();
-    builtgame::InstallPackagedContent();
     GameTables::LoadAll();
-    builtgame::AddWindowParent(host_);
-    driver_ = builtgame::AddDriver();
     driver_->AddModule(std::make_shared<GameManager>());
-    audio_ = builtgame::RecordAudio();
     engine::Random::Seed(4242);
-    host_.Step();
-}
-
-DragFixture::~DragFixture() {
-    engine::Time::SetTimeScale(1.0f);
-    builtgame::ForgetGameState();
-    engine::Application::SetDataPath({});
 }
 
 void DragFixture::Open(std::string_view window) {
@@ -78,10 +63,4 @@ bool DragFixture::Counted(const engine::Ref<engine::GameObject>& piece) const {
     }
     if (auto* farm = dynamic_cast<UIFarmOrWildController*>(Activity())) return farm->_successCount > 0;
     return false;
-}
-
-void DragFixture::DragTo(const engine::Ref<engine::GameObject>& piece, glm::vec2 to) {
-    host_.Press(ScreenPos(piece));
-    host_.MoveTo(to);
-    host_.Release(to);
 }

@@ -1,6 +1,6 @@
-// DragFixture: the six drag-and-drop activities on the real built content, seen the same way:
-// one piece of the open activity, the seat (or area) it belongs on, and whether the activity has
-// counted it. Tables, the rotation module (flights, the balloon) and recorded audio are set up.
+// DragFixture: the six drag-and-drop activities on the built game (BuiltGameFixture, with every
+// table and the rotation module), seen the same way: one piece of the open activity, the seat (or
+// area) it belongs on, and whether the activity has counted it.
 //
 //   Open("UIDuck");
 //   const DragFixture::Pair pair = FindPair();
@@ -8,25 +8,19 @@
 //   EXPECT_TRUE(Counted(pair.piece));
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
-#include "BuiltGame.h"
-#include "core/GameDriver.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "BuiltGameFixture.h"
 #include "engine/core/GameObject.h"
-#include "engine/testing/Host.h"
 #include "ui/UIWindow.h"
 
-class DragFixture : public ::testing::Test {
+class DragFixture : public BuiltGameFixture {
 protected:
     DragFixture();
-    ~DragFixture() override;
 
     struct Pair {
         engine::Ref<engine::GameObject> piece;
@@ -47,11 +41,6 @@ protected:
     glm::vec2 ScreenPos(const engine::Ref<engine::GameObject>& obj) const {
         return host_.ScreenPosOf(obj.Get());
     }
-    // Press on the piece, move to `to`, release there: three frames.
-    void DragTo(const engine::Ref<engine::GameObject>& piece, glm::vec2 to);
 
-    engine::testing::Host host_;
-    engine::RecordingAudioBackend* audio_ = nullptr;
-    engine::Ref<GameDriver> driver_;
     std::string window_;
 };

@@ -29,7 +29,7 @@ protected:
             if (shap->ItemTable->ID == picture->ItemTable->ID) return shap;
         return nullptr;
     }
-    glm::vec2 PosOf(const Item& item) const { return ScreenPosOf(item->ItemObj.Get()); }
+    glm::vec2 PosOf(const Item& item) const { return DragScreenPos(item->ItemObj.Get()); }
     static glm::vec3 WorldOf(const Item& item) { return item->ItemObj->transform().position(); }
     // Drags the picture onto its silhouette and lets the resize finish.
     void Place(const Item& picture) {
@@ -78,14 +78,14 @@ TEST_F(AnimalShapTest, RightDropTakesTheRowsFinishedScaleWithinTwoTenthsOfASecon
     const float halfway = picture->ItemObj->transform().localScale().x;
     EXPECT_GT(std::abs(halfway - 1.0f), 0.01f);
     EXPECT_GT(std::abs(halfway - finished), 0.01f);
-    EXPECT_EQ(Plays("Music_shuffle"), 0);
+    EXPECT_EQ(Played("Music_shuffle"), 0);
 
     host_.StepSeconds(0.1f + 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(picture->ItemObj->transform().localScale().x, finished);
     EXPECT_FLOAT_EQ(picture->ItemObj->transform().localScale().y, finished);
     // The resize leaves the picture where it snapped.
     EXPECT_LT(glm::distance(picture->ItemObj->transform().position(), landed), 1e-4f);
-    EXPECT_EQ(Plays("Music_shuffle"), 1);
+    EXPECT_EQ(Played("Music_shuffle"), 1);
 }
 
 TEST_F(AnimalShapTest, DropOnAnotherAnimalsSilhouetteReturnsThePictureSilently) {
@@ -97,7 +97,7 @@ TEST_F(AnimalShapTest, DropOnAnotherAnimalsSilhouetteReturnsThePictureSilently) 
     EXPECT_TRUE(Near(picture->ItemObj->transform().position(), start));
     EXPECT_EQ(shap_->_successCount, 0);
     host_.StepSeconds(0.5f);
-    EXPECT_EQ(Plays("Music_shuffle"), 0);
+    EXPECT_EQ(Played("Music_shuffle"), 0);
 }
 
 TEST_F(AnimalShapTest, PlacedPictureCannotBePickedAgain) {
@@ -128,7 +128,7 @@ TEST_F(AnimalShapTest, TwoDropsWithinOneResizeOfferTheNextStageOnce) {
         // The picture placed from this seat and the one offered now.
         EXPECT_EQ(Window("UIAnimalShap/Bottom/AnimalSeatBottom_" + std::to_string(i))->childCount(), 2);
     }
-    EXPECT_EQ(Plays("Music_shuffle"), 3);
+    EXPECT_EQ(Played("Music_shuffle"), 3);
 }
 
 TEST_F(AnimalShapTest, NinePlacementsOfDistinctRowsInThreeStagesThenTheBalloon) {
@@ -160,8 +160,8 @@ TEST_F(AnimalShapTest, NinePlacementsOfDistinctRowsInThreeStagesThenTheBalloon) 
                          SilhouetteOf(picture)->ItemObj->transform().position()));
         EXPECT_FLOAT_EQ(picture->ItemObj->transform().localScale().x, picture->ItemTable->FinishedScale);
     }
-    EXPECT_EQ(Errors("已完成"), 1);
-    EXPECT_EQ(Plays("Music_shuffle"), 9);
+    EXPECT_EQ(ErrorsContaining("已完成"), 1);
+    EXPECT_EQ(Played("Music_shuffle"), 9);
     EXPECT_TRUE(Window("UIFlyBalloon"));
 
     engine::Ref<engine::GameObject> window = Window("UIAnimalShap");
@@ -169,7 +169,7 @@ TEST_F(AnimalShapTest, NinePlacementsOfDistinctRowsInThreeStagesThenTheBalloon) 
     EXPECT_TRUE(window);
     host_.StepSeconds(0.2f);
     EXPECT_FALSE(window);
-    EXPECT_EQ(Errors("!!!!!!!!"), 2);
+    EXPECT_EQ(ErrorsContaining("!!!!!!!!"), 2);
 }
 
 TEST_F(AnimalShapTest, MissingSilhouetteSendsThePictureBackWithAnError) {
@@ -194,13 +194,13 @@ TEST_F(AnimalShapTest, MissingSilhouetteSendsThePictureBackWithAnError) {
     shap_ = Window("UIAnimalShap")->GetComponent<UIAnimalShapController>();
     ASSERT_TRUE(shap_);
     ASSERT_EQ(Pictures()[0]->ItemTable->Shap, missing);
-    EXPECT_EQ(Errors(missing), 1);
+    EXPECT_EQ(ErrorsContaining(missing), 1);
 
     const Item orphan = Pictures()[0];
     const glm::vec3 start = orphan->ItemObj->transform().position();
     DragTo(PosOf(orphan), glm::vec2(960.0f, 700.0f));
     EXPECT_TRUE(Near(orphan->ItemObj->transform().position(), start));
-    EXPECT_EQ(Errors("has no seat"), 1);
+    EXPECT_EQ(ErrorsContaining("has no seat"), 1);
     EXPECT_EQ(shap_->_successCount, 0);
 
     // The others still play.
@@ -215,7 +215,7 @@ TEST_F(AnimalShapTest, WindowDestroyedDuringTheResizeIsLeftAlone) {
     UIManager::Instance().CloseWindow("UIAnimalShap", true);
     host_.StepSeconds(1.0f);
     EXPECT_FALSE(shap_);
-    EXPECT_EQ(Plays("Music_shuffle"), 0);
+    EXPECT_EQ(Played("Music_shuffle"), 0);
 }
 
 TEST_F(AnimalShapTest, ScreenshotInMidPlay) {
@@ -225,7 +225,7 @@ TEST_F(AnimalShapTest, ScreenshotInMidPlay) {
     host_.Press(PosOf(held));
     host_.MoveTo(PosOf(held) + glm::vec2(-60.0f, 150.0f));
     host_.Step();
-    SaveScreenshot("UIAnimalShap");
+    SaveScreenshots("UIAnimalShap");
     host_.Release(PosOf(held));
 }
 

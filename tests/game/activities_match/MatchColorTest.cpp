@@ -42,8 +42,8 @@ protected:
             if (basket->ItemTable->ID != boy->ItemTable->ID) return basket;
         return nullptr;
     }
-    glm::vec2 PosOf(const Item& item) const { return ScreenPosOf(item->ItemObj.Get()); }
-    glm::vec2 WheelCentre() const { return ScreenPosOf(Window("UIMatchColor/Windmill/Wheel")); }
+    glm::vec2 PosOf(const Item& item) const { return DragScreenPos(item->ItemObj.Get()); }
+    glm::vec2 WheelCentre() const { return DragScreenPos(Window("UIMatchColor/Windmill/Wheel")); }
     engine::GameObject* Container(const Item& basket) const { return basket->ItemObj->Find("BoyContainer"); }
     // The offered picture into its basket, and the flight over.
     void PlaceOffered() {
@@ -145,7 +145,7 @@ TEST_F(MatchColorTest, DropOnABasketOfAnotherColourReturnsThePictureSilently) {
     EXPECT_TRUE(Near(boy->ItemObj->transform().position(), start));
     EXPECT_EQ(match_->_successCount, 0);
     host_.StepSeconds(0.5f);
-    EXPECT_EQ(Plays("Music_used_hint"), 0);
+    EXPECT_EQ(Played("Music_used_hint"), 0);
 }
 
 TEST_F(MatchColorTest, FlyingPictureCannotBePickedAndLandsInItsBasketWithinTheFlight) {
@@ -157,14 +157,14 @@ TEST_F(MatchColorTest, FlyingPictureCannotBePickedAndLandsInItsBasketWithinTheFl
     host_.Press(PosOf(boy));
     EXPECT_EQ(match_->_dragItem, nullptr);
     host_.Release(PosOf(boy));
-    EXPECT_EQ(Plays("Music_used_hint"), 0);
+    EXPECT_EQ(Played("Music_used_hint"), 0);
     EXPECT_EQ(match_->_offered, boy);
 
     host_.StepSeconds(UIMatchColorController::kFlySeconds);
     // It lands where the container stood at the drop; the wheel has turned a few steps since.
-    EXPECT_LT(glm::distance(PosOf(boy), ScreenPosOf(Container(basket))), 12.0f);
+    EXPECT_LT(glm::distance(PosOf(boy), DragScreenPos(Container(basket))), 12.0f);
     EXPECT_FLOAT_EQ(boy->ItemObj->transform().localScale().x, 1.0f);
-    EXPECT_EQ(Plays("Music_used_hint"), 1);
+    EXPECT_EQ(Played("Music_used_hint"), 1);
     ASSERT_NE(match_->_offered, boy);
     EXPECT_EQ(match_->_offered->ItemObj->parent(), Window("UIMatchColor/BoySeat"));
 }
@@ -177,7 +177,7 @@ TEST_F(MatchColorTest, ThirdLandingEndsTheStageAndNewBasketsComeOneAndAHalfSecon
         oldBoys.emplace_back(match_->_offered->ItemObj);
         PlaceOffered();
     }
-    EXPECT_EQ(Plays("Music_used_hint"), 3);
+    EXPECT_EQ(Played("Music_used_hint"), 3);
     // During the pause nothing can be picked: the last picture's basket is filled.
     host_.Press(PosOf(match_->_offered));
     EXPECT_EQ(match_->_dragItem, nullptr);
@@ -208,16 +208,16 @@ TEST_F(MatchColorTest, FifthStageOpensTheBalloonThenTheNextActivity) {
             host_.StepSeconds(1.5f);
         }
     }
-    EXPECT_EQ(Errors("已完成"), 1);
+    EXPECT_EQ(ErrorsContaining("已完成"), 1);
     EXPECT_TRUE(Window("UIFlyBalloon"));
-    EXPECT_EQ(Plays("Music_used_hint"), 15);
+    EXPECT_EQ(Played("Music_used_hint"), 15);
 
     engine::Ref<engine::GameObject> window = Window("UIMatchColor");
     host_.StepSeconds(10.3f);
     EXPECT_TRUE(window);
     host_.StepSeconds(0.4f);
     EXPECT_FALSE(window);
-    EXPECT_EQ(Errors("!!!!!!!!"), 2);
+    EXPECT_EQ(ErrorsContaining("!!!!!!!!"), 2);
 }
 
 TEST_F(MatchColorTest, WindowDestroyedMidFlightIsLeftAlone) {
@@ -227,7 +227,7 @@ TEST_F(MatchColorTest, WindowDestroyedMidFlightIsLeftAlone) {
     UIManager::Instance().CloseWindow("UIMatchColor", true);
     host_.StepSeconds(1.0f);
     EXPECT_FALSE(match_);
-    EXPECT_EQ(Plays("Music_used_hint"), 0);
+    EXPECT_EQ(Played("Music_used_hint"), 0);
 }
 
 TEST_F(MatchColorTest, WindowDestroyedDuringTheStagePauseIsLeftAlone) {
@@ -247,7 +247,7 @@ TEST_F(MatchColorTest, ScreenshotInMidPlay) {
     host_.Press(PosOf(boy));
     host_.MoveTo(PosOf(boy) + glm::vec2(260.0f, 140.0f));
     host_.Step();
-    SaveScreenshot("UIMatchColor");
+    SaveScreenshots("UIMatchColor");
     host_.Release(PosOf(boy));
 }
 

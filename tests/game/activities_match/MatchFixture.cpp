@@ -5,41 +5,22 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Screenshots.h"
 #include "data/TableAnimalShap.h"
-#include "data/TableManager.h"
 #include "data/TableMathColor.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/LoadedBundles.h"
-#include "Screenshots.h"
-#include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/template/Template.h"
 #include "resources/ResourcesManager.h"
-#include "ui/UIManager.h"
 
 namespace fs = std::filesystem;
 
 MatchFixture::MatchFixture() {
-    builtgame::UseBuiltContent(host_);
-    builtgame::ForgetGameState();
-    builtgame::InstallPackagedContent();
-
-    builtgame::AddWindowParent(host_);
-    driver_ = builtgame::AddDriver();
     games_ = driver_->AddModule(std::make_shared<GameManager>());
-    audio_ = builtgame::RecordAudio();
     TableAnimalShap::SetTable();
     TableMathColor::SetTable();
-    host_.Step();
-}
-
-MatchFixture::~MatchFixture() {
-    engine::Time::SetTimeScale(1.0f);
-    UIManager::Instance().Reset();
-    TableManager::Instance().Clear();
-    ResourcesManager::Instance().dicCacheObject.clear();
-    engine::Application::SetDataPath({});
 }
 
 void MatchFixture::OpenThroughRotation(std::string_view window) {
@@ -55,29 +36,6 @@ void MatchFixture::OpenThroughRotation(std::string_view window) {
         break;
     }
     ASSERT_NE(Window(window), nullptr) << window;
-}
-
-engine::GameObject* MatchFixture::Window(std::string_view path) const {
-    return host_.Find("Canvas/UIClone/" + std::string(path));
-}
-
-void MatchFixture::DragTo(glm::vec2 from, glm::vec2 to) {
-    host_.Press(from);
-    host_.MoveTo(to);
-    host_.Release(to);
-}
-
-int MatchFixture::Plays(std::string_view clip) const {
-    // Bundled assets are named in lower case.
-    std::string lower(clip);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return static_cast<int>(std::count_if(audio_->plays().begin(), audio_->plays().end(),
-                                          [&](const auto& play) { return play.clipName == lower; }));
-}
-
-std::vector<std::string> MatchFixture::LiveWindows() const {
-    return builtgame::LiveWindowObjects(host_);
 }
 
 nlohmann::json MatchFixture::SourceTemplate(std::string_view window) {
@@ -102,7 +60,7 @@ void MatchFixture::UseTemplate(std::string_view window, const nlohmann::json& tr
     ResourcesManager::Instance().dicCacheObject[key] = {parsed, engine::Time::time()};
 }
 
-void MatchFixture::SaveScreenshot(const std::string& window) {
+void MatchFixture::SaveScreenshots(const std::string& window) {
     const fs::path dir = fs::path(KIDS_BUILD_DIR) / "screenshots";
     fs::create_directories(dir);
     // The phone's 16:9 first, then a tablet's 4:3 and a wide 21:9 for the layout's edges.

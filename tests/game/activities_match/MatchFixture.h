@@ -1,6 +1,6 @@
-// MatchFixture: the animal-shape and colour-matching activities on the real built content: the
-// packaged bundles in a fresh download folder, the tables loaded as the loading window does, a
-// driver running GameManager (so pieces fly and the rotation hands over), audio recorded.
+// MatchFixture: the built game (BuiltGameFixture) plus the animal-shape and colour tables, loaded
+// as the loading window does, and GameManager (so pieces fly and the rotation hands over), for the
+// animal-shape and colour-matching activities.
 //
 //   TEST_F(MatchFixture, Something) { OpenThroughRotation("UIMatchColor"); DragTo(from, to); }
 #pragma once
@@ -10,19 +10,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include "BuiltGame.h"
+#include "BuiltGameFixture.h"
 #include "activities/ActivityDrag.h"
-#include "core/GameDriver.h"
 #include "core/GameManager.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
-#include "engine/testing/Host.h"
 
 // World positions equal but for float rounding through the parents' transforms.
 inline ::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float tolerance = 1e-4f) {
@@ -32,32 +28,20 @@ inline ::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float tolerance
                                          << ", " << b.y << ", " << b.z << ")";
 }
 
-class MatchFixture : public ::testing::Test {
+class MatchFixture : public BuiltGameFixture {
 protected:
     MatchFixture();
-    ~MatchFixture() override;
 
     // Opens the activity as the rotation does, so that the finish hand-over closes it.
     void OpenThroughRotation(std::string_view window);
-    // "UIMatchColor/BoySeat" under "Canvas/UIClone"; null when missing.
-    engine::GameObject* Window(std::string_view path) const;
     // Where the drag step sees the object.
-    static glm::vec2 ScreenPosOf(const engine::GameObject* obj) { return ActivityDrag::ScreenPos(*obj); }
-    // Press at `from`, move to `to`, release there: three frames.
-    void DragTo(glm::vec2 from, glm::vec2 to);
-    int Plays(std::string_view clip) const;
-    int Errors(std::string_view needle) { return host_.logs().Count(engine::LogLevel::Error, needle); }
-    // Window objects under the window parent that are not being destroyed.
-    std::vector<std::string> LiveWindows() const;
+    static glm::vec2 DragScreenPos(const engine::GameObject* obj) { return ActivityDrag::ScreenPos(*obj); }
     // The source template of `window`, to be altered and handed to UseTemplate.
     static nlohmann::json SourceTemplate(std::string_view window);
     // `tree` becomes the window's template, as if its bundle held it.
     void UseTemplate(std::string_view window, const nlohmann::json& tree);
-    // Pictures of the screen as it is now, in <build>/screenshots/<window>[_4x3|_21x9].png.
-    void SaveScreenshot(const std::string& window);
+    // Checked pictures of the screen as it is now, in <build>/screenshots/<window>[_4x3|_21x9].png.
+    void SaveScreenshots(const std::string& window);
 
-    engine::testing::Host host_;
-    engine::RecordingAudioBackend* audio_ = nullptr;
-    engine::Ref<GameDriver> driver_;
     std::shared_ptr<GameManager> games_;
 };

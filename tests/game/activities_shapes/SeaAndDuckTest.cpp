@@ -73,9 +73,9 @@ TEST_F(SeaTest, RightDropHidesTheSeatAndTheCreatureSwimsToMoveDirTimesFifteen) {
     auto element = Stage().ListElement[0];
     auto seat = SeatOf(Stage().ListShap, element);
     DragTo(element->ItemObj, Screen(seat->ItemObj) - glm::vec2(0.0f, 150.0f));
-    SaveScreenshot("UISelectShapSea");
+    SaveScreenshot("UISelectShapSea.png");
     EXPECT_FALSE(seat->ItemObj->activeSelf());
-    EXPECT_EQ(PlayCount("Music_chapter_open"), 1);
+    EXPECT_EQ(Played("Music_chapter_open"), 1);
     EXPECT_FALSE(element->ItemObj->GetComponentInChildren<engine::Animator>(true)->enabled());
     const glm::vec3 seatPos = seat->ItemObj->transform().position();
     // It swims (it is no longer where it snapped), only along X, and can't be picked meanwhile.
@@ -99,7 +99,7 @@ TEST_F(SeaTest, WrongDropReturnsSilently) {
     DragTo(element->ItemObj, Screen(other->ItemObj));
     EXPECT_TRUE(SamePlace(element->ItemObj->transform().position(), start));
     EXPECT_TRUE(other->ItemObj->activeSelf());
-    EXPECT_EQ(PlayCount("Music_chapter_open"), 0);
+    EXPECT_EQ(Played("Music_chapter_open"), 0);
     EXPECT_EQ(sea_->_successCount, 0);
 }
 
@@ -119,7 +119,7 @@ TEST_F(SeaTest, FifthDropStartsANewStageAfterOnePointFiveSecondsAndTheThirdEndsW
     PlaceAll();
     host_.StepSeconds(1.55f);
     PlaceAll();
-    EXPECT_EQ(PlayCount("Music_chapter_open"), 15);
+    EXPECT_EQ(Played("Music_chapter_open"), 15);
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "已完成"), 1);
     host_.Step();
     EXPECT_TRUE(Window("UIFlyBalloon"));
@@ -183,10 +183,10 @@ TEST_F(DuckTest, RightDropStopsBothIdlesAndLandsTheDuckOnTheSeatPoint) {
     EXPECT_TRUE(SamePlace(duck->ItemObj->transform().position(), landing));
     EXPECT_FALSE(SamePlace(landing, seat->ItemObj->transform().position()));
     EXPECT_TRUE(seat->ItemObj->activeSelf());
-    EXPECT_EQ(PlayCount("Music_chapter_open"), 1);
+    EXPECT_EQ(Played("Music_chapter_open"), 1);
     host_.Step(30);
     EXPECT_TRUE(SamePlace(duck->ItemObj->transform().position(), landing));
-    SaveScreenshot("UIDuck");
+    SaveScreenshot("UIDuck.png");
 }
 
 TEST_F(DuckTest, SeatWithoutItsPointSendsTheDuckBackWithAnError) {
@@ -212,7 +212,7 @@ TEST_F(DuckTest, ThreeStagesOfThreeThenTheBalloonAndAClosedWindowIsLeftAlone) {
     PlaceAll();
     host_.StepSeconds(1.55f);
     PlaceAll();
-    EXPECT_EQ(PlayCount("Music_chapter_open"), 9);
+    EXPECT_EQ(Played("Music_chapter_open"), 9);
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "已完成"), 1);
     host_.Step();
     EXPECT_TRUE(Window("UIFlyBalloon"));

@@ -58,10 +58,10 @@ TEST_F(SelectShapTest, RightDropSnapsOntoTheSeatWithASound) {
     Item seat = SeatOf(element);
     DragTo(element->ItemObj, Screen(seat->ItemObj) - glm::vec2(0.0f, 100.0f));
     EXPECT_TRUE(SamePlace(element->ItemObj->transform().position(), seat->ItemObj->transform().position()));
-    EXPECT_EQ(PlayCount("Music_chapter_open"), 1);
+    EXPECT_EQ(Played("Music_chapter_open"), 1);
     EXPECT_TRUE(Stage().IsFinished(*element));
     EXPECT_EQ(shap_->_successCount, 1);
-    SaveScreenshot("UISelectShap");
+    SaveScreenshot("UISelectShap.png");
 }
 
 TEST_F(SelectShapTest, OfTwoElementsInReachTheEarlierInDrawOrderIsPicked) {
@@ -93,7 +93,7 @@ TEST_F(SelectShapTest, UnmatchedAndWrongDropsReturnToWhereTheyWerePicked) {
     DragTo(element->ItemObj, Screen(other->ItemObj));
     EXPECT_TRUE(SamePlace(element->ItemObj->transform().position(), elementStart));
     EXPECT_TRUE(Stage().ListFinished.empty());
-    EXPECT_EQ(PlayCount("Music_chapter_open"), 0);
+    EXPECT_EQ(Played("Music_chapter_open"), 0);
     EXPECT_EQ(shap_->_successCount, 0);
 }
 
@@ -101,7 +101,7 @@ TEST_F(SelectShapTest, ThirdRightDropStartsTheNextStageOneSecondLater) {
     const UISelectShapData* first = &Stage();
     engine::Ref<engine::GameObject> oldElement = Stage().ListElement[0]->ItemObj;
     PlaceAll();
-    EXPECT_EQ(PlayCount("Music_chapter_open"), 3);
+    EXPECT_EQ(Played("Music_chapter_open"), 3);
     EXPECT_EQ(shap_->_count, kStages - 1);
 
     // During the pause the placed elements stay put; the unmatched one can still be picked.
@@ -122,7 +122,7 @@ TEST_F(SelectShapTest, ThirdRightDropStartsTheNextStageOneSecondLater) {
     EXPECT_FALSE(oldElement);
     EXPECT_EQ(shap_->_listElementParent[0]->childCount(), 4);
     EXPECT_EQ(shap_->_listShapParent[0]->childCount(), 3);
-    EXPECT_EQ(PlayCount("Music_chapter_open"), 3);
+    EXPECT_EQ(Played("Music_chapter_open"), 3);
 }
 
 TEST_F(SelectShapTest, ElementHeldWhileTheStageChangesFillsNoNewSeat) {
@@ -143,7 +143,7 @@ TEST_F(SelectShapTest, FifthStageShowsTheBalloonAndTheNextActivityOpensTenPointS
         PlaceAll();
         if (stage + 1 < kStages) host_.StepSeconds(1.05f);
     }
-    EXPECT_EQ(PlayCount("Music_chapter_open"), 15);
+    EXPECT_EQ(Played("Music_chapter_open"), 15);
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "已完成"), 1);
     host_.Step();
     EXPECT_TRUE(Window("UIFlyBalloon"));

@@ -1,5 +1,5 @@
-// ShapesFixture: the shell fixture (built content, driver, recorded audio) plus the activity
-// tables, the rotation module and pointer helpers for dragging pieces by their screen positions.
+// ShapesFixture: the built game (BuiltGameFixture) plus the shape, sea and duck tables and the
+// rotation module, for the shape-fitting, sea-shape and duck activities.
 //
 //   auto* shap = OpenActivity<UISelectShapController>("UISelectShap");
 //   DragTo(shap->_data->ListElement[0]->ItemObj, Screen(shap->_data->ListShap[0]->ItemObj));
@@ -10,11 +10,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "ShellFixture.h"
+#include "BuiltGameFixture.h"
 #include "engine/core/Object.h"
 #include "ui/UIManager.h"
 
-class ShapesFixture : public ShellFixture {
+class ShapesFixture : public BuiltGameFixture {
 protected:
     ShapesFixture();
 
@@ -29,13 +29,8 @@ protected:
     glm::vec2 Screen(const engine::Ref<engine::GameObject>& obj) const {
         return host_.ScreenPosOf(obj.Get());
     }
-    // Press on the piece, move to `to`, release there: three frames.
-    void DragTo(const engine::Ref<engine::GameObject>& piece, glm::vec2 to);
-    int PlayCount(const std::string& clip) const;
     // World positions equal up to the screen round trip's rounding.
     static bool SamePlace(const glm::vec3& a, const glm::vec3& b);
     // Destroys the window through the manager, as the rotation does.
     void CloseActivity(const std::string& name);
-    // <build>/screenshots/<name>.png of the current frame.
-    void SaveScreenshot(const std::string& name);
 };

@@ -240,10 +240,10 @@ struct ShotCase {
     const char* name;
 };
 
-class FarmOrWildShotTest : public FarmOrWildTest, public ::testing::WithParamInterface<ShotCase> {};
+class FarmOrWildScreenshotTest : public FarmOrWildTest, public ::testing::WithParamInterface<ShotCase> {};
 
 // Pictures for people to look at; the test only checks that one was written.
-TEST_P(FarmOrWildShotTest, SavesAPictureMidPlay) {
+TEST_P(FarmOrWildScreenshotTest, SavesAPictureMidPlay) {
     host_.SetScreenSize(GetParam().width, 1080);
     host_.Step();
     SortOffered();
@@ -256,7 +256,7 @@ TEST_P(FarmOrWildShotTest, SavesAPictureMidPlay) {
     host_.Release(from);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FarmOrWildShotTest,
+INSTANTIATE_TEST_SUITE_P(Screens, FarmOrWildScreenshotTest,
                          ::testing::Values(ShotCase{"UIFarmOrWild.png", 1920, "Wide"},
                                            ShotCase{"UIFarmOrWild_4x3.png", 1440, "FourByThree"},
                                            ShotCase{"UIFarmOrWild_21x9.png", 2520, "UltraWide"}),

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DriverFixture.h"
 #include "core/GameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -34,18 +35,9 @@ public:
     using JournalModule::JournalModule;
 };
 
-// A driver without the start-up sequence: these tests drive its parts alone.
-class QuietDriver : public GameDriver {
-public:
-    void Start() override {}
-};
-
-class GameDriverTest : public ::testing::Test {
+// The driver's parts alone, without the start-up sequence.
+class GameDriverTest : public DriverFixture {
 protected:
-    GameDriverTest() { driver_ = engine::GameObject::Create("GameDriver")->AddComponent<QuietDriver>(); }
-
-    engine::testing::Host host_;
-    GameDriver* driver_ = nullptr;
     std::vector<std::string> journal_;
 };
 

@@ -157,4 +157,26 @@ TEST_F(AdsManagerTest, SimulatedRewardedVideoGrantsItsRewardOnce) {
     EXPECT_TRUE(sdk.clientSideCallbacks);
 }
 
+// The simulated SDK's loads, the wrapper's retry and the open placeholder's close belong to the
+// SDK: once it is dropped none of them runs.
+TEST_F(AdsManagerTest, ADroppedSdkTakesItsTimedStepsAndItsPlaceholderAlong) {
+    SimulatedAdSdk& simulated = UseSimulated();
+    simulated.failLoads = 1;
+    ads_.Init("0a1b2c3d", "");
+    host_.StepSeconds(1.1f);  // the interstitial failed and waits for its retry; a video loaded
+    ASSERT_TRUE(ads_.HasVideoAd());
+    ads_.ShowVideoAd([] { ADD_FAILURE() << "a reward from a dropped SDK"; });
+    ASSERT_TRUE(Window("UIAdPlaceholder"));
+
+    ads_.Reset();
+    FakeSdk& fake = UseFake();
+    ads_.Init("0a1b2c3d", "");
+    ASSERT_EQ(fake.loadTimes.size(), 1u);
+    Tap("UIAdPlaceholder/BtnClose");
+    host_.StepSeconds(9.0f);
+    EXPECT_FALSE(Window("UIAdPlaceholder"));
+    EXPECT_EQ(fake.loadTimes.size(), 1u);  // no retry for the SDK that failed
+    EXPECT_EQ(ErrorsContaining(""), 0);
+}
+
 }  // namespace

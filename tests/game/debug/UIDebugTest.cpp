@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "DebugFixture.h"
+#include "Screenshots.h"
 #include "debug/DebugManager.h"
 #include "debug/UIDebugController.h"
-#include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
-#include "engine/render/PngFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -205,7 +204,7 @@ TEST_F(UIDebugTest, GmPageHasOneLinePerCommandRunWithItsInput) {
     EXPECT_EQ(ran, (std::vector<std::string>{"first:", "third:UIStudy"}));
 }
 
-// Pictures of the four pages for people to look at; the test checks that each was drawn.
+// Pictures of the four pages for people to look at, each drawn the fast way as the plain way draws it.
 TEST_F(UIDebugTest, ScreenshotsOfTheFourPages) {
     engine::Device::SetCurrent(std::make_unique<FixedDevice>());
     Open({{"打开窗口 (窗口名)", [](const std::string&) {}}, {"完成当前活动", [](const std::string&) {}}});
@@ -225,10 +224,8 @@ TEST_F(UIDebugTest, ScreenshotsOfTheFourPages) {
         Click(std::string(kMenu) + page);
         Click("UIDebug/DebugPage/TopBar/BtnMenu");  // the tab slid the panel: slide it back
         host_.Step(3);
-        const std::string file = (dir / ("UIDebug_" + std::string(page).substr(4) + ".png")).string();
-        engine::HeadlessPlatform screen(1920, 1080);
-        ASSERT_TRUE(screen.SaveScreenshot(file));
-        EXPECT_EQ(engine::ReadPng(file).width, 1920);
+        EXPECT_TRUE(
+            SaveCheckedScreenshot(dir / ("UIDebug_" + std::string(page).substr(4) + ".png"), 1920, 1080));
     }
 }
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BuiltGame.h"
-#include "engine/backend/headless/HeadlessPlatform.h"
+#include "Screenshots.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Host.h"
 
@@ -16,17 +16,15 @@ class EffectsFixture : public ::testing::Test {
 protected:
     EffectsFixture() {
         builtgame::UseBuiltContent(host_);
-        uiClone_ = builtgame::AddWindowParent(host_);
+        uiClone_ = builtgame::AddWindowParent();
     }
     ~EffectsFixture() override { builtgame::ForgetGameState(); }
 
-    // <build>/screenshots/<file> of the current frame.
+    // <build>/screenshots/<file> of the current frame, checked against the plain way of drawing it.
     void SaveScreenshot(const std::string& file) {
         const std::filesystem::path dir = std::filesystem::path(KIDS_BUILD_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
         const glm::vec2 size = host_.screenSize();
-        engine::HeadlessPlatform screen(static_cast<int>(size.x), static_cast<int>(size.y));
-        EXPECT_TRUE(screen.SaveScreenshot((dir / file).string())) << file;
+        EXPECT_TRUE(SaveCheckedScreenshot(dir / file, static_cast<int>(size.x), static_cast<int>(size.y)));
     }
 
     engine::testing::Host host_;

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EffectsFixture.h"
-#include "effects/EffectsRegistry.h"
+#include "core/GameComponents.h"
 #include "effects/SceneBehaviours.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/AssetResolver.h"
@@ -89,7 +89,7 @@ TEST_F(SceneBehavioursTest, CtrlCameraDirectTurnsATenthOfADegreePerPixel) {
 }
 
 TEST_F(SceneBehavioursTest, TemplatesNameTheBehavioursAndLinkTheirReferences) {
-    EffectsRegistry::RegisterAll();
+    RegisterGameComponents();
     const char* json = R"({"name": "Toy", "children": [
         {"name": "Target", "transform": {"position": [3, 0, 0]}},
         {"name": "Spinner", "components": [{"type": "Wheel", "speed": 4.5}]},

@@ -15,12 +15,12 @@ namespace fs = std::filesystem;
 namespace builtcontent {
 
 bool Use(engine::testing::Host& host) {
-    if (!fs::is_regular_file(AppDir() / "Resources" / "Settings" / "AssetConfigController.json") ||
-        !fs::is_directory(PackagedDir()))
+    if (!fs::is_regular_file(builtgame::AppDir() / "Resources" / "Settings" / "AssetConfigController.json") ||
+        !fs::is_directory(builtgame::PackagedDir()))
         return false;
     builtgame::PointAtBuiltContent();
     TableManager::Instance().Clear();
-    ForgetLoadedAssets();
+    builtgame::ForgetLoadedAssets();
     VersionManager::Instance().InitImmediately();
     host.logs().Clear();
     return AssetConfigController::Instance() != nullptr;
@@ -37,14 +37,6 @@ std::vector<std::string> InitialPacketNames() {
             for (std::string& path : group.GetInInitialPacketPaths()) names.push_back(std::move(path));
     names.push_back(PathManager::Join(PathManager::dynSubPath, PathManager::DummyMaterialBundleName));
     return names;
-}
-
-bool RunUntil(engine::testing::Host& host, const std::function<bool()>& done, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done()) return true;
-        host.Step();
-    }
-    return done();
 }
 
 std::vector<char> ReadAll(const fs::path& file) {

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,11 +19,6 @@ class DownloadManager;
 
 namespace builtcontent {
 
-using builtgame::AppDir;
-using builtgame::DownloadDir;
-using builtgame::ForgetLoadedAssets;
-using builtgame::PackagedDir;
-
 // Data folder and built-in resources of the built content; every table, cached asset and bundle
 // forgotten, the packaged version file read again. False when the content was not built.
 bool Use(engine::testing::Host& host);
@@ -32,8 +26,6 @@ bool Use(engine::testing::Host& host);
 DownloadManager* AddDriver();
 // The bundle names of the initial packet, as the loading window copies them (without ".ab").
 std::vector<std::string> InitialPacketNames();
-// Steps frames until `done` holds; false after `maxFrames`.
-bool RunUntil(engine::testing::Host& host, const std::function<bool()>& done, int maxFrames = 600);
 std::vector<char> ReadAll(const std::filesystem::path& file);
 
 }  // namespace builtcontent

@@ -16,20 +16,20 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(builtcontent::Use(host_)) << "build the `content` target first";
         builtcontent::AddDriver();
-        Install("config.ab", builtcontent::DownloadDir() / "config.ab");
+        Install("config.ab", builtgame::DownloadDir() / "config.ab");
         // Folders that "x/../.." names climb through must exist for such a name to resolve.
-        fs::create_directories(builtcontent::DownloadDir() / "ui");
-        fs::create_directories(builtcontent::DownloadDir() / "config");
+        fs::create_directories(builtgame::DownloadDir() / "ui");
+        fs::create_directories(builtgame::DownloadDir() / "config");
     }
     void TearDown() override {
-        builtcontent::ForgetLoadedAssets();
+        builtgame::ForgetLoadedAssets();
         VersionManager::Instance().InitImmediately();
     }
 
     // The packaged bundle `name` (it carries that name) copied to `to`.
     static void Install(const std::string& name, const fs::path& to) {
         fs::create_directories(to.parent_path());
-        fs::copy_file(builtcontent::PackagedDir() / name, to, fs::copy_options::overwrite_existing);
+        fs::copy_file(builtgame::PackagedDir() / name, to, fs::copy_options::overwrite_existing);
     }
     static void SetDependencies(const std::string& bundle, std::vector<std::string> dependencies) {
         AssetBundleInfo info = VersionManager::Instance().GetAssetBundleInfo(bundle);
@@ -50,7 +50,7 @@ TEST_F(DownloadFolderGuardTest, DependencyLeavingTheFolderIsRefusedAndTheBundleS
         std::string dependency;
         fs::path bait;  // where the name would lead without the check
     };
-    const fs::path outside = builtcontent::DownloadDir().parent_path();
+    const fs::path outside = builtgame::DownloadDir().parent_path();
     const std::vector<Case> cases = {
         {"../evil.ab", outside / "evil.ab"},
         {"ui/../../evil.ab", outside / "evil.ab"},
@@ -59,7 +59,7 @@ TEST_F(DownloadFolderGuardTest, DependencyLeavingTheFolderIsRefusedAndTheBundleS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dependency);
-        builtcontent::ForgetLoadedAssets();
+        builtgame::ForgetLoadedAssets();
         host_.logs().Clear();
         Install("audio.ab", c.bait);
         SetDependencies("config.ab", {c.dependency});
@@ -72,7 +72,7 @@ TEST_F(DownloadFolderGuardTest, DependencyLeavingTheFolderIsRefusedAndTheBundleS
 }
 
 TEST_F(DownloadFolderGuardTest, ResourcePathLeavingTheFolderGivesNull) {
-    const fs::path outside = builtcontent::DownloadDir().parent_path();
+    const fs::path outside = builtgame::DownloadDir().parent_path();
     Install("config.ab", outside / "evil.ab");
     for (const std::string path :
          {"../Evil/TableDuck", "..\\Evil\\TableDuck", "Config/../../Evil/TableDuck"}) {

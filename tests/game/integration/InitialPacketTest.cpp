@@ -30,9 +30,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(builtcontent::Use(host_)) << "build the `content` target first";
         downloads_ = builtcontent::AddDriver();
-        ASSERT_FALSE(fs::exists(builtcontent::DownloadDir()));
+        ASSERT_FALSE(fs::exists(builtgame::DownloadDir()));
     }
-    void TearDown() override { builtcontent::ForgetLoadedAssets(); }
+    void TearDown() override { builtgame::ForgetLoadedAssets(); }
 
     // Runs the copy as the loading window starts it; true once it has completed.
     bool CopyInitialPacket() {
@@ -40,7 +40,7 @@ protected:
             FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
             FilePathTools::persistentDataPath_Platform(), builtcontent::InitialPacketNames(),
             [this] { ++completions_; }, [this] { ++failures_; }, true);
-        const bool done = builtcontent::RunUntil(host_, [this] { return completions_ > 0; });
+        const bool done = builtgame::RunUntil(host_, [this] { return completions_ > 0; });
         host_.Step(5);
         return done;
     }
@@ -77,8 +77,8 @@ TEST_F(InitialPacketTest, CopyCompletesOnceWithEveryBundleByteIdentical) {
     const auto names = builtcontent::InitialPacketNames();
     ASSERT_GT(names.size(), 1u);
     for (const std::string& name : names) {
-        const fs::path packaged = builtcontent::PackagedDir() / (name + ".ab");
-        const fs::path copied = builtcontent::DownloadDir() / (name + ".ab");
+        const fs::path packaged = builtgame::PackagedDir() / (name + ".ab");
+        const fs::path copied = builtgame::DownloadDir() / (name + ".ab");
         ASSERT_TRUE(fs::is_regular_file(packaged)) << name;
         ASSERT_TRUE(fs::is_regular_file(copied)) << name;
         EXPECT_EQ(builtcontent::ReadAll(copied), builtcontent::ReadAll(packaged)) << name;

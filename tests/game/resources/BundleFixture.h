@@ -10,15 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "DriverFixture.h"
 #include "core/GameDriver.h"
 #include "engine/testing/Host.h"
 #include "tools/content_lib/BundleWriter.h"
-
-// A driver without the start-up sequence, so a test hosts routines and nothing else.
-class QuietDriver : public GameDriver {
-public:
-    void Start() override {}
-};
 
 class BundleFixture : public ::testing::Test {
 protected:

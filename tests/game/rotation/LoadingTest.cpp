@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "GameContent.h"
+#include "BuiltGame.h"
 #include "engine/testing/ScriptedPlatform.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
@@ -53,8 +53,8 @@ std::string ReadFile(const fs::path& file) {
 // Every file of the packaged folder, relative to it.
 std::vector<fs::path> PackagedFiles() {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(gamecontent::PackagedDir()))
-        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), gamecontent::PackagedDir()));
+    for (const auto& entry : fs::recursive_directory_iterator(builtgame::PackagedDir()))
+        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), builtgame::PackagedDir()));
     return files;
 }
 
@@ -67,7 +67,7 @@ public:
     bool struck = false;
     void Update() override {
         if (struck || !copyStarted || !copyStarted()) return;
-        fs::create_directories(gamecontent::DownloadDir() / blocked / "in-the-way");
+        fs::create_directories(builtgame::DownloadDir() / blocked / "in-the-way");
         struck = true;
     }
 };
@@ -86,14 +86,25 @@ public:
 
 class LoadingTest : public ::testing::Test {
 protected:
-    LoadingTest() { gamecontent::UseBuiltContent(host_); }
+    LoadingTest() {
+        EXPECT_TRUE(fs::exists(builtgame::AppDir() / "Resources" / "UILoading.json"))
+            << "build the `content` target first";
+        builtgame::UseBuiltContent(host_);
+        ResetGameState();
+        builtgame::AddWindowParent();
+    }
     ~LoadingTest() override {
-        gamecontent::ResetGameState();
+        ResetGameState();
         engine::Application::SetDataPath({});
         std::error_code ignored;
         if (!resources_.empty()) fs::remove_all(resources_, ignored);
     }
 
+    // Forgets windows, tables, cached assets and bundles, and re-reads the packaged version file.
+    static void ResetGameState() {
+        builtgame::ForgetGameState();
+        VersionManager::Instance().InitImmediately();
+    }
     void StartGame() {
         driverObject_ = engine::GameObject::Create("GameDriver");
         driverObject_->AddComponent<GameDriver>();
@@ -103,7 +114,7 @@ protected:
         engine::GameObject::DestroyImmediate(driverObject_.Get());
         while (engine::GameObject* window = host_.Find("Canvas/UIClone")->GetChild(0))
             engine::GameObject::DestroyImmediate(window);
-        gamecontent::ResetGameState();
+        ResetGameState();
         host_.Step();
         host_.logs().Clear();
     }
@@ -111,17 +122,17 @@ protected:
         return GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
     }
     bool RunUntilLoaded() {
-        return gamecontent::RunUntil(host_, [this] { return Games() != nullptr; });
+        return builtgame::RunUntil(host_, [this] { return Games() != nullptr; });
     }
     engine::GameObject* Loading() const { return host_.Find("Canvas/UIClone/UILoading"); }
-    fs::path VersionTxt() const { return gamecontent::DownloadDir() / "Version.txt"; }
+    fs::path VersionTxt() const { return builtgame::DownloadDir() / "Version.txt"; }
     int CopiesStarted() { return host_.logs().Count(engine::LogLevel::Info, "desFolderName--------->"); }
 
     void ExpectEverythingCopied() {
         for (const fs::path& file : PackagedFiles()) {
-            const fs::path copy = gamecontent::DownloadDir() / file;
+            const fs::path copy = builtgame::DownloadDir() / file;
             ASSERT_TRUE(fs::is_regular_file(copy)) << file;
-            EXPECT_EQ(ReadFile(copy), ReadFile(gamecontent::PackagedDir() / file)) << file;
+            EXPECT_EQ(ReadFile(copy), ReadFile(builtgame::PackagedDir() / file)) << file;
         }
         const fs::path packagedVersion =
             fs::path(engine::BuiltinResources::Root()) / "versionfile" / "Version.txt";
@@ -134,11 +145,11 @@ protected:
         resources_ =
             host_.dataDir().parent_path() / ("kids-resources-" + host_.dataDir().filename().string());
         fs::create_directories(resources_ / "versionfile");
-        for (const auto& entry : fs::directory_iterator(gamecontent::AppDir() / "Resources"))
+        for (const auto& entry : fs::directory_iterator(builtgame::AppDir() / "Resources"))
             if (entry.path().filename() != "versionfile")
                 fs::create_symlink(entry.path(), resources_ / entry.path().filename());
         auto file = nlohmann::ordered_json::parse(
-            ReadFile(gamecontent::AppDir() / "Resources/versionfile/Version.txt"));
+            ReadFile(builtgame::AppDir() / "Resources/versionfile/Version.txt"));
         file["Version"] = version;
         std::ofstream(resources_ / "versionfile/Version.txt") << file.dump();
         engine::BuiltinResources::SetRoot(resources_.string());
@@ -175,7 +186,8 @@ TEST_F(LoadingTest, FirstRunCopiesTheInitialPacketThenLoadsAndHandsOverASecondLa
     EXPECT_TRUE(AudioManager::Instance().AudioSourceContainer);
     const auto& modules = GameDriver::Instance->Modules();
     ASSERT_EQ(modules.size(), 4u);
-    EXPECT_EQ(typeid(*modules[3]), typeid(GameManager));
+    const GameInterface& fourth = *modules[3];
+    EXPECT_EQ(typeid(fourth), typeid(GameManager));
     EXPECT_FLOAT_EQ(Loading()->Find("Progress/Fill")->GetComponent<engine::Image>()->fillAmount, 1.0f);
 
     host_.StepSeconds(0.9f);
@@ -184,7 +196,7 @@ TEST_F(LoadingTest, FirstRunCopiesTheInitialPacketThenLoadsAndHandsOverASecondLa
     host_.StepSeconds(0.2f);
     EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgProtection"});
     EXPECT_EQ(Loading(), nullptr);
-    EXPECT_EQ(gamecontent::LiveWindowObjects(host_), std::vector<std::string>{"UIMsgProtection"});
+    EXPECT_EQ(builtgame::LiveWindowObjects(host_), std::vector<std::string>{"UIMsgProtection"});
 }
 
 TEST_F(LoadingTest, StartUpUpdateRunsBeforeTheTablesWithItsProgressShown) {
@@ -219,15 +231,15 @@ TEST_F(LoadingTest, SecondRunCopiesNothingAndLoadsInItsFirstFrame) {
     ASSERT_TRUE(RunUntilLoaded());
     host_.StepSeconds(1.2f);
     StopGame();
-    std::ofstream(gamecontent::DownloadDir() / "kept.txt") << "a file the copy would clear";
-    const fs::path leftover = gamecontent::DownloadDir() / ".Version.txt.tmp-Ab12Cd";  // a write cut short
+    std::ofstream(builtgame::DownloadDir() / "kept.txt") << "a file the copy would clear";
+    const fs::path leftover = builtgame::DownloadDir() / ".Version.txt.tmp-Ab12Cd";  // a write cut short
     std::ofstream(leftover) << "part of a version file";
 
     StartGame();
     host_.Step(3);
     EXPECT_NE(Games(), nullptr);
     EXPECT_EQ(CopiesStarted(), 0);
-    EXPECT_TRUE(fs::exists(gamecontent::DownloadDir() / "kept.txt"));
+    EXPECT_TRUE(fs::exists(builtgame::DownloadDir() / "kept.txt"));
     EXPECT_FALSE(fs::exists(leftover));
     host_.StepSeconds(1.0f);
     EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgProtection"});
@@ -248,13 +260,13 @@ TEST_F(LoadingTest, AChangedPackagedVersionCopiesEverythingAgain) {
     ASSERT_TRUE(RunUntilLoaded());
     host_.StepSeconds(1.2f);
     StopGame();
-    std::ofstream(gamecontent::DownloadDir() / "stale.txt") << "left by the older version";
+    std::ofstream(builtgame::DownloadDir() / "stale.txt") << "left by the older version";
     PackageVersion("v9_9_9");
 
     StartGame();
     ASSERT_TRUE(RunUntilLoaded());
     EXPECT_EQ(CopiesStarted(), 1);
-    EXPECT_FALSE(fs::exists(gamecontent::DownloadDir() / "stale.txt"));
+    EXPECT_FALSE(fs::exists(builtgame::DownloadDir() / "stale.txt"));
     ExpectEverythingCopied();
     EXPECT_NE(ReadFile(VersionTxt()).find("v9_9_9"), std::string::npos);
 }
@@ -263,15 +275,15 @@ TEST_F(LoadingTest, AChangedPackagedVersionCopiesEverythingAgain) {
 class UnwritableCopyTest : public LoadingTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UnwritableCopyTest, OffersARetryAndWritesNoVersionFile) {
-    gamecontent::InjectMessageBoxStandIn();
+    builtgame::InjectMessageBoxStandIn();
     auto* saboteur = engine::GameObject::Create("Saboteur")->AddComponent<Saboteur>();
     saboteur->blocked = GetParam();
     saboteur->copyStarted = [this] { return CopiesStarted() > 0; };
     StartGame();
-    ASSERT_TRUE(gamecontent::RunUntil(
+    ASSERT_TRUE(builtgame::RunUntil(
         host_, [] { return UIManager::Instance().GetOpenedWindow<UIMsgBoxController>(); }));
     EXPECT_TRUE(saboteur->struck);
-    gamecontent::RunUntil(
+    builtgame::RunUntil(
         host_, [] { return false; }, 30);  // let every other copy finish
 
     EXPECT_FALSE(fs::exists(VersionTxt()));
@@ -297,18 +309,18 @@ INSTANTIATE_TEST_SUITE_P(Blocked, UnwritableCopyTest, ::testing::Values("config.
 
 TEST_F(LoadingTest, WithoutAMessageBoxTheLoadingWindowOffersTheRetry) {
     // A file where the download folder should be: nothing can be written, not even the box's bundle.
-    fs::create_directories(gamecontent::DownloadDir().parent_path());
-    std::ofstream(gamecontent::DownloadDir()) << "in the way";
+    fs::create_directories(builtgame::DownloadDir().parent_path());
+    std::ofstream(builtgame::DownloadDir()) << "in the way";
     StartGame();
-    ASSERT_TRUE(gamecontent::RunUntil(
+    ASSERT_TRUE(builtgame::RunUntil(
         host_, [this] { return Loading() && Loading()->Find("ErrorPanel")->activeInHierarchy(); }));
-    gamecontent::RunUntil(
+    builtgame::RunUntil(
         host_, [] { return false; }, 30);
     EXPECT_EQ(UIManager::Instance().GetOpenedWindow<UIMsgBoxController>(), nullptr);
     EXPECT_EQ(Games(), nullptr);
-    EXPECT_FALSE(fs::is_directory(gamecontent::DownloadDir()));
+    EXPECT_FALSE(fs::is_directory(builtgame::DownloadDir()));
 
-    fs::remove(gamecontent::DownloadDir());
+    fs::remove(builtgame::DownloadDir());
     host_.Tap(host_.ScreenPosOf(Loading()->Find("ErrorPanel/Box/BtnRetry")));
     ASSERT_TRUE(RunUntilLoaded());
     EXPECT_FALSE(Loading()->Find("ErrorPanel")->activeSelf());

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameContent.h"
+#include "BuiltGameFixture.h"
 #include "core/DataManager.h"
 #include "core/E_Animal.h"
 #include "core/GameManager.h"
@@ -20,28 +20,20 @@
 
 namespace {
 
-class RotationTest : public ::testing::Test {
+class RotationTest : public BuiltGameFixture {
 protected:
     RotationTest() {
-        gamecontent::UseBuiltContent(host_);
-        gamecontent::InstallPackagedBundles();
-        gamecontent::InjectActivityStandIns();
-        driver_ = engine::GameObject::Create("GameDriver")->AddComponent<StandInDriver>();
+        builtgame::InjectActivityStandIns();
         games_ = driver_->AddModule(std::make_shared<GameManager>());
         host_.Step();
         host_.logs().Clear();
-    }
-    ~RotationTest() override {
-        gamecontent::ResetGameState();
-        engine::Application::SetDataPath({});
     }
 
     // The activity windows the manager lists, in list order.
     std::vector<std::string> OpenActivities() const {
         std::vector<std::string> open;
         for (const std::string& name : UIManager::Instance().WindowNames())
-            if (std::count(gamecontent::kActivities.begin(), gamecontent::kActivities.end(), name))
-                open.push_back(name);
+            if (std::count(Activities().begin(), Activities().end(), name)) open.push_back(name);
         return open;
     }
     // One call per frame; the name of the activity each call left open.
@@ -52,17 +44,14 @@ protected:
             host_.Step();
             const auto open = OpenActivities();
             EXPECT_EQ(open.size(), 1u);
-            EXPECT_EQ(gamecontent::LiveWindowObjects(host_), open);
+            EXPECT_EQ(LiveWindows(), open);
             if (!open.empty()) opened.push_back(open.front());
         }
         return opened;
     }
-    static std::set<std::string> AllSeven() {
-        return {gamecontent::kActivities.begin(), gamecontent::kActivities.end()};
-    }
+    static const std::vector<std::string>& Activities() { return GameManager::ActivityWindows(); }
+    static std::set<std::string> AllSeven() { return {Activities().begin(), Activities().end()}; }
 
-    engine::testing::Host host_;
-    engine::Ref<GameDriver> driver_;
     std::shared_ptr<GameManager> games_;
 };
 
@@ -83,7 +72,7 @@ TEST_F(RotationTest, TwoCallsInOneFrameOpenOneActivity) {
     games_->OpenNextStudyModel();
     host_.Step();
     EXPECT_EQ(OpenActivities().size(), 1u);
-    EXPECT_EQ(gamecontent::LiveWindowObjects(host_).size(), 1u);
+    EXPECT_EQ(LiveWindows().size(), 1u);
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "!!!!!!!!  "), 1);
 
     // The ignored call used up nothing: six more complete the cycle.
@@ -97,7 +86,7 @@ TEST_F(RotationTest, BackKeyOpensOneExitPromptOverTheActivity) {
     ASSERT_EQ(activity.size(), 1u);
     for (int i = 0; i < 3; ++i) host_.PressBack();
     EXPECT_EQ(UIManager::Instance().WindowNames(), (std::vector<std::string>{activity[0], "UIExit"}));
-    EXPECT_EQ(gamecontent::LiveWindowObjects(host_), (std::vector<std::string>{activity[0], "UIExit"}));
+    EXPECT_EQ(LiveWindows(), (std::vector<std::string>{activity[0], "UIExit"}));
 }
 
 TEST_F(RotationTest, AddingTheModuleTurnsMultiTouchOff) {

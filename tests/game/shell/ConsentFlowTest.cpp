@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "BuiltGameFixture.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "shell/UIMsgProtectionController.h"
@@ -18,16 +18,18 @@ struct StoredFlagCase {
     std::optional<int> stored;
     Names windows;
 };
-void PrintTo(const StoredFlagCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const StoredFlagCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
-class ConsentFlowTest : public ShellFixture, public ::testing::WithParamInterface<StoredFlagCase> {};
+class ConsentFlowTest : public BuiltGameFixture, public ::testing::WithParamInterface<StoredFlagCase> {};
 
 TEST_P(ConsentFlowTest, StoredFlagDecidesBetweenMainScreenAndConsentPopup) {
     if (GetParam().stored) engine::Prefs::SetInt("IsShowPrivacy", *GetParam().stored);
     UIMsgProtectionController::Open();
     host_.Step();
     EXPECT_EQ(UIManager::Instance().WindowNames(), GetParam().windows);
-    EXPECT_EQ(WindowObjects(), GetParam().windows);
+    EXPECT_EQ(LiveWindows(), GetParam().windows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flag, ConsentFlowTest,
@@ -36,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Flag, ConsentFlowTest,
                                            StoredFlagCase{"Absent", std::nullopt, {"UIMsgProtection"}}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-class ConsentPopupTest : public ShellFixture {
+class ConsentPopupTest : public BuiltGameFixture {
 protected:
     ConsentPopupTest() {
         engine::Prefs::SetInt("IsShowPrivacy", 2);
@@ -50,7 +52,7 @@ TEST_F(ConsentPopupTest, AcceptStoresOneThenShowsTheMainScreen) {
     EXPECT_EQ(engine::Prefs::GetInt("IsShowPrivacy", 0), 1);
     EXPECT_EQ(UIManager::Instance().WindowNames(), Names{"UIMain"});
     host_.Step();
-    EXPECT_EQ(WindowObjects(), Names{"UIMain"});
+    EXPECT_EQ(LiveWindows(), Names{"UIMain"});
     EXPECT_FALSE(host_.runtime().QuitRequested());
 }
 
@@ -66,11 +68,11 @@ TEST_F(ConsentPopupTest, OpeningTheUserAgreementTwiceGivesOneWindowAboveThePopup
     Click("UIMsgProtection/Content/BtnUA");
     host_.Step();
     EXPECT_EQ(UIManager::Instance().WindowNames(), (Names{"UIMsgProtection", "UIUserAgreement"}));
-    EXPECT_EQ(WindowObjects(), (Names{"UIMsgProtection", "UIUserAgreement"}));
+    EXPECT_EQ(LiveWindows(), (Names{"UIMsgProtection", "UIUserAgreement"}));
 
     Tap("UIUserAgreement/Title/BtnArrow");
     host_.Step();
-    EXPECT_EQ(WindowObjects(), Names{"UIMsgProtection"});
+    EXPECT_EQ(LiveWindows(), Names{"UIMsgProtection"});
 }
 
 TEST_F(ConsentPopupTest, AcceptingWithThePolicyOpenLeavesItAboveTheMainScreenUntilItsArrow) {
@@ -80,11 +82,11 @@ TEST_F(ConsentPopupTest, AcceptingWithThePolicyOpenLeavesItAboveTheMainScreenUnt
     Click("UIMsgProtection/BtnAccept");
     host_.Step();
     EXPECT_EQ(engine::Prefs::GetInt("IsShowPrivacy", 0), 1);
-    EXPECT_EQ(WindowObjects(), (Names{"UIMain", "UIPrivacyPolicy"}));
+    EXPECT_EQ(LiveWindows(), (Names{"UIMain", "UIPrivacyPolicy"}));
 
     Tap("UIPrivacyPolicy/Title/BtnArrow");
     host_.Step();
-    EXPECT_EQ(WindowObjects(), Names{"UIMain"});
+    EXPECT_EQ(LiveWindows(), Names{"UIMain"});
     EXPECT_EQ(UIManager::Instance().WindowNames(), Names{"UIMain"});
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "BuiltGameFixture.h"
 #include "activities/UIFlyBalloonController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kWindowPath = "UIFlyBalloon";
 constexpr const char* kTemplateKey = "ui/remote/prefabs/uiflyballoon/uiflyballoon";
 
-class FlyBalloonTest : public ShellFixture {
+class FlyBalloonTest : public BuiltGameFixture {
 protected:
     FlyBalloonTest() { engine::Random::Seed(20240611); }
 
@@ -65,7 +65,7 @@ TEST_F(FlyBalloonTest, ClosesAfterTenSecondsRunsItsActionOnceAndSendsNothingAfte
     host_.StepSeconds(10.0f);
     EXPECT_EQ(closeCalls_, 1);
     EXPECT_TRUE(before == engine::Random::Generator());
-    EXPECT_TRUE(WindowObjects().empty());
+    EXPECT_TRUE(LiveWindows().empty());
 }
 
 TEST_F(FlyBalloonTest, EachEmitterTriesAtZeroThreeSixAndNineSecondsOnly) {
@@ -173,7 +173,7 @@ TEST_F(FlyBalloonTest, WindowWithoutEmitterPointsStillClosesAndRunsItsActionOnce
     ASSERT_TRUE(Window(kWindowPath));
     host_.StepSeconds(10.1f);
     EXPECT_EQ(closeCalls_, 1);
-    EXPECT_TRUE(WindowObjects().empty());
+    EXPECT_TRUE(LiveWindows().empty());
     host_.StepSeconds(5.0f);
     EXPECT_EQ(closeCalls_, 1);
 
@@ -189,7 +189,9 @@ struct EarlyDestroyCase {
     const char* label;
     bool popFirst;
 };
-void PrintTo(const EarlyDestroyCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const EarlyDestroyCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class FlyBalloonEarlyDestroyTest : public FlyBalloonTest,
                                    public ::testing::WithParamInterface<EarlyDestroyCase> {};
@@ -207,7 +209,7 @@ TEST_P(FlyBalloonEarlyDestroyTest, DelayedStepsAfterTheWindowIsGoneTouchNothing)
 
     host_.StepSeconds(3.5f);
     EXPECT_EQ(closeCalls_, 0);
-    EXPECT_TRUE(WindowObjects().empty());
+    EXPECT_TRUE(LiveWindows().empty());
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Exception), 0);
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error), 0);
 }

@@ -6,12 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "BuiltGameFixture.h"
 #include "core/GameManager.h"
 #include "engine/core/AssetResolver.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/template/Template.h"
-#include "resources/ResourcesManager.h"
 #include "shell/UIMainController.h"
 #include "ui/UIManager.h"
 
@@ -23,7 +20,7 @@ bool Contains(const Names& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-class MainScreenTest : public ShellFixture {
+class MainScreenTest : public BuiltGameFixture {
 protected:
     MainScreenTest() {
         UIMainController::Open();
@@ -37,41 +34,15 @@ TEST_F(MainScreenTest, OpeningPlaysTheMainMusicLooping) {
     EXPECT_TRUE(audio_->plays().front().loop);
 }
 
-// Stands in for the activities: the rotation only needs a window of each activity's name.
-class StandInActivityController : public UIWindow {
-public:
-    void PrivateAwake() override {}
-};
-
+// The rotation only needs a window of each activity's name.
 class MainScreenStartTest : public MainScreenTest {
 protected:
     MainScreenStartTest() {
+        builtgame::InjectActivityStandIns();
         rotation_ = driver_->AddModule(std::make_shared<GameManager>());
-        engine::NullAssetResolver resolver;
-        for (const std::string& name : rotation_->ListUiWindow()) {
-            engine::ComponentRegistry::Register<StandInActivityController>(name + "Controller");
-            const std::string key = "ui/remote/prefabs/" + ToLower(name) + "/" + ToLower(name);
-            auto& cache = ResourcesManager::Instance().dicCacheObject;
-            if (auto it = cache.find(key); it != cache.end()) saved_.emplace_back(key, it->second);
-            ResourcesManager::Instance().AddCache(
-                key, engine::Template::Parse(R"({"name": ")" + name + R"(", "rect": {}})", resolver,
-                                             "test:" + name));
-            keys_.push_back(key);
-        }
-    }
-    ~MainScreenStartTest() override {
-        for (const auto& key : keys_) ResourcesManager::Instance().dicCacheObject.erase(key);
-        for (const auto& [key, value] : saved_) ResourcesManager::Instance().dicCacheObject[key] = value;
-    }
-
-    static std::string ToLower(std::string text) {
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
     }
 
     std::shared_ptr<GameManager> rotation_;
-    std::vector<std::string> keys_;
-    std::vector<std::pair<std::string, ResourcesManager::CacheObject>> saved_;
 };
 
 TEST_F(MainScreenStartTest, StartPlaysItsSoundOpensOneActivityAndRemovesTheMainScreen) {
@@ -81,38 +52,40 @@ TEST_F(MainScreenStartTest, StartPlaysItsSoundOpensOneActivityAndRemovesTheMainS
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_TRUE(Contains(rotation_->ListUiWindow(), windows.front()));
     host_.Step();
-    EXPECT_EQ(WindowObjects(), windows);
+    EXPECT_EQ(LiveWindows(), windows);
 }
 
 TEST_F(MainScreenTest, SettingsButtonPlaysBubbleAndOpensSettingsAbove) {
     Tap("UIMain/BtnSet");
     EXPECT_TRUE(Contains(PlayedClips(), "bubble"));
-    EXPECT_EQ(WindowObjects(), (Names{"UIMain", "UISetting"}));
+    EXPECT_EQ(LiveWindows(), (Names{"UIMain", "UISetting"}));
 }
 
 struct DocumentCase {
     const char* button;
     const char* window;
 };
-void PrintTo(const DocumentCase& c, std::ostream* os) { *os << c.button << " opens " << c.window; }
+void PrintTo(const DocumentCase& c, std::ostream* os) {
+    *os << c.button << " opens " << c.window;
+}
 
 class SettingsDocumentTest : public MainScreenTest, public ::testing::WithParamInterface<DocumentCase> {};
 
 TEST_P(SettingsDocumentTest, DocumentArrowShowsTheSettingsAgainAsTheyWere) {
     Tap("UIMain/BtnSet");
     Tap(std::string("UISetting/") + GetParam().button);
-    EXPECT_EQ(WindowObjects(), (Names{"UIMain", "UISetting", GetParam().window}));
+    EXPECT_EQ(LiveWindows(), (Names{"UIMain", "UISetting", GetParam().window}));
 
     Tap(std::string(GetParam().window) + "/Title/BtnArrow");
     host_.Step();
-    EXPECT_EQ(WindowObjects(), (Names{"UIMain", "UISetting"}));
+    EXPECT_EQ(LiveWindows(), (Names{"UIMain", "UISetting"}));
     ASSERT_NE(Window("UISetting"), nullptr);
     EXPECT_TRUE(Window("UISetting")->activeSelf());
 
     // Still the top window and still answering: its close button removes it.
     Tap("UISetting/BtnExit");
     host_.Step();
-    EXPECT_EQ(WindowObjects(), Names{"UIMain"});
+    EXPECT_EQ(LiveWindows(), Names{"UIMain"});
     EXPECT_EQ(UIManager::Instance().WindowNames(), Names{"UIMain"});
 }
 

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ShellFixture.h"
+#include "BuiltGameFixture.h"
 #include "audio/AudioManager.h"
 #include "data/StorageManager.h"
 #include "data/StoragePlayData.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-class ParentSettingsTest : public ShellFixture {
+class ParentSettingsTest : public BuiltGameFixture {
 protected:
     ParentSettingsTest() {
         storage_ = driver_->AddModule(std::make_shared<StorageManager>());
@@ -89,9 +89,11 @@ TEST_F(ParentSettingsTest, SwitchesTurnMusicSoundsAndVoicesOffAndOnForTheRun) {
         const char* path;
         std::function<bool()> state;
     };
-    for (const Case& c : {Case{"UISetting/ParentPanel/Music/Switch", [] { return AudioManager::Instance().GetMusicState(); }},
-                          Case{"UISetting/ParentPanel/Sound/Switch", [] { return AudioManager::Instance().GetSoundState(); }},
-                          Case{"UISetting/ParentPanel/Voice/Switch", [] { return AudioManager::Instance().GetVoiceState(); }}}) {
+    for (const Case& c :
+         {Case{"UISetting/ParentPanel/Music/Switch", [] { return AudioManager::Instance().GetMusicState(); }},
+          Case{"UISetting/ParentPanel/Sound/Switch", [] { return AudioManager::Instance().GetSoundState(); }},
+          Case{"UISetting/ParentPanel/Voice/Switch",
+               [] { return AudioManager::Instance().GetVoiceState(); }}}) {
         auto* toggle = Window(c.path)->GetComponent<engine::Toggle>();
         EXPECT_TRUE(toggle->isOn()) << c.path;
         Tap(c.path);
@@ -135,12 +137,14 @@ TEST_F(ParentSettingsTest, VolumeSlidersSetTheVolumesAndTheyAreKept) {
 
     // Saved with the play data: a new run reads the same volumes, and the panel shows them.
     StoragePlayData reread;
-    reread.Populate(nlohmann::ordered_json::parse(engine::Prefs::GetString(StorageManager::storageKey))[StoragePlayData::ClassName]);
+    reread.Populate(nlohmann::ordered_json::parse(
+        engine::Prefs::GetString(StorageManager::storageKey))[StoragePlayData::ClassName]);
     EXPECT_NEAR(reread.MusicVolume(), 0.25f, 0.02f);
     EXPECT_NEAR(reread.SoundVolume(), 0.6f, 0.02f);
     Tap("UISetting/ParentPanel/BtnBack");
     OpenPanel();
-    EXPECT_NEAR(Window("UISetting/ParentPanel/Music/Volume")->GetComponent<engine::Slider>()->value(), 0.25f, 0.02f);
+    EXPECT_NEAR(Window("UISetting/ParentPanel/Music/Volume")->GetComponent<engine::Slider>()->value(), 0.25f,
+                0.02f);
 }
 
 }  // namespace

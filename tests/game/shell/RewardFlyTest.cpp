@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "BuiltGameFixture.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -11,7 +11,7 @@
 namespace {
 
 // Icons at the bottom of the screen fly to a counter at the top right.
-class RewardFlyTest : public ShellFixture {
+class RewardFlyTest : public BuiltGameFixture {
 protected:
     RewardFlyTest() {
         engine::Random::Seed(5);

@@ -3,29 +3,29 @@
 #include <ostream>
 #include <string>
 
-#include "ShellFixture.h"
-#include "activities/UIFlyBalloonController.h"
+#include "BuiltGameFixture.h"
 #include "Screenshots.h"
-#include "engine/core/Random.h"
-#include "engine/render/PngFile.h"
-#include "shell/UIMainController.h"
-#include "shell/UIMsgProtectionController.h"
-#include "shell/UIPrivacyPolicyController.h"
-#include "shell/UISettingController.h"
-#include "shell/UIUserAgreementController.h"
-#include "core/UILoadingController.h"
-#include "engine/assets/BuiltinResources.h"
-#include "engine/template/Template.h"
-#include "shell/UIExitController.h"
-#include "ui/CommonTools.h"
-#include "ui/UIMsgBoxController.h"
-#include "ui/UIWaitingController.h"
+#include "activities/UIFlyBalloonController.h"
 #include "activities/UIStudyController.h"
+#include "core/UILoadingController.h"
 #include "data/TableGameGuide.h"
 #include "data/TableManager.h"
 #include "data/TableStudy.h"
+#include "engine/assets/BuiltinResources.h"
+#include "engine/core/Random.h"
+#include "engine/render/PngFile.h"
+#include "engine/template/Template.h"
 #include "guide/GuideSystem.h"
+#include "shell/UIExitController.h"
+#include "shell/UIMainController.h"
+#include "shell/UIMsgProtectionController.h"
+#include "shell/UIPrivacyPolicyController.h"
 #include "shell/UIRateUsController.h"
+#include "shell/UISettingController.h"
+#include "shell/UIUserAgreementController.h"
+#include "ui/CommonTools.h"
+#include "ui/UIMsgBoxController.h"
+#include "ui/UIWaitingController.h"
 #include "ui/WindowCommands.h"
 
 namespace {
@@ -40,12 +40,14 @@ struct ShotCase {
     int height;
     std::function<void(ScreenshotTest&)> show;
 };
-void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.file << " at " << c.width << "x" << c.height; }
+void PrintTo(const ShotCase& c, std::ostream* os) {
+    *os << c.file << " at " << c.width << "x" << c.height;
+}
 
-class ScreenshotTest : public ShellFixture, public ::testing::WithParamInterface<ShotCase> {
+class ScreenshotTest : public BuiltGameFixture, public ::testing::WithParamInterface<ShotCase> {
 public:
-    using ShellFixture::host_;
-    using ShellFixture::Window;
+    using BuiltGameFixture::host_;
+    using BuiltGameFixture::Window;
 };
 
 void ShowBalloons(ScreenshotTest& t, bool popOne) {
@@ -74,8 +76,8 @@ void ShowStudy(ScreenshotTest& t) {
 
 void ShowRateUs(ScreenshotTest& t) {
     UIMainController::Open();
-    UIRateUsController::Open("market://details?id=kidsgame", engine::BuiltinResources::Load<engine::Sprite>("AppIcon"),
-                             {});
+    UIRateUsController::Open("market://details?id=kidsgame",
+                             engine::BuiltinResources::Load<engine::Sprite>("AppIcon"), {});
     // Four stars lit, as after a good rating, without sending anyone to the store.
     engine::GameObject* full = t.Window("UIRateUs/StarGroup/StarGroupFull");
     for (int i = 0; i < full->childCount(); ++i) full->GetChild(i)->SetActive(i <= 3);
@@ -150,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         // leaves out: show its template as the first frame of a first run draws it.
         ShotCase{"UILoading.png", 1920, 1080,
                  [](ScreenshotTest& t) {
-                     auto tpl = engine::BuiltinResources::Load<engine::Template>(UILoadingController::TemplatePath);
+                     auto tpl =
+                         engine::BuiltinResources::Load<engine::Template>(UILoadingController::TemplatePath);
                      ASSERT_TRUE(tpl);
                      tpl->Instantiate(t.Window(""));
                  }},
@@ -177,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShotCase{"UIFlyBalloon.png", 1920, 1080, [](ScreenshotTest& f) { ShowBalloons(f, false); }},
         ShotCase{"UIFlyBalloon_pop.png", 1920, 1080, [](ScreenshotTest& f) { ShowBalloons(f, true); }},
         ShotCase{"UIStudy.png", 1920, 1080, ShowStudy}, ShotCase{"UIStudy_4x3.png", 1440, 1080, ShowStudy},
-        ShotCase{"UIRateUs.png", 1920, 1080, ShowRateUs}, ShotCase{"UIRateUs_4x3.png", 1440, 1080, ShowRateUs},
+        ShotCase{"UIRateUs.png", 1920, 1080, ShowRateUs},
+        ShotCase{"UIRateUs_4x3.png", 1440, 1080, ShowRateUs},
         ShotCase{"UIGameGuide.png", 1920, 1080, ShowGuide},
         ShotCase{"UIGameGuide_4x3.png", 1440, 1080, ShowGuide},
         ShotCase{"UIAnimation.png", 1920, 1080, ShowRewardFly},

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "BuiltGameFixture.h"
 #include "audio/AudioManager.h"
 #include "core/DataManager.h"
 #include "engine/template/Template.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-using VoicesTest = ShellFixture;
+using VoicesTest = BuiltGameFixture;
 
 // What the game will say comes from its own names (the kinds) and its own windows: each of
 // these has a clip in the built content, so speaking it plays that clip and warns of nothing.
@@ -23,8 +23,8 @@ TEST_F(VoicesTest, EveryKindItsSearchAndEveryInstructionIsSpoken) {
     }
     for (const char* window : {"UISelectShap", "UISelectShapSea", "UIDuck", "UIMatchColor", "UIFarmOrWild"}) {
         const std::string name(window);
-        auto layout =
-            ResourcesManager::Instance().LoadResource<engine::Template>("UI/Remote/Prefabs/" + name + "/" + name);
+        auto layout = ResourcesManager::Instance().LoadResource<engine::Template>("UI/Remote/Prefabs/" +
+                                                                                  name + "/" + name);
         ASSERT_NE(layout, nullptr) << window;
         const engine::GameObject* title = layout->Root().Find("Title/Text");
         ASSERT_NE(title, nullptr) << window;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "BuiltGameFixture.h"
 #include "data/StorageManager.h"
 
-class WindowsFixture : public ShellFixture {
+class WindowsFixture : public BuiltGameFixture {
 protected:
     WindowsFixture();
     ~WindowsFixture() override;

@@ -7,12 +7,17 @@
 #include <glm/geometric.hpp>
 
 #include "audio/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/StartScene.h"
 #include "data/TableManager.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
 #include "engine/core/Prefs.h"
-#include "engine/core/RectTransform.h"
+#include "engine/net/WebRequest.h"
+#include "engine/template/Template.h"
 #include "resources/FilePathTools.h"
 #include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"
@@ -74,16 +79,21 @@ void InstallPackagedContent() {
     VersionManager::Instance().InitImmediately();
 }
 
-engine::GameObject* AddWindowParent(engine::testing::Host& host) {
-    engine::GameObject* clone = engine::GameObject::Create("UIClone", host.canvas(), true);
-    clone->rectTransform()->SetAnchorMin({0.0f, 0.0f});
-    clone->rectTransform()->SetAnchorMax({1.0f, 1.0f});
-    clone->rectTransform()->SetSizeDelta({0.0f, 0.0f});
-    return clone;
+engine::GameObject* AddWindowParent() {
+    return BuildStartSceneRoots();
 }
 
 QuietDriver* AddDriver() {
-    return engine::GameObject::Create("GameDriver")->AddComponent<QuietDriver>();
+    return BuildStartScene<QuietDriver>();
+}
+
+bool RunUntil(engine::testing::Host& host, const std::function<bool()>& done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done()) return true;
+        engine::WebRequest::PollAll(5);
+        host.Step();
+    }
+    return done();
 }
 
 engine::RecordingAudioBackend* RecordAudio() {
@@ -108,6 +118,41 @@ glm::vec2 AtDistance(glm::vec2 from, glm::vec2 direction, float distance) {
         point.y = std::nextafter(point.y, from.y);
     }
     return point;
+}
+
+
+void InjectWindowTemplate(const std::string& name, const std::string& json) {
+    auto windowTemplate = engine::Template::Parse(json, engine::BuiltinResources::Resolver(), name);
+    ASSERT_TRUE(windowTemplate) << name;
+    std::string key = "ui/remote/prefabs/" + name + "/" + name;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ResourcesManager::Instance().dicCacheObject[key] = {windowTemplate, engine::Time::time()};
+}
+
+void InjectActivityStandIns() {
+    for (const std::string& name : GameManager::ActivityWindows()) {
+        engine::ComponentRegistry::Register<ActivityStandInController>(name + "Controller");
+        InjectWindowTemplate(
+            name, R"({"name": ")" + name +
+                      R"(", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                       "components": [{"type": "Image", "color": [0.2, 0.6, 0.3, 1]}]})");
+    }
+}
+
+void InjectMessageBoxStandIn() {
+    const auto button = [](const char* name, float x) {
+        return std::string(R"({"name": ")") + name + R"(", "rect": {"anchoredPosition": [)" +
+               std::to_string(x) +
+               R"(, -150, 0], "sizeDelta": [300, 100]}, "components": [{"type": "Image"}, {"type": "Button"}],
+               "children": [{"name": "Text", "components": [{"type": "Text", "text": "OK"}]}]})";
+    };
+    InjectWindowTemplate("UIMsgBox", std::string(R"({"name": "UIMsgBox",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        "components": [{"type": "Image", "color": [0, 0, 0, 0.5]}],
+        "children": [{"name": "Bg", "rect": {"sizeDelta": [1000, 600]}, "components": [{"type": "Image"}],
+                      "children": [{"name": "TxtContent", "components": [{"type": "Text"}]}, )") +
+                                         button("BtnOK", -200) + ", " + button("BtnCancel", 200) + ", " +
+                                         button("BtnOKSingle", 0) + "]}]}");
 }
 
 }  // namespace builtgame

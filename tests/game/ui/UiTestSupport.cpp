@@ -68,7 +68,7 @@ void UiTest::TearDownTestSuite() {
 
 void UiTest::SetUp() {
     engine::BuiltinResources::SetRoot(resources_.string());
-    engine::GameObject* clone = builtgame::AddWindowParent(host);
+    engine::GameObject* clone = builtgame::AddWindowParent();
     uiClone_ = clone;
     UiRoot::Instance().mRoot = clone;
     UIManager::Instance().Reset();
