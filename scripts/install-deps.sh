@@ -10,7 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libglm-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libzip-dev
-  libssl-dev zlib1g-dev libcli11-dev libstb-dev
+  libssl-dev zlib1g-dev libcli11-dev libstb-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   librsvg2-bin fonts-wqy-microhei imagemagick
   xvfb xauth xdotool curl python3 nginx-light

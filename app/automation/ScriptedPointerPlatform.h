@@ -18,6 +18,7 @@ public:
 
     void Poll(engine::InputSnapshot& input) override;
     void Present(engine::Runtime& runtime) override { inner_->Present(runtime); }
+    void Prepare(const std::shared_ptr<engine::Texture2D>& texture) override { inner_->Prepare(texture); }
 
     void SetPointer(bool held, glm::vec2 screenPosition);
     void PressBack() { ++backPresses_; }

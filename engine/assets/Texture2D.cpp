@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/PngFastDecode.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -36,6 +37,11 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* data, std::size
     if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) {
         Log::Error("Texture '", name, "': unsupported size ", w, "x", h);
         return nullptr;
+    }
+    if (std::vector<std::uint8_t> fast; DecodePngFast(data, size, w, h, fast)) {
+        auto texture = std::make_shared<Texture2D>(w, h, std::move(fast));
+        texture->name = name;
+        return texture;
     }
     stbi_uc* rgba = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
     if (!rgba) {

@@ -6,9 +6,13 @@
 // Frame() calls Poll() first (input snapshot), then runs the frame, then Present().
 #pragma once
 
+#include <memory>
+
 #include <glm/vec2.hpp>
 
 namespace engine {
+
+class Texture2D;
 
 class Runtime;
 
@@ -30,6 +34,9 @@ public:
     virtual void Poll(InputSnapshot& input) = 0;
     // Draws the frame that just ran (may do nothing).
     virtual void Present(Runtime& runtime) = 0;
+    // Makes a picture ready to draw before the frame that first shows it (a window uploads it
+    // now); nothing where nothing is drawn.
+    virtual void Prepare(const std::shared_ptr<Texture2D>& texture) { (void)texture; }
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ public:
     Host& operator=(const Host&) = delete;
 
     Runtime& runtime() const { return *runtime_; }
+    ScriptedPlatform& platform() const { return *platform_; }
     LogCapture& logs() { return logs_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 

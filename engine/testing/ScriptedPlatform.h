@@ -4,6 +4,11 @@
 //   platform->state.pointerHeld = true;  // the next Poll reports it
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Asset.h"
 #include "engine/core/Platform.h"
 
 namespace engine::testing {
@@ -22,6 +27,11 @@ public:
         state.backPresses = 0;
     }
     void Present(Runtime&) override {}
+    // The names of the pictures handed over to be made ready, in order.
+    std::vector<std::string> prepared;
+    void Prepare(const std::shared_ptr<Texture2D>& texture) override {
+        if (texture) prepared.push_back(texture->name);
+    }
 };
 
 }  // namespace engine::testing

@@ -20,6 +20,7 @@
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/WeakCall.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
@@ -48,6 +49,8 @@ namespace {
 constexpr float kHandOverSeconds = 1.0f;
 constexpr const char* kMainWindow = "UI/Remote/Prefabs/UIMain/UIMain";
 constexpr const char* kMainMusic = "Audio/MainBgm";
+// Frames of the loading second after which the music is loaded even while pictures still decode.
+constexpr int kMusicLatestFrame = 40;
 
 // The sprite paths a template names ("sprite" members and "sprites" lists), in any object.
 void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
@@ -332,19 +335,42 @@ engine::Routine UILoadingController::PreloadMainScreen() {
         if (auto request = bundle->LoadAssetAsync(key.substr(cut + 1), engine::AssetType::Sprite))
             _preloads.push_back(std::move(request));
     }
-    for (;;) {
-        std::erase_if(_preloads, [](const auto& request) { return request->IsDone(); });
-        if (_preloads.empty()) break;
+    // Each picture, once decoded, is handed to the window to upload, one a frame. The music comes
+    // after them, so that its frame does not share the cores with the decoders, but no later than
+    // most of the second: where the second passes faster than the decoders (a headless run), the
+    // frame that opens the main screen must not load it as well.
+    bool musicLoaded = false;
+    for (int frame = 0; !_preloads.empty(); ++frame) {
+        const auto done = std::find_if(_preloads.begin(), _preloads.end(), [](const auto& r) { return r->IsDone(); });
+        if (done != _preloads.end()) {
+            PrepareForWindow(**done);
+            _preloads.erase(done);
+        } else if (!musicLoaded && frame >= kMusicLatestFrame) {
+            resources.LoadResource<engine::AudioClip>(kMainMusic);
+            musicLoaded = true;
+        }
         co_await engine::NextFrame{};
     }
+    if (!musicLoaded) {
+        resources.LoadResource<engine::AudioClip>(kMainMusic);
+        co_await engine::NextFrame{};
+    }
+    // The template takes its pictures from the cache as it is read, so it comes after them.
     resources.LoadResource<engine::Template>(kMainWindow);
-    co_await engine::NextFrame{};
-    resources.LoadResource<engine::AudioClip>(kMainMusic);
 }
 
 void UILoadingController::FinishPreload() {
-    for (const auto& request : _preloads) request->Wait();
+    for (const auto& request : _preloads) {
+        request->Wait();
+        PrepareForWindow(*request);
+    }
     _preloads.clear();
+}
+
+void UILoadingController::PrepareForWindow(const engine::AssetLoadRequest& request) {
+    const auto sprite = std::dynamic_pointer_cast<engine::Sprite>(request.asset());
+    if (engine::Runtime* runtime = engine::Runtime::Current(); runtime && sprite)
+        runtime->platform().Prepare(sprite->texture);
 }
 
 void UILoadingController::ShowProgress(int arrived, int total) {

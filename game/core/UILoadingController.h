@@ -3,8 +3,8 @@
 // file and then the version file into the download folder; then it loads the tables, the
 // player data and audio, adds the activity rotation and one second later hands over to the
 // consent flow and removes itself. That second is spent making the main screen ready (its
-// template, its pictures decoded in the background, its music), one piece a frame, so the frame
-// that opens it has only to clone it.
+// template, its pictures decoded in the background and then uploaded to the window, its music),
+// one piece a frame, so the frame that opens it has only to clone it.
 //
 //   UILoadingController::Open();   // GameEntrance::Init, once the driver's first modules exist
 //
@@ -61,8 +61,10 @@ public:
     // and the audio take them from, the pictures decoded on worker threads meanwhile.
     engine::Routine PreloadMainScreen();
     // Waits for the pictures still being decoded (none in a window: a second is plenty), so the
-    // main screen finds them all ready.
+    // main screen finds them all ready, and hands them to the platform.
     void FinishPreload();
+    // Hands a decoded picture to the platform to upload before its first frame.
+    static void PrepareForWindow(const engine::AssetLoadRequest& request);
 
     // Runs the copy again after a failure (the retry of the message box and of "ErrorPanel").
     void RetryCopy();

@@ -8,12 +8,19 @@
 // Quads that are rectangles (turned or not) are drawn as texture copies, which SDL does far
 // faster than triangles: one colour as a filled rectangle, a picture shown at the same size and
 // tint frame after frame from SdlQuadCache, opaque pictures without blending, turned pictures
-// sampled nearest (SDL's cheapest turn; the size is already right). Other quads, lines
-// and dims are triangles. SetReferenceDrawing(true) draws every quad as triangles instead, the
-// plain path the fast one is checked against.
+// sampled nearest (the size is already right). Other quads, lines and dims are triangles.
+// SetReferenceDrawing(true) draws every quad as triangles instead, the plain path the fast one is
+// checked against.
+// With a software renderer two more savings: commands that are the same as in the last list and
+// share no pixel with a changed one drawn before them are kept drawn in a picture of the screen,
+// so a frame starts with one opaque copy of it (the background and whatever stands still) and
+// draws only what changed and what lies over it; and a turned picture is turned by
+// SdlTurnedCopy into a buffer and copied, which is several times cheaper than SDL's own turn.
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/backend/sdl/SdlQuadCache.h"
 #include "engine/backend/sdl/SdlTextCache.h"
@@ -21,7 +28,9 @@
 #include "engine/render/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -37,6 +46,10 @@ public:
     SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
 
     void Render(const DrawList& list);
+    // Uploads a picture ahead of the frame that first draws it.
+    void Prepare(const std::shared_ptr<Texture2D>& texture) {
+        if (texture) textures_.Get(texture);
+    }
 
     const SdlTextureCache& textures() const { return textures_; }
     const SdlTextCache& texts() const { return texts_; }
@@ -52,13 +65,41 @@ private:
     void Draw(const DimCommand& dim);
     void DrawMesh(const Mesh& mesh, const std::shared_ptr<Texture2D>& texture);
     void SetClip(const std::optional<Rect>& clip);
+    // Screen pixels a command may touch, y up; empty when nothing.
+    struct Bounds {
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+        Bounds Cut(const Bounds& o) const {
+            return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+        }
+        bool Meets(const Bounds& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    Bounds BoundsOf(const DrawCommand& command);
+    SDL_FRect TextPlacement(const TextCommand& text, const SdlTextCache::Rendered& r) const;
+    void Clear(const DrawList& list);
+    // Clears the screen; every command's index.
+    std::vector<std::size_t> AllOf(const DrawList& list);
+    // Puts the kept picture on the screen (drawing into it what joined it); the indices of the
+    // commands still to draw over it.
+    std::vector<std::size_t> DrawKept(const DrawList& list);
+    // Draws a ready picture turned; false when SDL cannot give the buffer.
+    bool DrawTurned(const std::vector<std::uint32_t>& pixels, glm::ivec2 size, glm::vec2 centre, double degrees,
+                    bool mirrored);
 
     SDL_Renderer* renderer_;
     SdlTextureCache textures_;
     SdlTextCache texts_;
     SdlQuadCache quads_;
     bool reference_ = false;
+    bool software_ = false;
+    std::uint32_t screenFormat_ = 0;
+    int width_ = 0;
     int height_ = 0;
+    DrawList last_;                  // the list drawn last
+    SDL_Texture* kept_ = nullptr;    // keptCommands_ drawn in order over the clear colour
+    glm::ivec2 keptSize_{0, 0};
+    std::vector<DrawCommand> keptCommands_;
+    SDL_Texture* turnBuffer_ = nullptr;
+    glm::ivec2 turnBufferSize_{0, 0};
     std::vector<SDL_Vertex> vertices_;  // reused from command to command
 };
 

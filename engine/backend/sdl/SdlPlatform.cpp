@@ -20,6 +20,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) 
     // Touch is read from finger events; mouse events SDL makes from touches would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Software drawing goes into the window's surface: the display's own framebuffer, not one SDL
+    // emulates through OpenGL, which on a software OpenGL costs most of a core by itself.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -165,6 +168,10 @@ void SdlPlatform::Present(Runtime&) {
     shown_ = std::move(list);
     presentedWithVsync_ = vsync_;
     ++presented_;
+}
+
+void SdlPlatform::Prepare(const std::shared_ptr<Texture2D>& texture) {
+    drawer_->Prepare(texture);
 }
 
 RgbaImage SdlPlatform::RenderFrame() {

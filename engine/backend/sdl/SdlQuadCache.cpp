@@ -22,19 +22,35 @@ SdlQuadCache::~SdlQuadCache() {
 }
 
 SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded,
-                               glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba) {
+                               glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba,
+                               const std::vector<std::uint32_t>** pixels) {
     if (!texture || !uploaded || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
         return nullptr;
     const Key key{texture->id, source.x, source.y, source.z, source.w, size.x, size.y, rgba};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsedFrame = frame_;
+        if (pixels) *pixels = PixelsOf(it->second, size);
         return it->second.texture;
     }
     askedNow_.insert(key);
     if (!askedBefore_.count(key)) return nullptr;
     SDL_Texture* made = Make(uploaded, source, size, rgba);
-    entries_[key] = {texture, made, frame_};
+    Entry& entry = entries_[key] = {texture, made, frame_, {}};
+    if (pixels) *pixels = PixelsOf(entry, size);
     return made;
+}
+
+const std::vector<std::uint32_t>* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2 size) {
+    if (!entry.texture) return nullptr;
+    if (!entry.pixels.empty()) return &entry.pixels;
+    std::vector<std::uint32_t> read(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, entry.texture);
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format_, read.data(), size.x * 4) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    if (!ok) return nullptr;
+    entry.pixels = std::move(read);
+    return &entry.pixels;
 }
 
 SDL_Texture* SdlQuadCache::Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba) {

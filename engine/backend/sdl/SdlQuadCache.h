@@ -4,7 +4,8 @@
 // an alpha factor is many times slower than one without. A key is made ready only when it was
 // also asked for in the frame before, so a quad whose size or tint changes every frame (a pop, a
 // pulse, a fade) never fills the cache and is drawn directly.
-// Entries unused for a while or whose texture is gone are freed, as the text cache does.
+// Entries unused for a while or whose texture is gone are freed, as the text cache does. A ready
+// quad's pixels can be read back once, for drawing it turned without SDL's turn.
 //
 //   SdlQuadCache quads(renderer, SDL_PIXELFORMAT_ARGB8888);
 //   if (SDL_Texture* t = quads.Get(texture, sdlTexture, source, {w, h}, rgba)) SDL_RenderCopy(...);
@@ -16,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -37,11 +39,13 @@ public:
 
     // The ready texture of `source` (texture pixels) of `texture` at `size` pixels tinted by
     // `rgba`; null when it is not (yet) worth keeping or SDL cannot make it. Changes the render
-    // target for a moment: the caller sets its clip again afterwards.
+    // target for a moment: the caller sets its clip again afterwards. With `pixels`, also the ready
+    // quad's pixels in the cache's format, row by row (read back from SDL once).
     SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded, glm::ivec4 source,
-                     glm::ivec2 size, std::uint32_t rgba);
+                     glm::ivec2 size, std::uint32_t rgba, const std::vector<std::uint32_t>** pixels = nullptr);
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
+    std::uint32_t format() const { return format_; }
 
 private:
     using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>;
@@ -49,7 +53,9 @@ private:
         std::weak_ptr<Texture2D> source;
         SDL_Texture* texture = nullptr;
         int lastUsedFrame = 0;
+        std::vector<std::uint32_t> pixels;  // empty until asked for
     };
+    const std::vector<std::uint32_t>* PixelsOf(Entry& entry, glm::ivec2 size);
     SDL_Texture* Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba);
 
     SDL_Renderer* renderer_;

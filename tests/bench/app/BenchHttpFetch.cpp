@@ -18,7 +18,7 @@
 #include "../RatioReporter.h"
 #include "DriverFixture.h"
 #include "IoTestSupport.h"
-#include "ProcessRun.h"
+#include "../ProcessRun.h"
 #include "core/GameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -18,7 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include "ProcessRun.h"
+#include "../ProcessRun.h"
 
 namespace fs = std::filesystem;
 

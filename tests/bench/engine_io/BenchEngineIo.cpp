@@ -1,19 +1,24 @@
 // bench_engine_io: sprites from a bundle in memory against decoding the PNG straight from disk,
-// and a 50 MB loopback download through WebRequest against `curl -o`. Prints the ratios last.
+// and a 50 MB loopback download through WebRequest, saved to a file, against `curl -o` started
+// directly (no shell). Prints the ratios last.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
 #include <benchmark/benchmark.h>
 
+#include "../ProcessRun.h"
 #include "../RatioReporter.h"
 #include "IoTestSupport.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Log.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
 
 using namespace iotest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -83,22 +88,33 @@ void BM_SpriteFromBundleCached(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteFromBundleCached)->Unit(benchmark::kMicrosecond);
 
+// Both fetches write the file, and the file is removed between runs outside the timing.
 void BM_Download50MbWebRequest(benchmark::State& state) {
     const std::string url = Shared().server.Url("/large");
+    const fs::path out = Shared().dir.path() / "fetched.bin";
     for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(out);
+        state.ResumeTiming();
         auto request = engine::WebRequest::Get(url, 60.0f);
         while (!request->IsDone()) engine::WebRequest::PollAll(1);
+        std::string error;
         if (request->bytes().size() != kDownloadSize) state.SkipWithError(request->error().c_str());
+        else if (!engine::WriteFileAtomically(out.string(), request->bytes(), error)) state.SkipWithError(error.c_str());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDownloadSize));
 }
 BENCHMARK(BM_Download50MbWebRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Download50MbCurlCommand(benchmark::State& state) {
-    const std::string out = (Shared().dir.path() / "download.bin").string();
-    const std::string command = "curl -s -o '" + out + "' '" + Shared().server.Url("/large") + "'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
+    const fs::path out = Shared().dir.path() / "download.bin";
+    const std::vector<std::string> command = {"/usr/bin/curl", "-s", "-o", out.string(), Shared().server.Url("/large")};
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(out);
+        state.ResumeTiming();
+        if (RunProcess(command) != 0) state.SkipWithError("curl failed");
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDownloadSize));
 }
 BENCHMARK(BM_Download50MbCurlCommand)->Unit(benchmark::kMillisecond)->UseRealTime();

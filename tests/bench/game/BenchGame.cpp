@@ -1,8 +1,8 @@
 // bench_game: a sprite through ResourcesManager, cold (its bundle read from the download folder)
 // and hot (from the asset cache), against reading and decoding the PNG itself; and the first-run
-// copy of the initial packet through DownloadManager against `cp -r` of the same files. Prints
-// the ratios last. The installed-bundle check: the start-up pass over a complete download folder,
-// and the CRC32 that every load adds, against reading the same bundles.
+// copy of the initial packet through DownloadManager against `cp -r` of the same files (started
+// directly, no shell). Prints the ratios last. The installed-bundle check: the start-up pass over
+// a complete download folder, and the CRC32 that every load adds, against reading the same bundles.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../ProcessRun.h"
 #include "../RatioReporter.h"
 #include "BuiltContent.h"
 #include "engine/assets/Asset.h"
@@ -135,13 +136,14 @@ BENCHMARK(BM_CopyInitialPacketDownloadManager)->Unit(benchmark::kMillisecond)->U
 
 void BM_CopyInitialPacketCpCommand(benchmark::State& state) {
     if (!Ready(state)) return;
-    const std::string command =
-        "cp -r '" + Shared().copySource.string() + "' '" + Shared().copyDestination.string() + "'";
+    // Started directly, as the copy it is compared with starts no shell either.
+    const std::vector<std::string> command = {"/bin/cp", "-r", Shared().copySource.string(),
+                                              Shared().copyDestination.string()};
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(Shared().copyDestination);
         state.ResumeTiming();
-        if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
+        if (RunProcess(command) != 0) state.SkipWithError("cp failed");
     }
 }
 BENCHMARK(BM_CopyInitialPacketCpCommand)->Unit(benchmark::kMillisecond)->UseRealTime();

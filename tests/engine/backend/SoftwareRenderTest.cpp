@@ -206,5 +206,39 @@ TEST_F(SoftwareRenderTest, ClipKeepsDrawingInsideItsRect) {
     EXPECT_TRUE(ColorIs(img, {50, 125}, {0, 0, 0, 255}));
 }
 
+TEST_F(SoftwareRenderTest, FramesDrawnOverTheKeptPictureEqualFramesDrawnAfresh) {
+    // A background, a still picture over which a square moves, a still one it never reaches, a
+    // text and a turning quad; then the background changes, which must redraw what is kept.
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < 64 * 32; ++i) px.insert(px.end(), {static_cast<std::uint8_t>(i % 64 * 4), 90, 200, 255});
+    auto picture = std::make_shared<Texture2D>(64, 32, std::move(px));
+    auto frame = [&](int n) {
+        DrawList l{kW, kH, {0, 0, 0, 1}, {}};
+        l.commands.push_back(QuadCommand::Filled({0, 0, kW, kH}, n < 3 ? glm::vec4{0.2f, 0.3f, 0.4f, 1} : glm::vec4{0.5f, 0.1f, 0.1f, 1}));
+        l.commands.push_back(QuadCommand::Filled({40.0f + static_cast<float>(n % 3) * 60.0f, 40, 60, 60}, {1, 1, 0, 0.7f}));
+        QuadCommand still = QuadCommand::Filled({100, 60, 64, 32}, {1, 1, 1, 1});
+        still.texture = picture;
+        l.commands.push_back(still);
+        QuadCommand far = still;
+        for (auto& c : far.corners) c += glm::vec2(200, 180);
+        l.commands.push_back(far);
+        TextCommand t;
+        t.text = "形状";
+        t.fontSize = 30;
+        t.rect = {250, 20, 120, 40};
+        l.commands.push_back(t);
+        l.commands.push_back(QuadCommand::Rotated({320, 150}, {50, 30}, static_cast<float>(n) * 17.0f, {0, 1, 0, 0.8f}));
+        return l;
+    };
+    for (int n = 0; n < 7; ++n) {
+        list = frame(n);
+        const RgbaImage got = Render();
+        SdlSoftwareCanvas fresh(kW, kH);
+        const RgbaImage want = fresh.Render(list);
+        ASSERT_EQ(got.pixels.size(), want.pixels.size());
+        EXPECT_TRUE(got.pixels == want.pixels) << "frame " << n;
+    }
+}
+
 }  // namespace
 }  // namespace engine

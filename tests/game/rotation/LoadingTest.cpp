@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BuiltGame.h"
+#include "engine/testing/ScriptedPlatform.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/TimeManager.h"
@@ -258,6 +259,15 @@ TEST_F(LoadingTest, SecondRunCopiesNothingAndLoadsInItsFirstFrame) {
     host_.StepSeconds(1.0f);
     EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgProtection"});
     EXPECT_EQ(Loading(), nullptr);
+}
+
+TEST_F(LoadingTest, TheLoadingSecondHandsTheMainScreensPicturesToTheWindow) {
+    StartGame();
+    ASSERT_TRUE(RunUntilLoaded());
+    host_.StepSeconds(1.2f);
+    const std::vector<std::string>& prepared = host_.platform().prepared;
+    EXPECT_NE(std::find(prepared.begin(), prepared.end(), "bg_main"), prepared.end());
+    EXPECT_NE(std::find(prepared.begin(), prepared.end(), "btn_start"), prepared.end());
 }
 
 TEST_F(LoadingTest, AChangedPackagedVersionCopiesEverythingAgain) {

@@ -1,0 +1,38 @@
+// SdlTurnedCopy: a picture turned about its centre and sampled nearest, made on the CPU into a
+// box of pixels that is then copied unturned. SDL's software turn walks its source across rows
+// for every output row and allocates a fresh surface each time; this walks the output in small
+// tiles, so the source it reads stays in the cache, and writes into a buffer the caller keeps.
+//
+//   TurnedBox box = TurnedBoxOf(centre, {w, h}, degrees, {screenW, screenH});
+//   TurnNearest(pixels, w, h, degrees, mirrored, centre, box, out, outPitch);
+//
+// Pixels are 32-bit in any layout with alpha (they are copied, never looked into); the box's
+// pixels outside the turned picture become 0, transparent.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+struct TurnedBox {
+    int x = 0, y = 0, width = 0, height = 0;  // screen pixels, y down
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// The screen pixels a picture of `size` turned clockwise by `degrees` about `centre` (screen
+// space, y down) covers, cut to the screen.
+TurnedBox TurnedBoxOf(glm::vec2 centre, glm::vec2 size, double degrees, glm::ivec2 screen);
+
+// Fills `box` (row pitch `outPitch` pixels) with `source` (`width` x `height`, rows packed) turned
+// clockwise by `degrees` about `centre`, mirrored left to right first when `mirrored`; each
+// output pixel takes the source pixel under its centre. Gives, for each row of the box, the run
+// of its pixels [first, second) that the picture covers.
+std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int width, int height, double degrees,
+                                             bool mirrored, glm::vec2 centre, const TurnedBox& box,
+                                             std::uint32_t* out, int outPitch);
+
+}  // namespace engine
