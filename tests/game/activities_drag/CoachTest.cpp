@@ -24,15 +24,14 @@ namespace {
 
 struct CoachRow {
     const char* window;
-    // Spoken on open; empty: the window has no title to speak.
-    const char* instruction;
+    const char* instruction;  // its title, spoken on open
     int stages;
 };
 
 const CoachRow kRows[] = {
     {"UISelectShap", "把图形放进它的影子里", 5},
     {"UISelectShapSea", "帮小鱼找到家", 3},
-    {"UIAnimalShap", "", 3},
+    {"UIAnimalShap", "把小动物放进影子里", 3},
     {"UIDuck", "送它们回家", 3},
     {"UIMatchColor", "把小朋友送进同色篮子", 5},
     {"UIFarmOrWild", "把小动物送回家", 12},
@@ -74,9 +73,7 @@ protected:
 
 TEST_P(CoachTest, OpensSpeakingItsInstructionWithADotPerStageNoneDone) {
     Open(GetParam().window);
-    if (*GetParam().instruction) {
-        EXPECT_EQ(Plays(GetParam().instruction), 1);
-    }
+    EXPECT_EQ(Plays(GetParam().instruction), 1);
     const engine::GameObject* dots = Coach().Dots();
     ASSERT_NE(dots, nullptr);
     EXPECT_EQ(dots->parent(), Activity()->gameObject());
