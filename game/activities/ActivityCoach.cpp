@@ -24,7 +24,7 @@ namespace {
 constexpr float kDotSize = 24.0f;
 constexpr float kDotStep = 32.0f;
 constexpr float kDotsMargin = 24.0f;
-// Longer rows wrap: a row of six stays clear of a title in the middle of a 4:3 screen.
+// Longer rows wrap: six beside the title still fit on a 4:3 screen.
 constexpr int kDotsPerRow = 6;
 constexpr float kHandSize = 140.0f;
 // A tap hint comes down onto the picture from this far above it (canvas units).
@@ -72,12 +72,24 @@ void ActivityCoach::MakeDots(int stages) {
     if (_dots) engine::GameObject::Destroy(_dots.Get());
     engine::GameObject* dots = engine::GameObject::Create(kDotsName, _root.Get(), true);
     _dots = dots;
-    // The top right corner of the canvas, the last dot nearest the corner.
+    // Beside the title, to its right, where a child looks first and no decoration stands; the top
+    // right corner of the canvas when the window has no title.
     engine::RectTransform* rect = dots->rectTransform();
-    rect->SetAnchorMin({1.0f, 1.0f});
-    rect->SetAnchorMax({1.0f, 1.0f});
-    rect->SetPivot({1.0f, 1.0f});
-    rect->SetAnchoredPosition({-kDotsMargin, -kDotsMargin});
+    const engine::GameObject* title = _root->Find("Title");
+    if (const engine::RectTransform* titleRect = title ? title->rectTransform() : nullptr) {
+        rect->SetAnchorMin(titleRect->anchorMin());
+        rect->SetAnchorMax(titleRect->anchorMax());
+        rect->SetPivot({0.0f, 0.5f});
+        const glm::vec2 at = titleRect->anchoredPosition();
+        const glm::vec2 size = titleRect->sizeDelta();
+        rect->SetAnchoredPosition({at.x + size.x * (1.0f - titleRect->pivot().x) + kDotsMargin,
+                                   at.y + size.y * (0.5f - titleRect->pivot().y)});
+    } else {
+        rect->SetAnchorMin({1.0f, 1.0f});
+        rect->SetAnchorMax({1.0f, 1.0f});
+        rect->SetPivot({1.0f, 1.0f});
+        rect->SetAnchoredPosition({-kDotsMargin, -kDotsMargin});
+    }
     const int columns = std::min(_stages, kDotsPerRow);
     const int rows = (_stages + kDotsPerRow - 1) / kDotsPerRow;
     rect->SetSizeDelta({kDotStep * static_cast<float>(columns), kDotStep * static_cast<float>(rows)});
