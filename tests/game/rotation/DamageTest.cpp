@@ -94,16 +94,10 @@ class DamageTest : public ::testing::TestWithParam<DamageCase> {
 protected:
     DamageTest() {
         builtgame::UseBuiltContent(host_);
-        ResetGameState();
+        builtgame::ResetGameState();
         builtgame::AddWindowParent();
     }
-    ~DamageTest() override { ResetGameState(); }
-
-    // Forgets windows, tables, cached assets and bundles, and re-reads the packaged version file.
-    static void ResetGameState() {
-        builtgame::ForgetGameState();
-        VersionManager::Instance().InitImmediately();
-    }
+    ~DamageTest() override { builtgame::ResetGameState(); }
 
     fs::path Prefs() const { return host_.dataDir() / "prefs.json"; }
     fs::path PathOf(const std::string& file) const {

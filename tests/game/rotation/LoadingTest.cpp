@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "BuiltGame.h"
-#include "engine/testing/ScriptedPlatform.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/TimeManager.h"
@@ -28,6 +27,7 @@
 #include "engine/assets/BuiltinResources.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Application.h"
+#include "engine/testing/ScriptedPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -90,22 +90,17 @@ protected:
         EXPECT_TRUE(fs::exists(builtgame::AppDir() / "Resources" / "UILoading.json"))
             << "build the `content` target first";
         builtgame::UseBuiltContent(host_);
-        ResetGameState();
+        builtgame::ResetGameState();
         builtgame::AddWindowParent();
     }
     ~LoadingTest() override {
-        ResetGameState();
+        builtgame::ResetGameState();
         engine::Application::SetDataPath({});
         std::error_code ignored;
         if (!resources_.empty()) fs::remove_all(resources_, ignored);
         if (!app_.empty()) fs::remove_all(app_, ignored);
     }
 
-    // Forgets windows, tables, cached assets and bundles, and re-reads the packaged version file.
-    static void ResetGameState() {
-        builtgame::ForgetGameState();
-        VersionManager::Instance().InitImmediately();
-    }
     void StartGame() {
         driverObject_ = engine::GameObject::Create("GameDriver");
         driverObject_->AddComponent<GameDriver>();
@@ -115,7 +110,7 @@ protected:
         engine::GameObject::DestroyImmediate(driverObject_.Get());
         while (engine::GameObject* window = host_.Find("Canvas/UIClone")->GetChild(0))
             engine::GameObject::DestroyImmediate(window);
-        ResetGameState();
+        builtgame::ResetGameState();
         host_.Step();
         host_.logs().Clear();
     }

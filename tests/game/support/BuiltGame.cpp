@@ -14,8 +14,8 @@
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Time.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/template/Template.h"
 #include "resources/FilePathTools.h"
@@ -64,6 +64,11 @@ void ForgetGameState() {
     TableManager::Instance().Clear();
     InstalledBundles::ForgetReports();
     ForgetLoadedAssets();
+}
+
+void ResetGameState() {
+    ForgetGameState();
+    VersionManager::Instance().InitImmediately();
 }
 
 std::error_code InstallPackagedBundles() {
@@ -121,7 +126,6 @@ glm::vec2 AtDistance(glm::vec2 from, glm::vec2 direction, float distance) {
     }
     return point;
 }
-
 
 void InjectWindowTemplate(const std::string& name, const std::string& json) {
     auto windowTemplate = engine::Template::Parse(json, engine::BuiltinResources::Resolver(), name);

@@ -48,6 +48,8 @@ void UseBuiltContent(const engine::testing::Host& host);
 void ForgetLoadedAssets();
 // Forgets windows, tables, cached assets and bundles.
 void ForgetGameState();
+// ForgetGameState, then the version file read again as at a start.
+void ResetGameState();
 // Copies the packaged bundles into the download folder; the error when the content is missing.
 std::error_code InstallPackagedBundles();
 // InstallPackagedBundles (a failed test when the content is missing), then the packaged version
