@@ -17,6 +17,8 @@
 class ScreenFixture : public BuiltGameFixture {
 public:
     ScreenFixture();
+    ~ScreenFixture() override;
+    using BuiltGameFixture::Click;
     using BuiltGameFixture::host_;
     using BuiltGameFixture::Window;
 };
