@@ -423,6 +423,33 @@ TEST_F(ScreenFixture, AnimalSilhouettesLieOnTheirBoardOnEveryScreen) {
     }
 }
 
+// The tray the pictures wait on keeps the shape of its art, and stands on the screen's bottom as
+// far above it as its ends are from the sides of the narrowest screen.
+TEST_F(ScreenFixture, AnimalTrayKeepsItsShapeAndItsMarginsOnEveryScreen) {
+    const Screen& animals = *std::find_if(Screens().begin(), Screens().end(), [](const Screen& s) {
+        return std::string(s.window) == "UIAnimalShap";
+    });
+    animals.show(*this);
+    const engine::GameObject* tray = Window("UIAnimalShap/Bottom/Tray");
+    ASSERT_NE(tray, nullptr);
+    const auto* image = tray->GetComponent<engine::Image>();
+    ASSERT_TRUE(image && image->sprite);
+    const float artShape = image->sprite->rect.z / image->sprite->rect.w;
+    for (const ScreenShape& shape : kShapes) {
+        host_.SetScreenSize(shape.width, shape.height);
+        host_.Step();
+        std::optional<Box> box;
+        for (const Entry& e : ReadDump(DumpScene(host_.runtime(), {})))
+            if (e.key == KeyOf(*tray)) box = e.box;
+        ASSERT_TRUE(box) << shape.name;
+        EXPECT_NEAR(box->w / box->h, artShape, artShape * 0.05f)
+            << "the tray " << *box << " at " << shape.name;
+        const float toReference = 1080.0f / static_cast<float>(shape.height);
+        const float sides = (kShapes[0].width - box->w * toReference) * 0.5f;
+        EXPECT_NEAR(box->y * toReference, sides, 2.0f) << "the tray " << *box << " at " << shape.name;
+    }
+}
+
 std::vector<Screen> Activities() {
     std::vector<Screen> out;
     for (const Screen& screen : Screens())
