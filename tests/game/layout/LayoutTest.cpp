@@ -286,6 +286,25 @@ std::string Joined(const std::vector<std::string>& lines) {
     return out;
 }
 
+// The scene as the dump shows it once the screen has the shape.
+std::vector<Entry> EntriesAt(ScreenFixture& f, const ScreenShape& shape) {
+    f.host_.SetScreenSize(shape.width, shape.height);
+    f.host_.Step();
+    return ReadDump(DumpScene(f.host_.runtime(), {}));
+}
+
+std::optional<Box> BoxOf(const std::vector<Entry>& entries, const std::string& path) {
+    for (const Entry& e : entries)
+        if (e.path == path) return e.box;
+    return std::nullopt;
+}
+
+void ShowAnimalShapes(ScreenFixture& f) {
+    std::find_if(Screens().begin(), Screens().end(), [](const Screen& s) {
+        return std::string(s.window) == "UIAnimalShap";
+    })->show(f);
+}
+
 class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Screen> {
 protected:
     void ExpectClear(const ScreenShape& shape, const std::string& moment = {}) {
@@ -367,10 +386,8 @@ TEST_P(LayoutTest, DecorationsCutByTheScreenEdgeShowMostOfThemselves) {
         Ink ink(sprite);
         const std::string key = KeyOf(*background);
         for (const ScreenShape& shape : kShapes) {
-            host_.SetScreenSize(shape.width, shape.height);
-            host_.Step();
             std::optional<Box> shown;
-            for (const Entry& e : ReadDump(DumpScene(host_.runtime(), {})))
+            for (const Entry& e : EntriesAt(*this, shape))
                 if (e.key == key) shown = e.box;
             ASSERT_TRUE(shown) << key;
             for (const Decoration& d : ArtOf(sprite.resourcePath, *shown, true)) {
@@ -387,10 +404,7 @@ TEST_P(LayoutTest, DecorationsCutByTheScreenEdgeShowMostOfThemselves) {
 
 // The silhouettes lie on the opaque board: nothing behind it shows through them.
 TEST_F(ScreenFixture, AnimalSilhouettesLieOnTheirBoardOnEveryScreen) {
-    const Screen& animals = *std::find_if(Screens().begin(), Screens().end(), [](const Screen& s) {
-        return std::string(s.window) == "UIAnimalShap";
-    });
-    animals.show(*this);
+    ShowAnimalShapes(*this);
     const engine::GameObject* board = Window("UIAnimalShap/AnimalSeatUp/Board");
     ASSERT_NE(board, nullptr);
     const auto* panel = board->GetComponent<engine::Image>();
@@ -398,12 +412,8 @@ TEST_F(ScreenFixture, AnimalSilhouettesLieOnTheirBoardOnEveryScreen) {
     EXPECT_EQ(panel->sprite->resourcePath, "UI/Common/panel");
     EXPECT_EQ(panel->color.a, 1.0f);
     for (const ScreenShape& shape : kShapes) {
-        host_.SetScreenSize(shape.width, shape.height);
-        host_.Step();
-        const std::vector<Entry> entries = ReadDump(DumpScene(host_.runtime(), {}));
-        std::optional<Box> onBoard;
-        for (const Entry& e : entries)
-            if (e.path == "Canvas/UIClone/UIAnimalShap/AnimalSeatUp/Board") onBoard = e.box;
+        const std::vector<Entry> entries = EntriesAt(*this, shape);
+        const std::optional<Box> onBoard = BoxOf(entries, "Canvas/UIClone/UIAnimalShap/AnimalSeatUp/Board");
         ASSERT_TRUE(onBoard);
         // Clear of its rounded rim.
         const float inset = onBoard->h * 0.04f;
@@ -426,21 +436,15 @@ TEST_F(ScreenFixture, AnimalSilhouettesLieOnTheirBoardOnEveryScreen) {
 // The tray the pictures wait on keeps the shape of its art, and stands on the screen's bottom as
 // far above it as its ends are from the sides of the narrowest screen.
 TEST_F(ScreenFixture, AnimalTrayKeepsItsShapeAndItsMarginsOnEveryScreen) {
-    const Screen& animals = *std::find_if(Screens().begin(), Screens().end(), [](const Screen& s) {
-        return std::string(s.window) == "UIAnimalShap";
-    });
-    animals.show(*this);
+    ShowAnimalShapes(*this);
     const engine::GameObject* tray = Window("UIAnimalShap/Bottom/Tray");
     ASSERT_NE(tray, nullptr);
     const auto* image = tray->GetComponent<engine::Image>();
     ASSERT_TRUE(image && image->sprite);
     const float artShape = image->sprite->rect.z / image->sprite->rect.w;
     for (const ScreenShape& shape : kShapes) {
-        host_.SetScreenSize(shape.width, shape.height);
-        host_.Step();
-        std::optional<Box> box;
-        for (const Entry& e : ReadDump(DumpScene(host_.runtime(), {})))
-            if (e.key == KeyOf(*tray)) box = e.box;
+        const std::optional<Box> box =
+            BoxOf(EntriesAt(*this, shape), "Canvas/UIClone/UIAnimalShap/Bottom/Tray");
         ASSERT_TRUE(box) << shape.name;
         EXPECT_NEAR(box->w / box->h, artShape, artShape * 0.05f)
             << "the tray " << *box << " at " << shape.name;
@@ -465,15 +469,8 @@ TEST_P(RewardLayoutTest, PraiseStandsClearOfTheActivityTitleOnEveryScreen) {
     const std::string title = "Canvas/UIClone/" + std::string(GetParam().window) + "/Title";
     const std::string praise = "Canvas/UIClone/UIFlyBalloon/Praise";
     for (const ScreenShape& shape : kShapes) {
-        host_.SetScreenSize(shape.width, shape.height);
-        host_.Step();
-        const std::vector<Entry> entries = ReadDump(DumpScene(host_.runtime(), {}));
-        auto boxOf = [&entries](const std::string& path) -> std::optional<Box> {
-            for (const Entry& e : entries)
-                if (e.path == path) return e.box;
-            return std::nullopt;
-        };
-        const std::optional<Box> t = boxOf(title), p = boxOf(praise);
+        const std::vector<Entry> entries = EntriesAt(*this, shape);
+        const std::optional<Box> t = BoxOf(entries, title), p = BoxOf(entries, praise);
         ASSERT_TRUE(t && p) << GetParam().name << " at " << shape.name;
         EXPECT_TRUE(p->Inside(static_cast<float>(shape.width), static_cast<float>(shape.height)))
             << "the praise " << *p << " at " << shape.name;
