@@ -20,6 +20,7 @@
 
 #include "ScreenCatalogue.h"
 #include "app/automation/SceneDump.h"
+#include "debug/DebugManager.h"
 #include "engine/assets/Asset.h"
 #include "engine/ui/Image.h"
 
@@ -459,6 +460,33 @@ std::vector<Screen> Activities() {
     for (const Screen& screen : Screens())
         if (screen.activity) out.push_back(screen);
     return out;
+}
+
+// The developer console's own corner (its frame counter and the button that opens it) stays clear
+// of what the child deals with on every screen it is drawn over.
+TEST_P(LayoutTest, ConsoleCornerLeavesThePartsBelowItFree) {
+    if (std::string(GetParam().window) == "UIDebug") GTEST_SKIP() << "the console itself";
+    GetParam().show(*this);
+    DebugManager::Instance().Init();
+    host_.Step();
+    const std::vector<LayoutItem> items = Items(*this, GetParam());
+    for (const ScreenShape& shape : kShapes) {
+        const std::vector<Entry> entries = EntriesAt(*this, shape);
+        std::map<std::string, const Entry*> byKey;
+        for (const Entry& e : entries) byKey[e.key] = &e;
+        for (const char* corner : {"Canvas/UIClone/UIDebug/BtnShow", "Canvas/UIClone/UIDebug/TextFps"}) {
+            const std::optional<Box> own = BoxOf(entries, corner);
+            ASSERT_TRUE(own) << corner;
+            for (const LayoutItem& item : items) {
+                auto it = byKey.find(item.key);
+                if (it == byKey.end() || !it->second->visible) continue;
+                EXPECT_FALSE(own->Overlaps(*it->second->visible))
+                    << GetParam().name << " at " << shape.name << ": " << corner << " " << *own
+                    << " lies over the " << KindName(item.kind) << " " << item.path << " "
+                    << *it->second->visible;
+            }
+        }
+    }
 }
 
 class RewardLayoutTest : public LayoutTest {};
