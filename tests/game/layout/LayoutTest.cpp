@@ -462,10 +462,18 @@ std::vector<Screen> Activities() {
     return out;
 }
 
+std::vector<Screen> UnderTheConsole() {
+    std::vector<Screen> out;
+    for (const Screen& screen : Screens())
+        if (std::string(screen.window) != "UIDebug") out.push_back(screen);
+    return out;
+}
+
 // The developer console's own corner (its frame counter and the button that opens it) stays clear
 // of what the child deals with on every screen it is drawn over.
-TEST_P(LayoutTest, ConsoleCornerLeavesThePartsBelowItFree) {
-    if (std::string(GetParam().window) == "UIDebug") GTEST_SKIP() << "the console itself";
+class ConsoleCornerTest : public LayoutTest {};
+
+TEST_P(ConsoleCornerTest, LeavesThePartsBelowItFree) {
     GetParam().show(*this);
     DebugManager::Instance().Init();
     host_.Step();
@@ -515,5 +523,6 @@ std::string CaseName(const ::testing::TestParamInfo<Screen>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, ::testing::ValuesIn(Screens()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Activities, RewardLayoutTest, ::testing::ValuesIn(Activities()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Screens, ConsoleCornerTest, ::testing::ValuesIn(UnderTheConsole()), CaseName);
 
 }  // namespace
