@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "FixedDevice.h"
 #include "activities/SeatActivityBase.h"
 #include "activities/UIFarmOrWildController.h"
 #include "activities/UIFlyBalloonController.h"
@@ -14,6 +15,7 @@
 #include "debug/DebugManager.h"
 #include "debug/GmCommands.h"
 #include "engine/assets/BuiltinResources.h"
+#include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/template/Template.h"
@@ -42,6 +44,7 @@ ScreenFixture::ScreenFixture() {
 
 ScreenFixture::~ScreenFixture() {
     DebugManager::Instance().Reset();
+    engine::Device::SetCurrent(nullptr);
 }
 
 void PrintTo(const Screen& screen, std::ostream* os) {
@@ -160,6 +163,7 @@ void ShowRewardFly(ScreenFixture& f) {
 // listing the commands of a developer build), slid aside by the menu button when asked.
 template <const char* Tab, bool Slid = false>
 void ShowConsole(ScreenFixture& f) {
+    engine::Device::SetCurrent(std::make_unique<FixedDevice>());
     UIMainController::Open();
     DebugManager::Instance().SetListGmData(GmCommands::All());
     DebugManager::Instance().Init();
