@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <benchmark/benchmark.h>
@@ -59,9 +60,11 @@ struct Fixture {
     long Fetch(bool paced) {
         bool done = false, ok = false;
         HttpManager::Instance().DownLoad(url, savePath, {},
-                                         [&](bool success, const std::vector<std::uint8_t>* bytes) {
+                                         [&](bool success, const std::vector<std::uint8_t>*) {
+                                             // With a save path the body goes to the file, not to memory.
+                                             std::error_code error;
                                              done = true;
-                                             ok = success && bytes && bytes->size() == kFileSize;
+                                             ok = success && fs::file_size(savePath, error) == kFileSize;
                                          });
         using Clock = std::chrono::steady_clock;
         const auto frame = std::chrono::nanoseconds(1'000'000'000 / 60);
