@@ -134,17 +134,23 @@ bool AtomicFileWriter::Append(std::span<const std::uint8_t> bytes, std::string& 
         error = "cannot write " + path_ + ": it is not open";
         return false;
     }
-    if (WriteAll(fd_, bytes)) {
-        appended_ += bytes.size();
-        if (!device_ && appended_ - flushedUpTo_ >= kWriteBackStep) {
-            StartWriteBack(fd_, flushedUpTo_, appended_);
+    // In steps, so that the disk writes one step while the next is copied in.
+    while (!bytes.empty()) {
+        const std::span<const std::uint8_t> step =
+            bytes.first(std::min<std::size_t>(bytes.size(), kWriteBackStep - (appended_ - flushedUpTo_)));
+        if (!WriteAll(fd_, step)) {
+            error = "cannot write " + path_ + ": " + Errno(errno);
+            Abandon();
+            return false;
+        }
+        bytes = bytes.subspan(step.size());
+        appended_ += step.size();
+        if (appended_ - flushedUpTo_ >= kWriteBackStep) {
+            if (!device_) StartWriteBack(fd_, flushedUpTo_, appended_);
             flushedUpTo_ = appended_;
         }
-        return true;
     }
-    error = "cannot write " + path_ + ": " + Errno(errno);
-    Abandon();
-    return false;
+    return true;
 }
 
 bool AtomicFileWriter::Commit(std::string& error) {
