@@ -181,7 +181,8 @@ bool AtomicFileWriter::Commit(std::string& error) {
     return true;
 }
 
-bool AtomicWriteBatch::Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+bool AtomicWriteBatch::Write(const std::string& path, std::span<const std::uint8_t> bytes,
+                             std::string& error) {
     AtomicFileWriter writer(path, AtomicFileWriter::Durability::Deferred);
     if (!writer.Open(error) || !writer.Append(bytes, error) || !writer.Commit(error)) return false;
     files_.push_back(path);
@@ -194,7 +195,8 @@ bool AtomicWriteBatch::Write(const std::string& path, std::span<const std::uint8
     for (;;) {
         if (std::find(folders_.begin(), folders_.end(), folder.string()) == folders_.end())
             folders_.push_back(folder.string());
-        if (!underRoot || folder == root || !folder.has_parent_path() || folder.parent_path() == folder) break;
+        if (!underRoot || folder == root || !folder.has_parent_path() || folder.parent_path() == folder)
+            break;
         folder = folder.parent_path();
     }
     return true;

@@ -92,8 +92,8 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
         std::function<void()> onError;
         engine::AtomicWriteBatch files;
     };
-    auto progress = std::make_shared<Progress>(
-        Progress{0, fileNames.size(), std::move(onComplete), onError, engine::AtomicWriteBatch(desFolderName)});
+    auto progress = std::make_shared<Progress>(Progress{0, fileNames.size(), std::move(onComplete), onError,
+                                                        engine::AtomicWriteBatch(desFolderName)});
     // The copies land without a sync each; they are made durable together before the completion,
     // which the caller answers by writing the version file that marks the copy as finished.
     auto fileDone = [progress] {
@@ -108,9 +108,8 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
         }
         if (progress->onComplete) progress->onComplete();
     };
-    auto write = [progress](const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-        return progress->files.Write(path, bytes, error);
-    };
+    auto write = [progress](const std::string& path, std::span<const std::uint8_t> bytes,
+                            std::string& error) { return progress->files.Write(path, bytes, error); };
 
     engine::Log::Info("desFolderName--------->", desFolderName);
     std::error_code error;

@@ -35,10 +35,14 @@ public:
     }
     static double Multiplier(benchmark::TimeUnit unit) {
         switch (unit) {
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kMicrosecond: return 1e3;
-            case benchmark::kSecond: return 1e9;
-            default: return 1.0;
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            case benchmark::kSecond:
+                return 1e9;
+            default:
+                return 1.0;
         }
     }
     std::map<std::string, double> nanoseconds;

@@ -16,10 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../ProcessRun.h"
 #include "../RatioReporter.h"
 #include "DriverFixture.h"
 #include "IoTestSupport.h"
-#include "../ProcessRun.h"
 #include "core/GameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::PrintRatio(reporter, "BM_Fetch50MbHttpManager/real_time", "BM_Fetch50MbCurlCommand/real_time");
-    bench::PrintRatio(reporter, "BM_Fetch50MbHttpManagerAt60Fps/real_time", "BM_Fetch50MbCurlCommand/real_time");
+    bench::PrintRatio(reporter, "BM_Fetch50MbHttpManagerAt60Fps/real_time",
+                      "BM_Fetch50MbCurlCommand/real_time");
     Holder().reset();
     benchmark::Shutdown();
     return 0;

@@ -99,8 +99,10 @@ void BM_Download50MbWebRequest(benchmark::State& state) {
         auto request = engine::WebRequest::Get(url, 60.0f);
         while (!request->IsDone()) engine::WebRequest::PollAll(1);
         std::string error;
-        if (request->bytes().size() != kDownloadSize) state.SkipWithError(request->error().c_str());
-        else if (!engine::WriteFileAtomically(out.string(), request->bytes(), error)) state.SkipWithError(error.c_str());
+        if (request->bytes().size() != kDownloadSize)
+            state.SkipWithError(request->error().c_str());
+        else if (!engine::WriteFileAtomically(out.string(), request->bytes(), error))
+            state.SkipWithError(error.c_str());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDownloadSize));
 }
@@ -116,8 +118,10 @@ void BM_Download50MbWebRequestSaveTo(benchmark::State& state) {
         state.ResumeTiming();
         auto request = engine::WebRequest::Get(url, {.timeoutSeconds = 60.0f, .saveTo = out.string()});
         while (!request->IsDone()) engine::WebRequest::PollAll(1);
-        if (!request->error().empty()) state.SkipWithError(request->error().c_str());
-        else if (request->downloadedBytes() != kDownloadSize) state.SkipWithError("the body is short");
+        if (!request->error().empty())
+            state.SkipWithError(request->error().c_str());
+        else if (request->downloadedBytes() != kDownloadSize)
+            state.SkipWithError("the body is short");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDownloadSize));
 }
@@ -125,7 +129,8 @@ BENCHMARK(BM_Download50MbWebRequestSaveTo)->Unit(benchmark::kMillisecond)->UseRe
 
 void BM_Download50MbCurlCommand(benchmark::State& state) {
     const fs::path out = Shared().dir.path() / "download.bin";
-    const std::vector<std::string> command = {"/usr/bin/curl", "-s", "-o", out.string(), Shared().server.Url("/large")};
+    const std::vector<std::string> command = {"/usr/bin/curl", "-s", "-o", out.string(),
+                                              Shared().server.Url("/large")};
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove(out);
@@ -145,8 +150,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::PrintRatio(reporter, "BM_SpriteFromBundleFirstLoad", "BM_SpriteFromPngFile");
     bench::PrintRatio(reporter, "BM_SpriteFromBundleCached", "BM_SpriteFromPngFile");
-    bench::PrintRatio(reporter, "BM_Download50MbWebRequest/real_time", "BM_Download50MbCurlCommand/real_time");
-    bench::PrintRatio(reporter, "BM_Download50MbWebRequestSaveTo/real_time", "BM_Download50MbCurlCommand/real_time");
+    bench::PrintRatio(reporter, "BM_Download50MbWebRequest/real_time",
+                      "BM_Download50MbCurlCommand/real_time");
+    bench::PrintRatio(reporter, "BM_Download50MbWebRequestSaveTo/real_time",
+                      "BM_Download50MbCurlCommand/real_time");
     benchmark::Shutdown();
     return 0;
 }

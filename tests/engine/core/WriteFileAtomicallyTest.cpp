@@ -77,12 +77,13 @@ TEST_F(WriteFileAtomicallyTest, AFailedWriteReportsAndLeavesEverythingAsItWas) {
 TEST_F(WriteFileAtomicallyTest, ABatchLandsEveryFileWholeAndSyncsThemTogether) {
     // A streamed file larger than the write-back step, a file in a new subfolder, one replaced.
     const std::string big(9u << 20, 'b');
-    engine::AtomicFileWriter streamed((dir_ / "big.ab").string(), engine::AtomicFileWriter::Durability::Deferred);
+    engine::AtomicFileWriter streamed((dir_ / "big.ab").string(),
+                                      engine::AtomicFileWriter::Durability::Deferred);
     std::string error;
     ASSERT_TRUE(streamed.Open(error)) << error;
     for (std::size_t at = 0; at < big.size(); at += 1u << 20)
-        ASSERT_TRUE(streamed.Append(std::span(reinterpret_cast<const std::uint8_t*>(big.data()) + at, 1u << 20),
-                                    error))
+        ASSERT_TRUE(streamed.Append(
+            std::span(reinterpret_cast<const std::uint8_t*>(big.data()) + at, 1u << 20), error))
             << error;
     ASSERT_TRUE(streamed.Commit(error)) << error;
     std::ofstream(dir_ / "config.ab") << "old";
@@ -91,7 +92,8 @@ TEST_F(WriteFileAtomicallyTest, ABatchLandsEveryFileWholeAndSyncsThemTogether) {
     for (const char* name : {"config.ab", "DynRes/deep/dummy.ab"}) {
         const std::string text = std::string("new ") + name;
         ASSERT_TRUE(batch.Write((dir_ / name).string(),
-                                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error))
+                                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                error))
             << error;
     }
     EXPECT_EQ(batch.pending(), 2u);
