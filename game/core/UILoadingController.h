@@ -6,9 +6,9 @@
 // template, its pictures decoded in the background and then uploaded to the window, its music),
 // one piece a frame, so the frame that opens it has only to clone it.
 //
-//   UILoadingController::DecodeLookAhead();   // before the window opens
+//   UILoadingController::DecodeLookAhead();        // before the window opens
 //   UILoadingController::PrepareLookForWindow();   // once it is open
-//   UILoadingController::Open();              // GameEntrance::Init, once the driver's first modules exist
+//   UILoadingController::Open();                   // GameEntrance::Init, once the driver's first modules exist
 //
 // It is no managed window: it lives under the window parent but never in UIManager's list.
 // A copy that fails (a bundle or the path file cannot be written) offers a retry through the
