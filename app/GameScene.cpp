@@ -25,6 +25,9 @@ void SetupGameScene(const AppOptions& options) {
     }
 }
 
-void StartGameSceneAhead(const AppOptions&) {
+void StartGameSceneAhead(const AppOptions& options) {
+    // Headless nothing is opened meanwhile: the decode would only take a core from the start, which
+    // measures slower on two cores than decoding in the first frame.
+    if (options.headless) return;
     UILoadingController::DecodeLookAhead();
 }

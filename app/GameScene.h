@@ -2,7 +2,8 @@
 // "GameDriver", whose first frame boots the game), plus what the command line asks for: another
 // resource server, the developer console and its hooks.
 //
-// StartGameSceneAhead starts decoding the loading window's pictures before the window opens.
+// StartGameSceneAhead starts decoding the loading window's pictures before the window opens (in a
+// window only).
 //
 //   return RunApp(options, SetupGameScene, StartGameSceneAhead);
 #pragma once
