@@ -147,7 +147,8 @@ std::shared_ptr<Texture2D> DecodeTexture(const std::string& path, const fs::path
         Log::Error("Built-in resource '", path, "': cannot read ", file.string());
         return nullptr;
     }
-    auto texture = Texture2D::Decode(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), path);
+    auto texture =
+        Texture2D::Decode(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), path);
     if (texture) texture->origin = "Resources/" + path;
     return texture;
 }
@@ -264,7 +265,8 @@ std::shared_ptr<Asset> BuiltinResources::LoadAsset(std::string_view path, AssetT
     auto& cache = Resources().cache;
     const auto cached = cache.find({key, type});
     if (cached != cache.end()) return cached->second;
-    if (auto ahead = Resources().ahead.find(key); ahead != Resources().ahead.end() && type == AssetType::Texture) {
+    if (auto ahead = Resources().ahead.find(key);
+        ahead != Resources().ahead.end() && type == AssetType::Texture) {
         std::shared_ptr<Texture2D> texture = ahead->second.get();
         Resources().ahead.erase(ahead);
         if (texture) cache[{key, type}] = texture;

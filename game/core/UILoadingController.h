@@ -8,7 +8,7 @@
 //
 //   UILoadingController::DecodeLookAhead();        // before the window opens
 //   UILoadingController::PrepareLookForWindow();   // once it is open
-//   UILoadingController::Open();                   // GameEntrance::Init, once the driver's first modules exist
+//   UILoadingController::Open();   // GameEntrance::Init, once the driver's first modules exist
 //
 // It is no managed window: it lives under the window parent but never in UIManager's list.
 // A copy that fails (a bundle or the path file cannot be written) offers a retry through the

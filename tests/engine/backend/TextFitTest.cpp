@@ -49,12 +49,12 @@ TEST(TextFitTest, BestFitPicksTheLargestSizeWhoseRenderingFits) {
             bool bold, italic;
         };
         for (const Case& c : {
-                 Case{"快乐学习园", 60, 620, 124, true, false},   // fits at its own size
-                 Case{"开始", 64, 320, 40, true, false},          // shrinks to the height
-                 Case{"快乐学习园", 60, 120, 124, false, false},  // shrinks to the width
+                 Case{"快乐学习园", 60, 620, 124, true, false},             // fits at its own size
+                 Case{"开始", 64, 320, 40, true, false},                    // shrinks to the height
+                 Case{"快乐学习园", 60, 120, 124, false, false},            // shrinks to the width
                  Case{"认形状 认颜色 认动物", 40, 200, 200, false, false},  // fits only wrapped
-                 Case{"第一行\n第二行", 48, 600, 90, false, false},  // its own line break
-                 Case{"Hello world ", 16, 85, 19, false, true},    // a space at the wrap edge
+                 Case{"第一行\n第二行", 48, 600, 90, false, false},         // its own line break
+                 Case{"Hello world ", 16, 85, 19, false, true},             // a space at the wrap edge
              }) {
             SCOPED_TRACE(c.text);
             TextCommand t;
