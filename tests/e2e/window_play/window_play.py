@@ -50,6 +50,10 @@ class Unplayable(Failure):
     """The first activity has nothing to drag onto a seat: another seed picks another one."""
 
 
+class DisplayLost(Failure):
+    """The game could not reach the display that had just answered: a fresh Xvfb is tried."""
+
+
 # --- screenshots -------------------------------------------------------------------------------
 
 def read_png(path):
@@ -226,7 +230,26 @@ class Game:
 
 def start_xvfb(work):
     """Xvfb on a display number it picks itself (-displayfd), so tests side by side never share one."""
-    log = open(os.path.join(work, "xvfb.log"), "w")
+    for attempt in range(3):
+        try:
+            return start_one_xvfb(work)
+        except Failure:
+            if attempt == 2:
+                raise
+            print("no Xvfb display came up; starting another")
+
+
+def stop_xvfb(proc):
+    proc.terminate()
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def start_one_xvfb(work):
+    log = open(os.path.join(work, "xvfb.log"), "a")
     proc = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
                              "-nolisten", "tcp"], stdout=subprocess.PIPE, stderr=log, text=True)
     number = proc.stdout.readline().strip()
@@ -334,7 +357,7 @@ def play(app, work, shots_dir, seed, display):
     game = Game(cmd, env, os.path.join(work, "app.log"))
     try:
         run_steps(game, work, shots_dir, display)
-    except Unplayable:
+    except (Unplayable, DisplayLost):
         raise
     except Failure:
         print("--- kidsgame log (last lines)")
@@ -357,6 +380,8 @@ def run_steps(game, work, shots_dir, display):
         if found.stdout.split():
             break
         if game.proc.poll() is not None:
+            if "No display for the window" in game.log_text():
+                raise DisplayLost("kidsgame could not open %s" % display)
             raise Failure("kidsgame ended with status %s before its window appeared" % game.proc.returncode)
         if time.monotonic() > deadline:
             raise Failure("the kidsgame window did not appear on %s" % display)
@@ -465,7 +490,9 @@ def main():
     try:
         xvfb, display = start_xvfb(work)
         print("Xvfb on %s" % display)
-        for attempt in range(4):
+        attempt = 0
+        lost = False
+        while True:
             try:
                 play(app, work, shots_dir, seed + attempt, display)
                 break
@@ -473,16 +500,24 @@ def main():
                 if attempt == 3:
                     raise
                 print("seed %d: %s; trying seed %d" % (seed + attempt, unplayable, seed + attempt + 1))
+                attempt += 1
+            except DisplayLost as gone:
+                # Once: a second display the game cannot open is a failure of the game.
+                if lost:
+                    raise
+                lost = True
+                print("%s (Xvfb %s); once more on a fresh display" %
+                      (gone, "running" if xvfb.poll() is None else "ended with %s" % xvfb.returncode))
+                stop_xvfb(xvfb)
+                xvfb = None
+                xvfb, display = start_xvfb(work)
+                print("Xvfb on %s" % display)
     except Failure as failure:
         print("FAIL:", failure)
         return 1
     finally:
         if xvfb is not None:
-            xvfb.terminate()
-            try:
-                xvfb.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                xvfb.kill()
+            stop_xvfb(xvfb)
     print("screenshots in", shots_dir)
     print("PASS")
     return 0
