@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/common.hpp>
@@ -99,7 +100,6 @@ SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t f
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
     if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
-    if (kept_) SDL_DestroyTexture(kept_);
 }
 
 void SdlDrawListRenderer::Clear(const DrawList& list) {
@@ -114,10 +114,15 @@ void SdlDrawListRenderer::Clear(const DrawList& list) {
 void SdlDrawListRenderer::Render(const DrawList& list) {
     height_ = list.height;
     width_ = list.width;
-    const std::vector<std::size_t> rest = software_ && !reference_ ? DrawKept(list) : AllOf(list);
-    for (std::size_t i : rest) std::visit([this](const auto& c) { Draw(c); }, list.commands[i]);
+    if (!(software_ && !reference_ && DrawDamaged(list))) {
+        for (std::size_t i : AllOf(list)) std::visit([this](const auto& c) { Draw(c); }, list.commands[i]);
+        if (software_) pending_ = {Area{0, 0, width_, height_}};
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (software_ && !reference_) last_ = {list.width, list.height, list.clearColor, list.commands};
+    if (software_ && !reference_) {
+        last_ = {list.width, list.height, list.clearColor, list.commands};
+        drawn_ = true;
+    }
     textures_.DropUnused();
     texts_.EndFrame();
     quads_.EndFrame();
@@ -142,6 +147,16 @@ SdlDrawListRenderer::Bounds SdlDrawListRenderer::BoundsOf(const DrawCommand& com
         Bounds b{quad->corners[0].x, quad->corners[0].y, quad->corners[0].x, quad->corners[0].y};
         for (const glm::vec2& c : quad->corners)
             b = {std::min(b.x0, c.x), std::min(b.y0, c.y), std::max(b.x1, c.x), std::max(b.y1, c.y)};
+        // A turned picture covers no more than the turned ellipse its visible pixels lie in: a
+        // turning wheel's round art stays within its unturned square.
+        const SdlTextureCache::Entry* facts = quad->texture ? textures_.Find(quad->texture->id) : nullptr;
+        if (facts && quad->source.z <= 0 && quad->source.w <= 0) {
+            const auto& c = quad->corners;
+            const glm::vec2 centre = (c[0] + c[2]) * 0.5f, ex = (c[3] - c[0]) * 0.5f, ey = (c[1] - c[0]) * 0.5f;
+            const float reach = SdlTextureCache::Reach(*facts);
+            const float hx = reach * std::hypot(ex.x, ey.x), hy = reach * std::hypot(ex.y, ey.y);
+            b = b.Cut({centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy});
+        }
         return cut(b, quad->clip);
     }
     if (const auto* text = std::get_if<TextCommand>(&command)) {
@@ -154,74 +169,139 @@ SdlDrawListRenderer::Bounds SdlDrawListRenderer::BoundsOf(const DrawCommand& com
     if (const auto* dim = std::get_if<DimCommand>(&command))
         return cut({dim->area.x, dim->area.y, dim->area.x + dim->area.width, dim->area.y + dim->area.height},
                    dim->clip);
-    return screen;  // a line's joins may reach out: anywhere
+    if (const auto* line = std::get_if<LineCommand>(&command)) {
+        const Mesh mesh = TessellateLine(*line);
+        if (mesh.vertices.empty()) return {};
+        const glm::vec2 first = mesh.vertices.front().position;
+        Bounds b{first.x, first.y, first.x, first.y};
+        for (const MeshVertex& v : mesh.vertices)
+            b = {std::min(b.x0, v.position.x), std::min(b.y0, v.position.y), std::max(b.x1, v.position.x),
+                 std::max(b.y1, v.position.y)};
+        return cut(b, line->clip);
+    }
+    return screen;
 }
 
-std::vector<std::size_t> SdlDrawListRenderer::DrawKept(const DrawList& list) {
-    const bool sameScreen =
-        list.width == last_.width && list.height == last_.height && list.clearColor == last_.clearColor;
-    // A command the same as in the last list is kept drawn when it shares no pixel with any
-    // command drawn after the kept picture that comes before it: moved below those, it draws the
-    // same pixels.
-    std::vector<std::size_t> kept, rest;
-    std::vector<Bounds> restBounds;
-    for (std::size_t i = 0; i < list.commands.size(); ++i) {
-        const Bounds b = BoundsOf(list.commands[i]);
-        const bool same = sameScreen && i < last_.commands.size() && list.commands[i] == last_.commands[i];
-        if (same && std::none_of(restBounds.begin(), restBounds.end(), [&](const Bounds& o) { return o.Meets(b); })) {
-            kept.push_back(i);
+SdlDrawListRenderer::Area SdlDrawListRenderer::AreaOf(const Bounds& b) const {
+    const float h = static_cast<float>(height_);
+    const int x0 = std::max(0, static_cast<int>(std::floor(b.x0)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(b.x1)));
+    const int top = std::max(0, static_cast<int>(std::floor(h - b.y1)));
+    const int bottom = std::min(height_, static_cast<int>(std::ceil(h - b.y0)));
+    if (x1 <= x0 || bottom <= top) return {};
+    return {x0, top, x1 - x0, bottom - top};
+}
+
+namespace {
+
+using Area = SdlDrawListRenderer::Area;
+
+long long Size(const Area& a) {
+    return static_cast<long long>(a.w) * a.h;
+}
+
+Area Union(const Area& a, const Area& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+bool Meets(const Area& a, const Area& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// What drawing two areas as one would draw more.
+long long Waste(const Area& a, const Area& b) {
+    return Size(Union(a, b)) - Size(a) - Size(b);
+}
+
+// Every area costs a pass over the commands and a push of its own; a few are enough.
+constexpr std::size_t kMaxAreas = 8;
+
+}  // namespace
+
+void SdlDrawListRenderer::AddDamage(std::vector<Area>& areas, Area a) const {
+    if (a.empty()) return;
+    // Areas that nearly fill their union (the old and new place of something that moved a
+    // little, one inside another) are one; far-apart ones stay apart.
+    for (auto it = areas.begin(); it != areas.end();) {
+        if (Waste(*it, a) * 4 <= Size(*it) + Size(a)) {
+            a = Union(*it, a);
+            areas.erase(it);
+            it = areas.begin();
         } else {
-            rest.push_back(i);
-            restBounds.push_back(b);
+            ++it;
         }
     }
-    // One command kept saves nothing over drawing it.
-    if (kept.size() < 2) {
-        keptCommands_.clear();
-        return AllOf(list);
+    areas.push_back(a);
+    while (areas.size() > kMaxAreas) {
+        std::size_t bi = 0, bj = 1;
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            for (std::size_t j = i + 1; j < areas.size(); ++j)
+                if (Waste(areas[i], areas[j]) < Waste(areas[bi], areas[bj])) bi = i, bj = j;
+        areas[bi] = Union(areas[bi], areas[bj]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
     }
-    if (!kept_ || keptSize_ != glm::ivec2(list.width, list.height)) {
-        if (kept_) SDL_DestroyTexture(kept_);
-        kept_ = SDL_CreateTexture(renderer_, screenFormat_, SDL_TEXTUREACCESS_TARGET, list.width, list.height);
-        keptSize_ = {list.width, list.height};
-        keptCommands_.clear();
-        if (!kept_) {
-            keptSize_ = {0, 0};
-            return AllOf(list);
-        }
-        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+}
+
+std::vector<SdlDrawListRenderer::Area> SdlDrawListRenderer::TakeDamage() {
+    return std::exchange(pending_, {});
+}
+
+bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
+    if (!drawn_ || list.width != last_.width || list.height != last_.height || list.clearColor != last_.clearColor)
+        return false;
+    // A pixel changes only under a command that differs from the last list's at its place.
+    std::vector<Area> areas;
+    const std::size_t count = std::max(list.commands.size(), last_.commands.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool was = i < last_.commands.size(), is = i < list.commands.size();
+        if (was && is && list.commands[i] == last_.commands[i]) continue;
+        if (was) AddDamage(areas, AreaOf(BoundsOf(last_.commands[i])));
+        if (is) AddDamage(areas, AreaOf(BoundsOf(list.commands[i])));
     }
-    // The kept picture grows while what it holds stays kept, and is drawn again otherwise.
-    bool grows = keptCommands_.size() <= kept.size();
-    for (std::size_t k = 0; grows && k < keptCommands_.size(); ++k) grows = keptCommands_[k] == list.commands[kept[k]];
-    if (!grows || keptCommands_.size() < kept.size()) {
-        SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, kept_);
-        if (!grows) keptCommands_.clear();
-        if (keptCommands_.empty()) Clear(list);
-        for (std::size_t k = keptCommands_.size(); k < kept.size(); ++k) {
-            const DrawCommand& command = list.commands[kept[k]];
-            std::visit([this](const auto& c) { Draw(c); }, command);
-            keptCommands_.push_back(command);
-        }
-        SDL_SetRenderTarget(renderer_, screen);
+    if (areas.empty()) return true;
+    long long damaged = 0;
+    for (const Area& a : areas) damaged += Size(a);
+    // Most of the screen: drawn in full, without drawing what lies in two areas twice.
+    if (damaged * 4 > static_cast<long long>(width_) * height_ * 3) return false;
+    std::vector<Area> where;
+    where.reserve(list.commands.size());
+    for (const DrawCommand& command : list.commands) where.push_back(AreaOf(BoundsOf(command)));
+    const SDL_Color clear = ToColor(list.clearColor);
+    for (const Area& a : areas) {
+        damage_ = a;
+        const SDL_Rect r{a.x, a.y, a.w, a.h};
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (std::size_t i = 0; i < list.commands.size(); ++i)
+            if (Meets(where[i], a)) std::visit([this](const auto& c) { Draw(c); }, list.commands[i]);
+        AddDamage(pending_, a);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
-    return rest;
+    damage_.reset();
+    return true;
 }
 
 void SdlDrawListRenderer::SetClip(const std::optional<Rect>& clip) {
-    if (!clip) {
+    if (!clip && !damage_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
+    SDL_Rect r = damage_ ? SDL_Rect{damage_->x, damage_->y, damage_->w, damage_->h} : SDL_Rect{};
+    if (clip) {
+        int x0 = static_cast<int>(std::floor(clip->x)), x1 = static_cast<int>(std::ceil(clip->x + clip->width));
+        int top = static_cast<int>(std::floor(static_cast<float>(height_) - (clip->y + clip->height)));
+        int bottom = static_cast<int>(std::ceil(static_cast<float>(height_) - clip->y));
+        if (damage_) {
+            x0 = std::max(x0, r.x), x1 = std::min(x1, r.x + r.w);
+            top = std::max(top, r.y), bottom = std::min(bottom, r.y + r.h);
+        }
+        r = {x0, top, x1 - x0, bottom - top};
+    }
     // An empty SDL clip rectangle means "no clip", so a fully clipped command keeps one pixel
     // outside the screen instead.
-    int x0 = static_cast<int>(std::floor(clip->x)), x1 = static_cast<int>(std::ceil(clip->x + clip->width));
-    int top = static_cast<int>(std::floor(static_cast<float>(height_) - (clip->y + clip->height)));
-    int bottom = static_cast<int>(std::ceil(static_cast<float>(height_) - clip->y));
-    SDL_Rect r{x0, top, x1 - x0, bottom - top};
     if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
     SDL_RenderSetClipRect(renderer_, &r);
 }
@@ -315,7 +395,18 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
 
 bool SdlDrawListRenderer::DrawTurned(const std::vector<std::uint32_t>& pixels, glm::ivec2 size, glm::vec2 centre,
                                      double degrees, bool mirrored) {
-    const TurnedBox box = TurnedBoxOf(centre, glm::vec2(size), degrees, {width_, height_});
+    TurnedBox box = TurnedBoxOf(centre, glm::vec2(size), degrees, {width_, height_});
+    // Turned only where it may be drawn: each pixel is turned on its own, so a part of the box
+    // turns to the same pixels as the whole.
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_RectEmpty(&clip)) {
+        const int x1 = std::min(box.x + box.width, clip.x + clip.w), y1 = std::min(box.y + box.height, clip.y + clip.h);
+        box.x = std::max(box.x, clip.x);
+        box.y = std::max(box.y, clip.y);
+        box.width = x1 - box.x;
+        box.height = y1 - box.y;
+    }
     if (box.empty()) return true;
     if (!turnBuffer_ || turnBufferSize_.x < box.width || turnBufferSize_.y < box.height) {
         if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);

@@ -50,6 +50,17 @@ std::size_t SdlSoftwareCanvas::quadsKeptReady() const {
     return target_ ? target_->drawer->quads().size() : 0;
 }
 
+std::vector<glm::ivec4> SdlSoftwareCanvas::TakeDamage() {
+    std::vector<glm::ivec4> areas;
+    if (target_)
+        for (const SdlDrawListRenderer::Area& a : target_->drawer->TakeDamage()) areas.emplace_back(a.x, a.y, a.w, a.h);
+    return areas;
+}
+
+void SdlSoftwareCanvas::Forget() {
+    if (target_) target_->drawer->Forget();
+}
+
 RgbaImage SdlSoftwareCanvas::Render(const DrawList& list) {
     if (list.width <= 0 || list.height <= 0) return {};
     if (!target_ || target_->surface->w != list.width || target_->surface->h != list.height)

@@ -47,10 +47,12 @@ std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int wi
         return static_cast<unsigned>((r.sx + x * stepX) >> 16) < w && static_cast<unsigned>((r.sy + x * stepY) >> 16) < h;
     };
     for (int y = 0; y < box.height; ++y) {
-        const double dx = box.x + 0.5 - centre.x, dy = box.y + y + 0.5 - centre.y;
+        // Rounded at the screen's left edge and stepped from there, so that a pixel takes the same
+        // source pixel in any box that holds it.
+        const double dx = 0.5 - centre.x, dy = box.y + y + 0.5 - centre.y;
         Row& r = rows[static_cast<std::size_t>(y)];
-        r.sx = static_cast<std::int32_t>(std::floor((dx * cs + dy * sn + 0.5 * width) * kOne));
-        r.sy = static_cast<std::int32_t>(std::floor((-dx * sn + dy * cs + 0.5 * height) * kOne));
+        r.sx = static_cast<std::int32_t>(std::floor((dx * cs + dy * sn + 0.5 * width) * kOne)) + box.x * stepX;
+        r.sy = static_cast<std::int32_t>(std::floor((-dx * sn + dy * cs + 0.5 * height) * kOne)) + box.x * stepY;
         // The span from the two strips 0 <= s < size, a pixel wider for rounding, then trimmed
         // exactly (the picture is convex, so what is inside is one run).
         double lo = 0.0, hi = box.width;
