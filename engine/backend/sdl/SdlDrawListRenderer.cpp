@@ -86,8 +86,9 @@ glm::ivec4 SourceRect(const QuadCommand& quad) {
 
 }  // namespace
 
-SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format)
+SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format, SDL_Surface* surface)
     : renderer_(renderer),
+      surface_(surface),
       textures_(renderer),
       texts_(renderer, LoadDefaultFont()),
       quads_(renderer, format != 0 ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32)) {
@@ -360,7 +361,7 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     const glm::ivec2 size = placement->axisAligned
                                 ? glm::ivec2(pixels.w, pixels.h)
                                 : glm::ivec2(glm::round(placement->size));
-    const std::vector<std::uint32_t>* readyPixels = nullptr;
+    const SdlQuadCache::ReadyPixels* readyPixels = nullptr;
     const bool turnHere = software_ && !placement->axisAligned;
     SDL_Texture* ready = quads_.Get(quad.texture, texture, source, size, rgba, turnHere ? &readyPixels : nullptr);
     SetClip(quad.clip);  // after Get: making a ready quad resets the clip
@@ -393,7 +394,19 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     return true;
 }
 
-bool SdlDrawListRenderer::DrawTurned(const std::vector<std::uint32_t>& pixels, glm::ivec2 size, glm::vec2 centre,
+SDL_Surface* SdlDrawListRenderer::ScreenToBlendOnto() {
+    if (SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : surface_;
+    if (!screen || screen->format->BytesPerPixel != 4) return nullptr;
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (!SDL_PixelFormatEnumToMasks(quads_.format(), &bpp, &r, &g, &b, &a) || a != 0xff000000u) return nullptr;
+    const SDL_PixelFormat& f = *screen->format;
+    return f.Rmask == r && f.Gmask == g && f.Bmask == b ? screen : nullptr;
+}
+
+bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, glm::vec2 centre,
                                      double degrees, bool mirrored) {
     TurnedBox box = TurnedBoxOf(centre, glm::vec2(size), degrees, {width_, height_});
     // Turned only where it may be drawn: each pixel is turned on its own, so a part of the box
@@ -408,6 +421,18 @@ bool SdlDrawListRenderer::DrawTurned(const std::vector<std::uint32_t>& pixels, g
         box.height = y1 - box.y;
     }
     if (box.empty()) return true;
+    if (SDL_Surface* screen = ScreenToBlendOnto()) {
+        box.width = std::min(box.width, screen->w - box.x);
+        box.height = std::min(box.height, screen->h - box.y);
+        if (box.empty()) return true;
+        SDL_RenderFlush(renderer_);  // what was drawn before lies under it
+        if (SDL_LockSurface(screen) != 0) return false;
+        const int pitch = screen->pitch / 4;
+        auto* at = static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x;
+        TurnOnto(ready.pixels.data(), ready.cover, size.x, size.y, degrees, mirrored, centre, box, at, pitch);
+        SDL_UnlockSurface(screen);
+        return true;
+    }
     if (!turnBuffer_ || turnBufferSize_.x < box.width || turnBufferSize_.y < box.height) {
         if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
         // Room for the picture at any turn, so the buffer is made once.
@@ -425,7 +450,7 @@ bool SdlDrawListRenderer::DrawTurned(const std::vector<std::uint32_t>& pixels, g
     void* out = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(turnBuffer_, &area, &out, &pitch) != 0) return false;
-    const auto runs = TurnNearest(pixels.data(), size.x, size.y, degrees, mirrored, centre, box,
+    const auto runs = TurnNearest(ready.pixels.data(), size.x, size.y, degrees, mirrored, centre, box,
                                   static_cast<std::uint32_t*>(out), pitch / 4);
     SDL_UnlockTexture(turnBuffer_);
     // Copied in bands cut to what the picture covers: the corners of the box are transparent,

@@ -14,8 +14,9 @@
 // With a software renderer two more savings: what it draws into keeps the last frame, so a frame
 // redraws only the areas that changed (the old and new place of every command that differs from
 // the last list, with what lies under and over them, cut to those areas), and TakeDamage() tells a
-// window which areas to push; and a turned picture is turned by SdlTurnedCopy into a buffer and
-// copied, which is several times cheaper than SDL's own turn.
+// window which areas to push; and a turned picture is turned by SdlTurnedCopy straight onto the
+// screen's pixels (or, where their layout differs, into a buffer that is then copied), which is
+// several times cheaper than SDL's own turn.
 #pragma once
 
 #include <algorithm>
@@ -32,6 +33,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -40,8 +42,9 @@ struct Mesh;
 class SdlDrawListRenderer {
 public:
     // `format`: the SDL pixel format, with alpha, kept-ready quads are made in (best the layout of
-    // what it draws into, so that a copy converts nothing).
-    explicit SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format = 0);
+    // what it draws into, so that a copy converts nothing). `surface`: what a software renderer
+    // that belongs to no window draws into.
+    explicit SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format = 0, SDL_Surface* surface = nullptr);
     ~SdlDrawListRenderer();
     SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
     SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
@@ -101,10 +104,13 @@ private:
     Area AreaOf(const Bounds& b) const;
     void AddDamage(std::vector<Area>& areas, Area a) const;
     // Draws a ready picture turned; false when SDL cannot give the buffer.
-    bool DrawTurned(const std::vector<std::uint32_t>& pixels, glm::ivec2 size, glm::vec2 centre, double degrees,
+    bool DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, glm::vec2 centre, double degrees,
                     bool mirrored);
+    // The screen's pixels, when a turned picture can be blended straight onto them.
+    SDL_Surface* ScreenToBlendOnto();
 
     SDL_Renderer* renderer_;
+    SDL_Surface* surface_ = nullptr;
     SdlTextureCache textures_;
     SdlTextCache texts_;
     SdlQuadCache quads_;

@@ -23,7 +23,7 @@ SdlQuadCache::~SdlQuadCache() {
 
 SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded,
                                glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba,
-                               const std::vector<std::uint32_t>** pixels) {
+                               const ReadyPixels** pixels) {
     if (!texture || !uploaded || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
         return nullptr;
     const Key key{texture->id, source.x, source.y, source.z, source.w, size.x, size.y, rgba};
@@ -40,17 +40,20 @@ SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Te
     return made;
 }
 
-const std::vector<std::uint32_t>* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2 size) {
+const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2 size) {
     if (!entry.texture) return nullptr;
-    if (!entry.pixels.empty()) return &entry.pixels;
+    if (!entry.ready.pixels.empty()) return &entry.ready;
     std::vector<std::uint32_t> read(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, entry.texture);
     const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format_, read.data(), size.x * 4) == 0;
     SDL_SetRenderTarget(renderer_, previous);
     if (!ok) return nullptr;
-    entry.pixels = std::move(read);
-    return &entry.pixels;
+    // Alpha in the top byte is what the coarse map reads (the cache's formats are ARGB or RGBA
+    // in memory order, both so).
+    entry.ready.cover = CoverOf(read.data(), size.x, size.y);
+    entry.ready.pixels = std::move(read);
+    return &entry.ready;
 }
 
 SDL_Texture* SdlQuadCache::Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba) {

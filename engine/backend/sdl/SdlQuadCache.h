@@ -5,7 +5,8 @@
 // also asked for in the frame before, so a quad whose size or tint changes every frame (a pop, a
 // pulse, a fade) never fills the cache and is drawn directly.
 // Entries unused for a while or whose texture is gone are freed, as the text cache does. A ready
-// quad's pixels can be read back once, for drawing it turned without SDL's turn.
+// quad's pixels can be read back once, with a coarse map of where they are visible, for drawing
+// it turned without SDL's turn.
 //
 //   SdlQuadCache quads(renderer, SDL_PIXELFORMAT_ARGB8888);
 //   if (SDL_Texture* t = quads.Get(texture, sdlTexture, source, {w, h}, rgba)) SDL_RenderCopy(...);
@@ -22,6 +23,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/backend/sdl/SdlTurnedCopy.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -37,12 +40,17 @@ public:
     SdlQuadCache(const SdlQuadCache&) = delete;
     SdlQuadCache& operator=(const SdlQuadCache&) = delete;
 
+    struct ReadyPixels {
+        std::vector<std::uint32_t> pixels;  // in the cache's format, row by row
+        CoverMap cover;
+    };
+
     // The ready texture of `source` (texture pixels) of `texture` at `size` pixels tinted by
     // `rgba`; null when it is not (yet) worth keeping or SDL cannot make it. Changes the render
     // target for a moment: the caller sets its clip again afterwards. With `pixels`, also the ready
-    // quad's pixels in the cache's format, row by row (read back from SDL once).
+    // quad's pixels (read back from SDL once).
     SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded, glm::ivec4 source,
-                     glm::ivec2 size, std::uint32_t rgba, const std::vector<std::uint32_t>** pixels = nullptr);
+                     glm::ivec2 size, std::uint32_t rgba, const ReadyPixels** pixels = nullptr);
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
     std::uint32_t format() const { return format_; }
@@ -53,9 +61,9 @@ private:
         std::weak_ptr<Texture2D> source;
         SDL_Texture* texture = nullptr;
         int lastUsedFrame = 0;
-        std::vector<std::uint32_t> pixels;  // empty until asked for
+        ReadyPixels ready;  // empty until asked for
     };
-    const std::vector<std::uint32_t>* PixelsOf(Entry& entry, glm::ivec2 size);
+    const ReadyPixels* PixelsOf(Entry& entry, glm::ivec2 size);
     SDL_Texture* Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba);
 
     SDL_Renderer* renderer_;

@@ -36,7 +36,7 @@ void SdlSoftwareCanvas::Resize(int width, int height) {
         Log::Error("Offscreen canvas ", width, "x", height, " cannot be made (", SDL_GetError(), ")");
         return;
     }
-    t->drawer = std::make_unique<SdlDrawListRenderer>(t->renderer, SDL_PIXELFORMAT_RGBA32);
+    t->drawer = std::make_unique<SdlDrawListRenderer>(t->renderer, SDL_PIXELFORMAT_RGBA32, t->surface);
     t->drawer->SetReferenceDrawing(reference_);
     target_ = std::move(t);
 }

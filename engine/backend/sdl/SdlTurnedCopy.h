@@ -8,6 +8,9 @@
 //
 // Pixels are 32-bit in any layout with alpha (they are copied, never looked into); the box's
 // pixels outside the turned picture become 0, transparent.
+// TurnOnto instead blends the turned picture straight onto the screen's pixels, as SDL's blend
+// does, skipping through a coarse map of the picture (CoverOf) what is transparent there; its
+// pixels carry alpha in the top byte and the colours where the screen has them.
 #pragma once
 
 #include <cstdint>
@@ -34,5 +37,18 @@ TurnedBox TurnedBoxOf(glm::vec2 centre, glm::vec2 size, double degrees, glm::ive
 std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int width, int height, double degrees,
                                              bool mirrored, glm::vec2 centre, const TurnedBox& box,
                                              std::uint32_t* out, int outPitch);
+
+// Which 16x16-pixel cells of a picture hold a visible pixel (alpha in the top byte).
+struct CoverMap {
+    static constexpr int kShift = 4;
+    int width = 0, height = 0;       // cells
+    std::vector<std::uint8_t> cells;  // 1 where a pixel is visible, row by row
+};
+CoverMap CoverOf(const std::uint32_t* pixels, int width, int height);
+
+// Blends `source` turned as TurnNearest places it onto `out`, the box's top-left screen pixel
+// (row pitch `outPitch` pixels); `cover` is CoverOf(source).
+void TurnOnto(const std::uint32_t* source, const CoverMap& cover, int width, int height, double degrees,
+              bool mirrored, glm::vec2 centre, const TurnedBox& box, std::uint32_t* out, int outPitch);
 
 }  // namespace engine

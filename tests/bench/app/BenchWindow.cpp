@@ -7,8 +7,10 @@
 //   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window 5
 //   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window --baseline
 //   5
+// Names after the seconds keep only those windows (`bench_window 5 UIMatchColor`), for a profile.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +54,7 @@ struct Measure {
     }
 };
 
-int RunGame(double seconds) {
+int RunGame(double seconds, const std::vector<std::string>& only) {
     ActivityStage stage;
     if (!stage.ready()) {
         std::fprintf(stderr, "the built content is missing: build the `content` target first\n");
@@ -64,6 +66,7 @@ int RunGame(double seconds) {
     engine::Runtime& runtime = stage.runtime();
     engine::InputSnapshot ignored;
     for (const std::string& name : ActivityStage::Windows()) {
+        if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
         if (!stage.Open(name)) {
             std::fprintf(stderr, "%s does not open\n", name.c_str());
             return 1;
@@ -134,11 +137,17 @@ int main(int argc, char** argv) {
     engine::Log::SetStderrEnabled(false);
     bool baseline = false;
     double seconds = 5.0;
+    bool secondsRead = false;
+    std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--baseline") == 0)
+        if (std::strcmp(argv[i], "--baseline") == 0) {
             baseline = true;
-        else
+        } else if (!secondsRead) {
             seconds = std::atof(argv[i]);
+            secondsRead = true;
+        } else {
+            only.emplace_back(argv[i]);
+        }
     }
-    return baseline ? RunBaseline(seconds) : RunGame(seconds);
+    return baseline ? RunBaseline(seconds) : RunGame(seconds, only);
 }
