@@ -248,6 +248,20 @@ std::vector<SdlDrawListRenderer::Area> SdlDrawListRenderer::TakeDamage() {
     return std::exchange(pending_, {});
 }
 
+bool SdlDrawListRenderer::Hides(const DrawCommand& command, const Area& a) {
+    const auto* quad = std::get_if<QuadCommand>(&command);
+    if (!quad || quad->clip || ToByte(quad->tint.a) != 255) return false;
+    if (quad->texture) {
+        const SdlTextureCache::Entry* facts = textures_.Find(quad->texture->id);
+        if (!facts || !facts->texture || !facts->opaque) return false;
+    }
+    const auto placement = PlacementOf(*quad, static_cast<float>(height_));
+    if (!placement || !placement->axisAligned) return false;
+    // The pixels an axis-aligned copy or fill covers.
+    const SDL_Rect r = PixelRect(*placement);
+    return r.x <= a.x && r.y <= a.y && r.x + r.w >= a.x + a.w && r.y + r.h >= a.y + a.h;
+}
+
 bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
     if (!drawn_ || list.width != last_.width || list.height != last_.height || list.clearColor != last_.clearColor)
         return false;
@@ -271,13 +285,17 @@ bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
     const SDL_Color clear = ToColor(list.clearColor);
     for (const Area& a : areas) {
         damage_ = a;
-        const SDL_Rect r{a.x, a.y, a.w, a.h};
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderFillRect(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        for (std::size_t i = 0; i < list.commands.size(); ++i)
+        std::size_t first = 0;
+        while (first < list.commands.size() && !Meets(where[first], a)) ++first;
+        if (first == list.commands.size() || !Hides(list.commands[first], a)) {
+            const SDL_Rect r{a.x, a.y, a.w, a.h};
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        for (std::size_t i = first; i < list.commands.size(); ++i)
             if (Meets(where[i], a)) std::visit([this](const auto& c) { Draw(c); }, list.commands[i]);
         AddDamage(pending_, a);
     }

@@ -102,6 +102,8 @@ private:
     // screen is to be drawn instead.
     bool DrawDamaged(const DrawList& list);
     Area AreaOf(const Bounds& b) const;
+    // The command puts an opaque pixel on every pixel of `a` (so clearing it first is no use).
+    bool Hides(const DrawCommand& command, const Area& a);
     void AddDamage(std::vector<Area>& areas, Area a) const;
     // Draws a ready picture turned; false when SDL cannot give the buffer.
     bool DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, glm::vec2 centre, double degrees,

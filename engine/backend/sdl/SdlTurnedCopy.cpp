@@ -88,14 +88,16 @@ Turn TurnOf(int width, int height, double degrees, bool mirrored, glm::vec2 cent
     return t;
 }
 
-// Calls write(line, x, sourceColumn, sourceRow) for every covered pixel of the box, in output
-// tiles so that the source a tile reads stays in the cache; skips the tiles for which
-// wanted(column0, row0, column1, row1), the source rectangle the tile reads from, is false.
-template <typename Wanted, typename Write>
-void EachPixel(const Turn& t, const TurnedBox& box, std::uint32_t* out, int outPitch, Wanted wanted, Write write) {
+// Calls write(at, sourceColumn, sourceRow, kind) for every covered pixel of the box, in output
+// tiles so that the source a tile reads stays in the cache, where kind = classify(column0, row0,
+// column1, row1) of the source rectangle the tile reads from; a kind of 0 skips the tile.
+template <typename Classify, typename Write>
+void EachPixel(const Turn& t, const TurnedBox& box, std::uint32_t* out, int outPitch, Classify classify,
+               Write write) {
     for (int ty = 0; ty < box.height; ty += kTile) {
         const int last = std::min(box.height, ty + kTile);
         for (int tx = 0; tx < box.width; tx += kTile) {
+            int kind = 0;
             {
                 // The tile's source is the turned square through its four corners (a source
                 // pixel more around them for rounding).
@@ -108,7 +110,8 @@ void EachPixel(const Turn& t, const TurnedBox& box, std::uint32_t* out, int outP
                         u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
                     }
                 if (t.flipSign < 0) std::tie(u0, u1) = std::pair(t.flipBase - u1, t.flipBase - u0);
-                if (!wanted(u0 - 1, v0 - 1, u1 + 1, v1 + 1)) continue;
+                kind = classify(u0 - 1, v0 - 1, u1 + 1, v1 + 1);
+                if (kind == 0) continue;
             }
             for (int y = ty; y < last; ++y) {
                 const Turn::Row& r = t.rows[static_cast<std::size_t>(y)];
@@ -117,7 +120,7 @@ void EachPixel(const Turn& t, const TurnedBox& box, std::uint32_t* out, int outP
                 std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * outPitch;
                 for (int x = from; x < to; ++x, sx += t.stepX, sy += t.stepY)
                     write(line + x, static_cast<std::uint32_t>(t.flipBase + t.flipSign * (sx >> 16)),
-                          static_cast<std::uint32_t>(sy >> 16));
+                          static_cast<std::uint32_t>(sy >> 16), kind);
             }
         }
     }
@@ -138,8 +141,8 @@ std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int wi
     }
     const auto w = static_cast<std::size_t>(width);
     EachPixel(
-        t, box, out, outPitch, [](int, int, int, int) { return true; },
-        [&](std::uint32_t* at, std::uint32_t u, std::uint32_t v) { *at = source[v * w + u]; });
+        t, box, out, outPitch, [](int, int, int, int) { return 1; },
+        [&](std::uint32_t* at, std::uint32_t u, std::uint32_t v, int) { *at = source[v * w + u]; });
     std::vector<std::pair<int, int>> runs;
     runs.reserve(t.rows.size());
     for (const Turn::Row& r : t.rows) runs.emplace_back(r.from, r.to);
@@ -155,8 +158,12 @@ CoverMap CoverOf(const std::uint32_t* pixels, int width, int height) {
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         std::uint8_t* cells = map.cells.data() + static_cast<std::size_t>(y >> CoverMap::kShift) * map.width;
-        for (int x = 0; x < width; ++x)
-            if (row[x] >> 24) cells[x >> CoverMap::kShift] = 1;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t alpha = row[x] >> 24;
+            std::uint8_t& cell = cells[x >> CoverMap::kShift];
+            cell |= alpha != 0 ? CoverMap::kSome : 0;
+            cell |= alpha != 255 ? CoverMap::kNotAll : 0;
+        }
     }
     return map;
 }
@@ -168,16 +175,28 @@ void TurnOnto(const std::uint32_t* source, const CoverMap& cover, int width, int
     const auto w = static_cast<std::size_t>(width);
     const auto cw = static_cast<std::size_t>(cover.width);
     const std::uint8_t* cells = cover.cells.data();
-    auto visible = [&](int u0, int v0, int u1, int v1) {
+    // A tile whose source is all clear is skipped, one whose source is all opaque is copied.
+    enum { kSkip = 0, kMixed = 1, kOpaque = 2 };
+    auto classify = [&](int u0, int v0, int u1, int v1) {
         const int c0 = std::max(0, u0) >> CoverMap::kShift, c1 = std::min(width - 1, u1) >> CoverMap::kShift;
         const int r0 = std::max(0, v0) >> CoverMap::kShift, r1 = std::min(height - 1, v1) >> CoverMap::kShift;
+        // A tile that reaches past the picture's edge also has pixels the picture does not cover.
+        const bool inside = u0 >= 0 && v0 >= 0 && u1 < width && v1 < height;
+        std::uint8_t any = 0, all = inside ? 0 : CoverMap::kNotAll;
         for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                if (cells[static_cast<std::size_t>(r) * cw + static_cast<std::size_t>(c)]) return true;
-        return false;
+            for (int c = c0; c <= c1; ++c) {
+                const std::uint8_t cell = cells[static_cast<std::size_t>(r) * cw + static_cast<std::size_t>(c)];
+                any |= cell & CoverMap::kSome;
+                all |= cell & CoverMap::kNotAll;
+            }
+        return !any ? kSkip : all ? kMixed : kOpaque;
     };
-    EachPixel(t, box, out, outPitch, visible, [&](std::uint32_t* at, std::uint32_t u, std::uint32_t v) {
-        if (!cells[(v >> CoverMap::kShift) * cw + (u >> CoverMap::kShift)]) return;
+    EachPixel(t, box, out, outPitch, classify, [&](std::uint32_t* at, std::uint32_t u, std::uint32_t v, int kind) {
+        if (kind == kOpaque) {
+            *at = (source[v * w + u] & 0x00ffffffu) | (*at & 0xff000000u);
+            return;
+        }
+        if (!(cells[(v >> CoverMap::kShift) * cw + (u >> CoverMap::kShift)] & CoverMap::kSome)) return;
         const std::uint32_t s = source[v * w + u], alpha = s >> 24;
         if (alpha == 0) return;
         const std::uint32_t d = *at;

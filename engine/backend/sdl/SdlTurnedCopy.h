@@ -38,11 +38,14 @@ std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int wi
                                              bool mirrored, glm::vec2 centre, const TurnedBox& box,
                                              std::uint32_t* out, int outPitch);
 
-// Which 16x16-pixel cells of a picture hold a visible pixel (alpha in the top byte).
+// Which 16x16-pixel cells of a picture hold a visible pixel, and which hold only opaque ones
+// (alpha in the top byte).
 struct CoverMap {
     static constexpr int kShift = 4;
-    int width = 0, height = 0;       // cells
-    std::vector<std::uint8_t> cells;  // 1 where a pixel is visible, row by row
+    static constexpr std::uint8_t kSome = 1;    // a pixel is visible
+    static constexpr std::uint8_t kNotAll = 2;  // a pixel is not opaque
+    int width = 0, height = 0;        // cells
+    std::vector<std::uint8_t> cells;  // row by row
 };
 CoverMap CoverOf(const std::uint32_t* pixels, int width, int height);
 
