@@ -7,7 +7,8 @@
 //   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window 5
 //   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window --baseline
 //   5
-// Names after the seconds keep only those windows (`bench_window 5 UIMatchColor`), for a profile.
+// Names after the seconds keep only those windows (`bench_window 5 UIMatchColor`), for a profile;
+// `--shots DIR` writes each window's last frame, as the window drew it, to DIR/NAME.png.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -54,7 +55,7 @@ struct Measure {
     }
 };
 
-int RunGame(double seconds, const std::vector<std::string>& only) {
+int RunGame(double seconds, const std::vector<std::string>& only, const std::string& shots) {
     ActivityStage stage;
     if (!stage.ready()) {
         std::fprintf(stderr, "the built content is missing: build the `content` target first\n");
@@ -85,6 +86,11 @@ int RunGame(double seconds, const std::vector<std::string>& only) {
             window->Present(runtime);
         }
         measure.Report(name.c_str(), frames);
+        if (!shots.empty()) {
+            window->RequestScreenshot(shots + "/" + name + ".png");
+            runtime.Frame(window->FrameDelta());
+            window->Present(runtime);
+        }
     }
     return 0;
 }
@@ -139,9 +145,12 @@ int main(int argc, char** argv) {
     double seconds = 5.0;
     bool secondsRead = false;
     std::vector<std::string> only;
+    std::string shots;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--baseline") == 0) {
             baseline = true;
+        } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
+            shots = argv[++i];
         } else if (!secondsRead) {
             seconds = std::atof(argv[i]);
             secondsRead = true;
@@ -149,5 +158,5 @@ int main(int argc, char** argv) {
             only.emplace_back(argv[i]);
         }
     }
-    return baseline ? RunBaseline(seconds) : RunGame(seconds, only);
+    return baseline ? RunBaseline(seconds) : RunGame(seconds, only, shots);
 }
