@@ -39,6 +39,10 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// Past this much unflushed data a streamed file starts its write-back, so the sync at the end
+// waits for the last piece only, not for the whole download.
+constexpr std::uint64_t kWriteBackStep = 8u << 20;
+
 void SyncFolder(const fs::path& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
@@ -46,9 +50,34 @@ void SyncFolder(const fs::path& folder) {
     ::close(dir);
 }
 
+// Starts writing the range to disk without waiting for it (a hint: failures show at the fsync).
+void StartWriteBack(int fd, std::uint64_t from, std::uint64_t to) {
+#if defined(__linux__)
+    if (to > from)
+        ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd, (void)from, (void)to;
+#endif
+}
+
+// fsync of a file or folder by name; pipes and devices that cannot be synced count as synced.
+bool SyncPath(const std::string& path, int flags, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0) {
+        error = "cannot sync " + path + ": " + Errno(errno);
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int failure = errno;
+    ::close(fd);
+    if (!synced) error = "cannot sync " + path + ": " + Errno(failure);
+    return synced;
+}
+
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {}
+AtomicFileWriter::AtomicFileWriter(std::string path, Durability durability)
+    : path_(std::move(path)), durability_(durability) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
     Abandon();
@@ -105,10 +134,23 @@ bool AtomicFileWriter::Append(std::span<const std::uint8_t> bytes, std::string& 
         error = "cannot write " + path_ + ": it is not open";
         return false;
     }
-    if (WriteAll(fd_, bytes)) return true;
-    error = "cannot write " + path_ + ": " + Errno(errno);
-    Abandon();
-    return false;
+    // In steps, so that the disk writes one step while the next is copied in.
+    while (!bytes.empty()) {
+        const std::span<const std::uint8_t> step =
+            bytes.first(std::min<std::size_t>(bytes.size(), kWriteBackStep - (appended_ - flushedUpTo_)));
+        if (!WriteAll(fd_, step)) {
+            error = "cannot write " + path_ + ": " + Errno(errno);
+            Abandon();
+            return false;
+        }
+        bytes = bytes.subspan(step.size());
+        appended_ += step.size();
+        if (appended_ - flushedUpTo_ >= kWriteBackStep) {
+            if (!device_) StartWriteBack(fd_, flushedUpTo_, appended_);
+            flushedUpTo_ = appended_;
+        }
+    }
+    return true;
 }
 
 bool AtomicFileWriter::Commit(std::string& error) {
@@ -117,7 +159,9 @@ bool AtomicFileWriter::Commit(std::string& error) {
         return false;
     }
     const int fd = std::exchange(fd_, -1);
-    const bool synced = device_ || ::fsync(fd) == 0;
+    const bool deferred = durability_ == Durability::Deferred;
+    if (deferred && !device_) StartWriteBack(fd, flushedUpTo_, appended_);
+    const bool synced = device_ || deferred || ::fsync(fd) == 0;
     const int failure = synced ? 0 : errno;
     if (const int closed = ::close(fd) != 0 ? errno : 0; failure || closed) {
         error = "cannot write " + path_ + ": " + Errno(failure ? failure : closed);
@@ -131,9 +175,41 @@ bool AtomicFileWriter::Commit(std::string& error) {
         return false;
     }
     temp_.clear();
+    if (deferred) return true;
     const fs::path target(path_);
     SyncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."));
     return true;
+}
+
+bool AtomicWriteBatch::Write(const std::string& path, std::span<const std::uint8_t> bytes,
+                             std::string& error) {
+    AtomicFileWriter writer(path, AtomicFileWriter::Durability::Deferred);
+    if (!writer.Open(error) || !writer.Append(bytes, error) || !writer.Commit(error)) return false;
+    files_.push_back(path);
+    const fs::path root = fs::path(root_).lexically_normal();
+    fs::path folder = fs::path(path).lexically_normal().parent_path();
+    if (folder.empty()) folder = ".";
+    // Up to the root when the file lies under it; its own folder alone otherwise.
+    const fs::path inside = root_.empty() ? fs::path() : folder.lexically_relative(root);
+    const bool underRoot = !inside.empty() && *inside.begin() != "..";
+    for (;;) {
+        if (std::find(folders_.begin(), folders_.end(), folder.string()) == folders_.end())
+            folders_.push_back(folder.string());
+        if (!underRoot || folder == root || !folder.has_parent_path() || folder.parent_path() == folder)
+            break;
+        folder = folder.parent_path();
+    }
+    return true;
+}
+
+bool AtomicWriteBatch::Sync(std::string& error) {
+    // Every file first: the folder syncs then also carry their renames.
+    bool synced = true;
+    for (const std::string& file : files_) synced = synced && SyncPath(file, 0, error);
+    for (const std::string& folder : folders_) synced = synced && SyncPath(folder, O_DIRECTORY, error);
+    files_.clear();
+    folders_.clear();
+    return synced;
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {

@@ -18,15 +18,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 // The same, a piece at a time (a download streamed to its file): Open, Append as the bytes come,
 // Commit. Until Commit the target is untouched; a writer destroyed or failed before it removes its
-// temporary. Each call is false, with `error` set, on failure.
+// temporary. Each call is false, with `error` set, on failure. With Durability::Deferred, Commit
+// renames without waiting for the disk (only starting the write-back); an AtomicWriteBatch then
+// makes the file durable.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::string path);
+    enum class Durability { Synced, Deferred };
+    explicit AtomicFileWriter(std::string path, Durability durability = Durability::Synced);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -43,6 +48,35 @@ private:
     std::string temp_;
     int fd_ = -1;
     bool device_ = false;
+    Durability durability_;
+    std::uint64_t appended_ = 0;
+    std::uint64_t flushedUpTo_ = 0;
+};
+
+// Many files that are only of use together (a first-run copy of the packaged bundles): each Write
+// puts its file whole under its name (temporary and rename, as above) without waiting for the
+// disk, and Sync makes every file written since, and each of their folders, durable in one pass
+// at the end, far cheaper than a sync per file. Until Sync returns true a crash may leave any of
+// them missing, old or empty, so the mark that says the set is complete is written after it.
+//
+//   engine::AtomicWriteBatch batch;
+//   for (const auto& [path, bytes] : files) if (!batch.Write(path, bytes, error)) return false;
+//   return batch.Sync(error) && engine::WriteFileAtomically(markPath, mark, error);
+class AtomicWriteBatch {
+public:
+    // Sync also makes the folders between each file and `root` (the root included) durable, so a
+    // subfolder made for a file is not lost; without a root only each file's own folder.
+    explicit AtomicWriteBatch(std::string root = {}) : root_(std::move(root)) {}
+
+    bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+    bool Sync(std::string& error);
+    // Files written and not yet synced.
+    std::size_t pending() const { return files_.size(); }
+
+private:
+    std::string root_;
+    std::vector<std::string> files_;
+    std::vector<std::string> folders_;
 };
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);

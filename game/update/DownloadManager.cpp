@@ -89,11 +89,27 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
         std::size_t done = 0;
         std::size_t total = 0;
         std::function<void()> onComplete;
+        std::function<void()> onError;
+        engine::AtomicWriteBatch files;
     };
-    auto progress = std::make_shared<Progress>(Progress{0, fileNames.size(), std::move(onComplete)});
+    auto progress = std::make_shared<Progress>(Progress{0, fileNames.size(), std::move(onComplete), onError,
+                                                        engine::AtomicWriteBatch(desFolderName)});
+    // The copies land without a sync each; they are made durable together before the completion,
+    // which the caller answers by writing the version file that marks the copy as finished.
     auto fileDone = [progress] {
-        if (++progress->done == progress->total && progress->onComplete) progress->onComplete();
+        if (++progress->done != progress->total) return;
+        std::string error;
+        if (!progress->files.Sync(error)) {
+            engine::Log::Error("CopyBundleToDownloadFolder: ", error);
+            if (progress->onError) {
+                progress->onError();
+                return;
+            }
+        }
+        if (progress->onComplete) progress->onComplete();
     };
+    auto write = [progress](const std::string& path, std::span<const std::uint8_t> bytes,
+                            std::string& error) { return progress->files.Write(path, bytes, error); };
 
     engine::Log::Info("desFolderName--------->", desFolderName);
     std::error_code error;
@@ -114,12 +130,13 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
             fileDone();
             continue;
         }
-        GameDriver::Instance->StartRoutine(SubCopy(name, source, desFolderName, fileDone, onError));
+        GameDriver::Instance->StartRoutine(SubCopy(name, source, desFolderName, write, fileDone, onError));
     }
 }
 
 engine::Routine DownloadManager::SubCopy(std::string name, std::string source, std::string desFolderName,
-                                         std::function<void()> fileDone, std::function<void()> onError) {
+                                         WriteFile write, std::function<void()> fileDone,
+                                         std::function<void()> onError) {
     const std::string destination = desFolderName + "/" + name + ".ab";
     FilePathTools::CreateFolderByFilePath(destination);
     auto request = engine::WebRequest::Get(source);
@@ -135,7 +152,7 @@ engine::Routine DownloadManager::SubCopy(std::string name, std::string source, s
         co_return;
     }
     std::string error;
-    if (!engine::WriteFileAtomically(destination, request->bytes(), error)) {
+    if (!write(destination, request->bytes(), error)) {
         engine::Log::Error("CopyBundleToDownloadFolder: ", error);
         if (onError) {
             onError();

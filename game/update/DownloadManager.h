@@ -7,7 +7,9 @@
 //       &UILoadingController::Done), {}, true);
 //   downloads->DownloadInSeconds("bundles", "ui/pic/uistudy.ab", md5, onProgress, onResult);
 //
-// Copies and fetches run as routines on the driver. Every file is written atomically. Names
+// Copies and fetches run as routines on the driver. Every file is written atomically; the copied
+// files are made durable together once all have landed, before onComplete (a failed sync goes
+// to onError like a failed write). Names
 // that would leave the download folder are refused with an error log: a refused copy counts
 // as done, a refused fetch reports (false, null) at once. A copy whose source cannot be read or
 // whose file cannot be written goes to onError when one is given; without one it is logged and
@@ -17,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,9 @@ public:
                                     bool clearDir);
 
 private:
+    using WriteFile =
+        std::function<bool(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)>;
     static engine::Routine SubCopy(std::string name, std::string source, std::string desFolderName,
-                                   std::function<void()> fileDone, std::function<void()> onError);
+                                   WriteFile write, std::function<void()> fileDone,
+                                   std::function<void()> onError);
 };

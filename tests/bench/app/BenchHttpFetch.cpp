@@ -11,14 +11,15 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <benchmark/benchmark.h>
 
+#include "../ProcessRun.h"
 #include "../RatioReporter.h"
 #include "DriverFixture.h"
 #include "IoTestSupport.h"
-#include "../ProcessRun.h"
 #include "core/GameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -59,9 +60,11 @@ struct Fixture {
     long Fetch(bool paced) {
         bool done = false, ok = false;
         HttpManager::Instance().DownLoad(url, savePath, {},
-                                         [&](bool success, const std::vector<std::uint8_t>* bytes) {
+                                         [&](bool success, const std::vector<std::uint8_t>*) {
+                                             // With a save path the body goes to the file, not to memory.
+                                             std::error_code error;
                                              done = true;
-                                             ok = success && bytes && bytes->size() == kFileSize;
+                                             ok = success && fs::file_size(savePath, error) == kFileSize;
                                          });
         using Clock = std::chrono::steady_clock;
         const auto frame = std::chrono::nanoseconds(1'000'000'000 / 60);
@@ -136,7 +139,8 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::PrintRatio(reporter, "BM_Fetch50MbHttpManager/real_time", "BM_Fetch50MbCurlCommand/real_time");
-    bench::PrintRatio(reporter, "BM_Fetch50MbHttpManagerAt60Fps/real_time", "BM_Fetch50MbCurlCommand/real_time");
+    bench::PrintRatio(reporter, "BM_Fetch50MbHttpManagerAt60Fps/real_time",
+                      "BM_Fetch50MbCurlCommand/real_time");
     Holder().reset();
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,6 @@
 // bench_engine_io: sprites from a bundle in memory against decoding the PNG straight from disk,
-// and a 50 MB loopback download through WebRequest, saved to a file, against `curl -o` started
-// directly (no shell). Prints the ratios last.
+// and a 50 MB loopback download through WebRequest, saved to a file (from memory, and streamed to
+// it as the game saves), against `curl -o` started directly (no shell). Prints the ratios last.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,16 +99,38 @@ void BM_Download50MbWebRequest(benchmark::State& state) {
         auto request = engine::WebRequest::Get(url, 60.0f);
         while (!request->IsDone()) engine::WebRequest::PollAll(1);
         std::string error;
-        if (request->bytes().size() != kDownloadSize) state.SkipWithError(request->error().c_str());
-        else if (!engine::WriteFileAtomically(out.string(), request->bytes(), error)) state.SkipWithError(error.c_str());
+        if (request->bytes().size() != kDownloadSize)
+            state.SkipWithError(request->error().c_str());
+        else if (!engine::WriteFileAtomically(out.string(), request->bytes(), error))
+            state.SkipWithError(error.c_str());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDownloadSize));
 }
 BENCHMARK(BM_Download50MbWebRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// As the game saves a fetch: the body streams into its file (Options::saveTo) instead of memory.
+void BM_Download50MbWebRequestSaveTo(benchmark::State& state) {
+    const std::string url = Shared().server.Url("/large");
+    const fs::path out = Shared().dir.path() / "streamed.bin";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(out);
+        state.ResumeTiming();
+        auto request = engine::WebRequest::Get(url, {.timeoutSeconds = 60.0f, .saveTo = out.string()});
+        while (!request->IsDone()) engine::WebRequest::PollAll(1);
+        if (!request->error().empty())
+            state.SkipWithError(request->error().c_str());
+        else if (request->downloadedBytes() != kDownloadSize)
+            state.SkipWithError("the body is short");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDownloadSize));
+}
+BENCHMARK(BM_Download50MbWebRequestSaveTo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Download50MbCurlCommand(benchmark::State& state) {
     const fs::path out = Shared().dir.path() / "download.bin";
-    const std::vector<std::string> command = {"/usr/bin/curl", "-s", "-o", out.string(), Shared().server.Url("/large")};
+    const std::vector<std::string> command = {"/usr/bin/curl", "-s", "-o", out.string(),
+                                              Shared().server.Url("/large")};
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove(out);
@@ -128,7 +150,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::PrintRatio(reporter, "BM_SpriteFromBundleFirstLoad", "BM_SpriteFromPngFile");
     bench::PrintRatio(reporter, "BM_SpriteFromBundleCached", "BM_SpriteFromPngFile");
-    bench::PrintRatio(reporter, "BM_Download50MbWebRequest/real_time", "BM_Download50MbCurlCommand/real_time");
+    bench::PrintRatio(reporter, "BM_Download50MbWebRequest/real_time",
+                      "BM_Download50MbCurlCommand/real_time");
+    bench::PrintRatio(reporter, "BM_Download50MbWebRequestSaveTo/real_time",
+                      "BM_Download50MbCurlCommand/real_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,54 @@ TEST_F(WriteFileAtomicallyTest, AFailedWriteReportsAndLeavesEverythingAsItWas) {
     }
     EXPECT_EQ(Read(dir_ / "plain"), "kept");
     EXPECT_EQ(Names(), (std::vector<std::string>{"plain", "taken", "taken/inner"}));
+}
+
+TEST_F(WriteFileAtomicallyTest, ABatchLandsEveryFileWholeAndSyncsThemTogether) {
+    // A streamed file larger than the write-back step, a file in a new subfolder, one replaced.
+    const std::string big(9u << 20, 'b');
+    engine::AtomicFileWriter streamed((dir_ / "big.ab").string(),
+                                      engine::AtomicFileWriter::Durability::Deferred);
+    std::string error;
+    ASSERT_TRUE(streamed.Open(error)) << error;
+    for (std::size_t at = 0; at < big.size(); at += 1u << 20)
+        ASSERT_TRUE(streamed.Append(
+            std::span(reinterpret_cast<const std::uint8_t*>(big.data()) + at, 1u << 20), error))
+            << error;
+    ASSERT_TRUE(streamed.Commit(error)) << error;
+    std::ofstream(dir_ / "config.ab") << "old";
+
+    engine::AtomicWriteBatch batch(dir_.string());
+    for (const char* name : {"config.ab", "DynRes/deep/dummy.ab"}) {
+        const std::string text = std::string("new ") + name;
+        ASSERT_TRUE(batch.Write((dir_ / name).string(),
+                                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                error))
+            << error;
+    }
+    EXPECT_EQ(batch.pending(), 2u);
+    ASSERT_TRUE(batch.Sync(error)) << error;
+    EXPECT_EQ(batch.pending(), 0u);
+    EXPECT_TRUE(Read(dir_ / "big.ab") == big);
+    EXPECT_EQ(Read(dir_ / "config.ab"), "new config.ab");
+    EXPECT_EQ(Read(dir_ / "DynRes" / "deep" / "dummy.ab"), "new DynRes/deep/dummy.ab");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"DynRes", "DynRes/deep", "DynRes/deep/dummy.ab", "big.ab",
+                                                 "config.ab"}));
+}
+
+TEST_F(WriteFileAtomicallyTest, ABatchReportsAFileItCannotWriteOrSync) {
+    fs::create_directories(dir_ / "taken");
+    engine::AtomicWriteBatch batch(dir_.string());
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    std::string error;
+    EXPECT_FALSE(batch.Write((dir_ / "taken").string(), bytes, error));
+    EXPECT_NE(error.find("a folder is in its place"), std::string::npos) << error;
+    ASSERT_TRUE(batch.Write((dir_ / "a.ab").string(), bytes, error)) << error;
+    // Gone before the sync: the set is not complete, and Sync must not say it is.
+    fs::remove(dir_ / "a.ab");
+    error.clear();
+    EXPECT_FALSE(batch.Sync(error));
+    EXPECT_NE(error.find("a.ab"), std::string::npos) << error;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"taken"}));
 }
 
 TEST_F(WriteFileAtomicallyTest, ADeviceIsWrittenToNeverReplaced) {
