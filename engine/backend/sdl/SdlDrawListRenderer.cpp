@@ -84,6 +84,17 @@ glm::ivec4 SourceRect(const QuadCommand& quad) {
     return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// A software window draws into the window's surface, an offscreen canvas into a surface of `format`.
+std::uint32_t ScreenFormat(SDL_Renderer* renderer, std::uint32_t format) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    return window ? SDL_GetWindowPixelFormat(window) : format;
+}
+
 }  // namespace
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format, SDL_Surface* surface)
@@ -91,13 +102,9 @@ SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t f
       surface_(surface),
       textures_(renderer),
       texts_(renderer, LoadDefaultFont()),
-      quads_(renderer, format != 0 ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32)) {
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // A window draws into the window's surface, an offscreen canvas into a surface of `format`.
-    SDL_Window* window = SDL_RenderGetWindow(renderer);
-    screenFormat_ = window ? SDL_GetWindowPixelFormat(window) : quads_.format();
-}
+      quads_(renderer, format != 0 ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32),
+             IsSoftware(renderer) ? ScreenFormat(renderer, format) : 0),
+      software_(IsSoftware(renderer)) {}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
     if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
@@ -380,12 +387,18 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
                                 ? glm::ivec2(pixels.w, pixels.h)
                                 : glm::ivec2(glm::round(placement->size));
     const SdlQuadCache::ReadyPixels* readyPixels = nullptr;
-    const bool turnHere = software_ && !placement->axisAligned;
-    SDL_Texture* ready = quads_.Get(quad.texture, texture, source, size, rgba, turnHere ? &readyPixels : nullptr);
-    SetClip(quad.clip);  // after Get: making a ready quad resets the clip
-    if (ready && readyPixels && DrawTurned(*readyPixels, size, placement->centre, placement->degrees, placement->mirrored)) return true;
-    const SDL_RendererFlip flip = placement->mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     const bool opaque = facts && facts->opaque && tint.a == 255;
+    const bool turnHere = software_ && !placement->axisAligned;
+    // SDL blends every pixel, clear or opaque; an unturned picture with clear parts is blended here.
+    const bool blendHere = software_ && placement->axisAligned && !placement->mirrored && !opaque;
+    SDL_Texture* ready = quads_.Get(quad.texture, texture, source, size, rgba,
+                                    turnHere || blendHere ? &readyPixels : nullptr, opaque && placement->axisAligned);
+    SetClip(quad.clip);  // after Get: making a ready quad resets the clip
+    if (ready && readyPixels && turnHere &&
+        DrawTurned(*readyPixels, size, placement->centre, placement->degrees, placement->mirrored))
+        return true;
+    if (ready && readyPixels && blendHere && DrawBlended(*readyPixels, size, pixels)) return true;
+    const SDL_RendererFlip flip = placement->mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     SDL_Texture* drawn = ready ? ready : texture;
     SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!ready) {
@@ -424,6 +437,23 @@ SDL_Surface* SdlDrawListRenderer::ScreenToBlendOnto() {
     return f.Rmask == r && f.Gmask == g && f.Bmask == b ? screen : nullptr;
 }
 
+bool SdlDrawListRenderer::DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, const SDL_Rect& at) {
+    SDL_Surface* screen = ScreenToBlendOnto();
+    if (!screen) return false;
+    SDL_Rect clip{}, cut{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect whole{0, 0, screen->w, screen->h};
+    if (!SDL_IntersectRect(&at, &whole, &cut)) return true;
+    if (!SDL_RectEmpty(&clip) && !SDL_IntersectRect(&cut, &clip, &cut)) return true;
+    SDL_RenderFlush(renderer_);  // what was drawn before lies under it
+    if (SDL_LockSurface(screen) != 0) return false;
+    const int pitch = screen->pitch / 4;
+    auto* out = static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(cut.y) * pitch + cut.x;
+    BlendOnto(ready.pixels, ready.cover, size.x, {cut.x - at.x, cut.y - at.y}, {cut.w, cut.h}, out, pitch);
+    SDL_UnlockSurface(screen);
+    return true;
+}
+
 bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, glm::vec2 centre,
                                      double degrees, bool mirrored) {
     TurnedBox box = TurnedBoxOf(centre, glm::vec2(size), degrees, {width_, height_});
@@ -447,7 +477,7 @@ bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm
         if (SDL_LockSurface(screen) != 0) return false;
         const int pitch = screen->pitch / 4;
         auto* at = static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x;
-        TurnOnto(ready.pixels.data(), ready.cover, size.x, size.y, degrees, mirrored, centre, box, at, pitch);
+        TurnOnto(ready.pixels, ready.cover, size.x, size.y, degrees, mirrored, centre, box, at, pitch);
         SDL_UnlockSurface(screen);
         return true;
     }
@@ -468,7 +498,7 @@ bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm
     void* out = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(turnBuffer_, &area, &out, &pitch) != 0) return false;
-    const auto runs = TurnNearest(ready.pixels.data(), size.x, size.y, degrees, mirrored, centre, box,
+    const auto runs = TurnNearest(ready.pixels, size.x, size.y, degrees, mirrored, centre, box,
                                   static_cast<std::uint32_t*>(out), pitch / 4);
     SDL_UnlockTexture(turnBuffer_);
     // Copied in bands cut to what the picture covers: the corners of the box are transparent,

@@ -33,6 +33,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Surface;
 
 namespace engine {
@@ -108,7 +109,9 @@ private:
     // Draws a ready picture turned; false when SDL cannot give the buffer.
     bool DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, glm::vec2 centre, double degrees,
                     bool mirrored);
-    // The screen's pixels, when a turned picture can be blended straight onto them.
+    // Blends a ready picture unturned onto the screen at `at`; false when it cannot.
+    bool DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, const SDL_Rect& at);
+    // The screen's pixels, when a picture can be blended straight onto them.
     SDL_Surface* ScreenToBlendOnto();
 
     SDL_Renderer* renderer_;
@@ -118,7 +121,6 @@ private:
     SdlQuadCache quads_;
     bool reference_ = false;
     bool software_ = false;
-    std::uint32_t screenFormat_ = 0;
     int width_ = 0;
     int height_ = 0;
     DrawList last_;       // the list drawn last

@@ -31,6 +31,19 @@ TurnedBox TurnedBoxOf(glm::vec2 centre, glm::vec2 size, double degrees, glm::ive
 
 namespace {
 
+// SDL's blend of a pixel with its own alpha onto another, two colours at a time.
+inline std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t alpha = s >> 24;
+    if (alpha == 0) return d;
+    if (alpha == 255) return (s & 0x00ffffffu) | (d & 0xff000000u);
+    const std::uint32_t s1 = s & 0x00ff00ffu, d1 = d & 0x00ff00ffu;
+    const std::uint32_t rb = (d1 + ((s1 - d1) * alpha >> 8)) & 0x00ff00ffu;
+    const std::uint32_t s2 = s & 0x0000ff00u, d2 = d & 0x0000ff00u;
+    const std::uint32_t g = (d2 + ((s2 - d2) * alpha >> 8)) & 0x0000ff00u;
+    const std::uint32_t a = alpha + ((d >> 24) * (alpha ^ 0xffu) >> 8);
+    return rb | g | (a << 24);
+}
+
 // Where each row of the box reads the source: 16.16 fixed point, stepped along the row.
 struct Turn {
     struct Row {
@@ -197,21 +210,33 @@ void TurnOnto(const std::uint32_t* source, const CoverMap& cover, int width, int
             return;
         }
         if (!(cells[(v >> CoverMap::kShift) * cw + (u >> CoverMap::kShift)] & CoverMap::kSome)) return;
-        const std::uint32_t s = source[v * w + u], alpha = s >> 24;
-        if (alpha == 0) return;
-        const std::uint32_t d = *at;
-        if (alpha == 255) {
-            *at = (s & 0x00ffffffu) | (d & 0xff000000u);
-            return;
-        }
-        // SDL's blend of a picture with its own alpha, two colours at a time.
-        const std::uint32_t s1 = s & 0x00ff00ffu, d1 = d & 0x00ff00ffu;
-        const std::uint32_t rb = (d1 + ((s1 - d1) * alpha >> 8)) & 0x00ff00ffu;
-        const std::uint32_t s2 = s & 0x0000ff00u, d2 = d & 0x0000ff00u;
-        const std::uint32_t g = (d2 + ((s2 - d2) * alpha >> 8)) & 0x0000ff00u;
-        const std::uint32_t a = alpha + ((d >> 24) * (alpha ^ 0xffu) >> 8);
-        *at = rb | g | (a << 24);
+        *at = Blend(source[v * w + u], *at);
     });
+}
+
+void BlendOnto(const std::uint32_t* source, const CoverMap& cover, int width, glm::ivec2 from, glm::ivec2 size,
+               std::uint32_t* out, int outPitch) {
+    const auto w = static_cast<std::size_t>(width);
+    const auto cw = static_cast<std::size_t>(cover.width);
+    for (int y = 0; y < size.y; ++y) {
+        const int v = from.y + y;
+        const std::uint32_t* row = source + static_cast<std::size_t>(v) * w + from.x;
+        const std::uint8_t* cells = cover.cells.data() + static_cast<std::size_t>(v >> CoverMap::kShift) * cw;
+        std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * outPitch;
+        // Cell by cell along the row: skipped where clear, copied where opaque.
+        for (int x = 0; x < size.x;) {
+            const int cell = (from.x + x) >> CoverMap::kShift;
+            const int end = std::min(size.x, ((cell + 1) << CoverMap::kShift) - from.x);
+            const std::uint8_t kind = cells[cell];
+            if (!(kind & CoverMap::kSome)) {
+                x = end;
+            } else if (!(kind & CoverMap::kNotAll)) {
+                for (; x < end; ++x) line[x] = (row[x] & 0x00ffffffu) | (line[x] & 0xff000000u);
+            } else {
+                for (; x < end; ++x) line[x] = Blend(row[x], line[x]);
+            }
+        }
+    }
 }
 
 }  // namespace engine

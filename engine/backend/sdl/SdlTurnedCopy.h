@@ -54,4 +54,9 @@ CoverMap CoverOf(const std::uint32_t* pixels, int width, int height);
 void TurnOnto(const std::uint32_t* source, const CoverMap& cover, int width, int height, double degrees,
               bool mirrored, glm::vec2 centre, const TurnedBox& box, std::uint32_t* out, int outPitch);
 
+// Blends the `size` pixels of `source` (`width` pixels a row) from `from` onto `out` unturned,
+// as TurnOnto blends, skipping its clear cells and copying its opaque ones.
+void BlendOnto(const std::uint32_t* source, const CoverMap& cover, int width, glm::ivec2 from, glm::ivec2 size,
+               std::uint32_t* out, int outPitch);
+
 }  // namespace engine

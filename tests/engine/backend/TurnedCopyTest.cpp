@@ -1,6 +1,7 @@
 // Turning a picture on the CPU for the software renderer: which source pixel lands where.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -105,6 +106,22 @@ TEST(TurnedCopyTest, TurningOntoTheScreenBlendsWhatTheBufferedTurnPlaces) {
                         differ += std::abs(static_cast<int>(got[i] >> shift & 0xffu) - static_cast<int>(want[i] >> shift & 0xffu)) > 1;
                 }
             EXPECT_EQ(differ, 0) << degrees << (mirrored ? " mirrored" : "");
+            if (degrees == 0.0 && !mirrored) {
+                // Unturned, the same blend from a picture's rows, here of its lower right part; the
+                // picture's first pixel lands where the centre of a screen pixel meets it.
+                const int ox = static_cast<int>(std::lround(centre.x - kW / 2.0f));
+                const int oy = static_cast<int>(std::lround(centre.y - kH / 2.0f));
+                std::vector<std::uint32_t> unturned(kScreen * kScreen, background);
+                const glm::ivec2 from{13, 7};
+                BlendOnto(picture.data(), cover, kW, from, {kW - from.x, kH - from.y},
+                          unturned.data() + (oy + from.y) * kScreen + ox + from.x, kScreen);
+                for (int y = 0; y < kScreen; ++y)
+                    for (int x = 0; x < kScreen; ++x) {
+                        const bool inPart = x >= ox + from.x && x < ox + kW && y >= oy + from.y && y < oy + kH;
+                        const std::size_t i = static_cast<std::size_t>(y * kScreen + x);
+                        ASSERT_EQ(unturned[i], inPart ? got[i] : background) << x << "," << y;
+                    }
+            }
         }
     }
 }
