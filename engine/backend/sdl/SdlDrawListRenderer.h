@@ -14,9 +14,10 @@
 // With a software renderer two more savings: what it draws into keeps the last frame, so a frame
 // redraws only the areas that changed (the old and new place of every command that differs from
 // the last list, with what lies under and over them, cut to those areas), and TakeDamage() tells a
-// window which areas to push; and a turned picture is turned by SdlTurnedCopy straight onto the
+// window which areas to push; a turned picture is turned by SdlTurnedCopy straight onto the
 // screen's pixels (or, where their layout differs, into a buffer that is then copied), which is
-// several times cheaper than SDL's own turn.
+// several times cheaper than SDL's own turn, and an unturned one with clear parts is blended there
+// cell by cell, skipping what is clear; opaque ones are kept ready in the screen's own format.
 #pragma once
 
 #include <algorithm>

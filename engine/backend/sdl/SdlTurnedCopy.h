@@ -10,7 +10,8 @@
 // pixels outside the turned picture become 0, transparent.
 // TurnOnto instead blends the turned picture straight onto the screen's pixels, as SDL's blend
 // does, skipping through a coarse map of the picture (CoverOf) what is transparent there; its
-// pixels carry alpha in the top byte and the colours where the screen has them.
+// pixels carry alpha in the top byte and the colours where the screen has them. BlendOnto does the
+// same for a picture shown unturned.
 #pragma once
 
 #include <cstdint>
