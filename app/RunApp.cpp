@@ -126,7 +126,7 @@ void MarkDataFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int RunApp(const AppOptions& options, const SceneSetup& setup) {
+int RunApp(const AppOptions& options, const SceneSetup& setup, const SceneSetup& ahead) {
     // From the first line on, so that a dump shows the whole log of the run.
     std::optional<engine::LogCapture> logs;
     std::unique_ptr<ScriptFeed> feed;
@@ -151,11 +151,14 @@ int RunApp(const AppOptions& options, const SceneSetup& setup) {
     }
     MarkDataFolder(engine::Application::persistentDataPath());
 
-    std::optional<Backend> backend = MakeBackend(options);
-    if (!backend) return 1;
     int status = 0;
     {
-        engine::Runtime runtime(std::move(backend->platform));
+        // Made before the backend, so that what `ahead` starts belongs to it while the window opens.
+        engine::Runtime runtime;
+        if (ahead) ahead(options);
+        std::optional<Backend> backend = MakeBackend(options);
+        if (!backend) return 1;
+        runtime.SetPlatform(std::move(backend->platform));
         // Headless runs keep the default recording backend: no sound device is opened.
         if (!options.headless) engine::AudioBackend::SetCurrent(std::make_unique<engine::SdlAudioBackend>());
         engine::RegisterUiComponents();

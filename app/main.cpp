@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
             BuildStartSceneRoots();
             EffectGallery::Open();
         });
-    return RunApp(options, options.demo ? SceneSetup(SetupDemoScene) : SceneSetup(SetupGameScene));
+    if (options.demo) return RunApp(options, SetupDemoScene);
+    return RunApp(options, SetupGameScene, StartGameSceneAhead);
 }

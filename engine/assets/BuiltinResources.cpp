@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <optional>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -78,6 +81,13 @@ struct State {
     std::string explicitRoot;  // SetRoot; empty: Application::dataPath() + "/Resources"
     std::string root;          // the folder the cache was filled from
     std::map<std::pair<std::string, AssetType>, std::shared_ptr<Asset>> cache;
+    // Pictures being decoded by DecodeAhead, by lower-case path; destroying one waits for its worker.
+    std::map<std::string, std::future<std::shared_ptr<Texture2D>>> ahead;
+
+    void Clear() {
+        cache.clear();
+        ahead.clear();
+    }
 };
 
 State& Resources() {
@@ -131,6 +141,18 @@ std::optional<fs::path> FindFile(std::string_view path, AssetType type) {
     return pick.front();
 }
 
+std::shared_ptr<Texture2D> DecodeTexture(const std::string& path, const fs::path& file) {
+    const auto bytes = ReadFile(file);
+    if (!bytes) {
+        Log::Error("Built-in resource '", path, "': cannot read ", file.string());
+        return nullptr;
+    }
+    auto texture =
+        Texture2D::Decode(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), path);
+    if (texture) texture->origin = "Resources/" + path;
+    return texture;
+}
+
 std::shared_ptr<Asset> Decode(const std::string& path, const fs::path& file, AssetType type) {
     const std::string origin = "Resources/" + path;
     if (type == AssetType::Sprite) {
@@ -138,6 +160,7 @@ std::shared_ptr<Asset> Decode(const std::string& path, const fs::path& file, Ass
         if (sprite) sprite->origin = origin;
         return sprite;
     }
+    if (type == AssetType::Texture) return DecodeTexture(path, file);
     const auto bytes = ReadFile(file);
     if (!bytes) {
         Log::Error("Built-in resource '", path, "': cannot read ", file.string());
@@ -146,9 +169,6 @@ std::shared_ptr<Asset> Decode(const std::string& path, const fs::path& file, Ass
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
     std::shared_ptr<Asset> asset;
     switch (type) {
-        case AssetType::Texture:
-            asset = Texture2D::Decode(data, bytes->size(), path);
-            break;
         case AssetType::Audio:
             asset = AudioClip::Decode(data, bytes->size(), path);
             break;
@@ -168,6 +188,7 @@ std::shared_ptr<Asset> Decode(const std::string& path, const fs::path& file, Ass
             break;
         }
         case AssetType::Sprite:
+        case AssetType::Texture:
             break;
     }
     if (asset) {
@@ -181,7 +202,7 @@ std::shared_ptr<Asset> Decode(const std::string& path, const fs::path& file, Ass
 
 void BuiltinResources::SetRoot(std::string folder) {
     Resources().explicitRoot = std::move(folder);
-    Resources().cache.clear();
+    Resources().Clear();
 }
 
 const std::string& BuiltinResources::Root() {
@@ -189,14 +210,48 @@ const std::string& BuiltinResources::Root() {
     std::string root =
         state.explicitRoot.empty() ? Application::dataPath() + "/Resources" : state.explicitRoot;
     if (root != state.root) {
-        state.cache.clear();
+        state.Clear();
         state.root = std::move(root);
     }
     return state.root;
 }
 
 void BuiltinResources::ClearCache() {
-    Resources().cache.clear();
+    Resources().Clear();
+}
+
+void BuiltinResources::DecodeAhead(const std::vector<std::string>& paths) {
+    Root();
+    auto& state = Resources();
+    for (const std::string& path : paths) {
+        const std::string key = Lower(path);
+        if (state.cache.count({key, AssetType::Texture}) || state.ahead.count(key)) continue;
+        const auto file = FindFile(path, AssetType::Texture);
+        if (!file) continue;
+        try {
+            state.ahead[key] = std::async(std::launch::async, DecodeTexture, path, *file);
+        } catch (const std::system_error&) {
+            // No thread to spare: the first Load decodes it as usual.
+        }
+    }
+}
+
+std::vector<std::shared_ptr<Texture2D>> BuiltinResources::DecodedAhead() {
+    Root();
+    auto& state = Resources();
+    std::vector<std::shared_ptr<Texture2D>> done;
+    for (auto it = state.ahead.begin(); it != state.ahead.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        if (auto texture = it->second.get()) {
+            state.cache[{it->first, AssetType::Texture}] = texture;
+            done.push_back(std::move(texture));
+        }
+        it = state.ahead.erase(it);
+    }
+    return done;
 }
 
 AssetResolver& BuiltinResources::Resolver() {
@@ -210,6 +265,13 @@ std::shared_ptr<Asset> BuiltinResources::LoadAsset(std::string_view path, AssetT
     auto& cache = Resources().cache;
     const auto cached = cache.find({key, type});
     if (cached != cache.end()) return cached->second;
+    if (auto ahead = Resources().ahead.find(key);
+        ahead != Resources().ahead.end() && type == AssetType::Texture) {
+        std::shared_ptr<Texture2D> texture = ahead->second.get();
+        Resources().ahead.erase(ahead);
+        if (texture) cache[{key, type}] = texture;
+        return texture;
+    }
     const auto file = FindFile(path, type);
     if (!file) {
         Log::Warning("Built-in resource '", path, "' (", AssetTypeName(type), ") not found in ", Root());

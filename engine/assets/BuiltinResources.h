@@ -16,11 +16,15 @@
 // "Prefabs/", or, outside "Settings/" and "versionfile/", when it holds an object with a "name"
 // string and one of "components", "children", "rect", "transform"; else it is a TextAsset.
 // Built-in templates resolve their sprites against the built-in resources. Main thread only.
+//
+//   engine::BuiltinResources::DecodeAhead({"UI/Loading/loading_bg"});   // before the window opens
+//   for (auto& picture : engine::BuiltinResources::DecodedAhead()) platform.Prepare(picture);
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/AssetBundle.h"
 
@@ -40,6 +44,14 @@ public:
     // The type chosen by the rule above.
     static std::shared_ptr<Asset> Load(std::string_view path);
     static void ClearCache();
+
+    // Starts decoding these pictures on worker threads, so that the first Load of one of them
+    // waits only for what is left of its decode. Paths already loaded or naming no picture are
+    // skipped; a failed decode is logged as Load would log it.
+    static void DecodeAhead(const std::vector<std::string>& paths);
+    // The pictures of DecodeAhead whose decode has finished by now, moved into the cache (Load
+    // gives them at once); those still decoding stay where they are. Never waits.
+    static std::vector<std::shared_ptr<Texture2D>> DecodedAhead();
 
     // Resolves sprite paths against the built-in resources.
     static AssetResolver& Resolver();

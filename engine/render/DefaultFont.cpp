@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/assets/BuiltinResources.h"
@@ -15,11 +14,14 @@ namespace {
 std::shared_ptr<const std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0) return nullptr;
+    // One read of the known size: read byte by byte, a font of megabytes takes milliseconds.
     std::ifstream in(path, std::ios::binary);
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                             std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return nullptr;
-    return bytes->empty() ? nullptr : bytes;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size));
+    if (!in || in.gcount() != static_cast<std::streamsize>(size)) return nullptr;
+    return bytes;
 }
 
 }  // namespace

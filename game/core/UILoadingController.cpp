@@ -91,6 +91,20 @@ void UILoadingController::Open() {
     window->AddComponent<UILoadingController>();
 }
 
+void UILoadingController::DecodeLookAhead() {
+    const auto look = engine::BuiltinResources::Load<engine::TextAsset>(TemplatePath);
+    if (!look) return;  // Open reports it
+    std::vector<std::string> sprites;
+    CollectSprites(nlohmann::json::parse(look->text, nullptr, false), sprites);
+    engine::BuiltinResources::DecodeAhead(sprites);
+}
+
+void UILoadingController::PrepareLookForWindow() {
+    engine::Runtime* runtime = engine::Runtime::Current();
+    if (!runtime) return;
+    for (const auto& picture : engine::BuiltinResources::DecodedAhead()) runtime->platform().Prepare(picture);
+}
+
 void UILoadingController::Awake() {
     engine::GameObject& root = *gameObject();
     if (engine::GameObject* fill = root.Find("Progress/Fill")) _fill = fill->GetComponent<engine::Image>();

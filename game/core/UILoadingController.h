@@ -6,6 +6,8 @@
 // template, its pictures decoded in the background and then uploaded to the window, its music),
 // one piece a frame, so the frame that opens it has only to clone it.
 //
+//   UILoadingController::DecodeLookAhead();        // before the window opens
+//   UILoadingController::PrepareLookForWindow();   // once it is open
 //   UILoadingController::Open();   // GameEntrance::Init, once the driver's first modules exist
 //
 // It is no managed window: it lives under the window parent but never in UIManager's list.
@@ -43,6 +45,12 @@ public:
 
     // Clones the built-in "UILoading" under the window parent and attaches the controller.
     static void Open();
+    // Starts decoding the pictures of "UILoading" in the background, so that its first frame finds
+    // them ready: called before the window opens, which takes about as long.
+    static void DecodeLookAhead();
+    // Hands the pictures of "UILoading" decoded so far to the window to upload: called once the
+    // window exists, before the first frame, which then has only to draw them.
+    static void PrepareLookForWindow();
 
     void Awake() override;
     // The first frame: the copy when it is needed, then the rest of the loading.

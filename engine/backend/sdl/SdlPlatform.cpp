@@ -58,6 +58,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) 
     // ARGB8888 fastest onto the usual XRGB window surfaces.
     p->drawer_ = std::make_unique<SdlDrawListRenderer>(p->renderer_, SDL_PIXELFORMAT_ARGB8888);
     SDL_GetRendererOutputSize(p->renderer_, &p->outputSize_.x, &p->outputSize_.y);
+    if (p->software_) {
+        // A new window's first drawing and present cost several ms of one-time work (the first touch
+        // of its framebuffer, the display server's first copy): paid here on the still blank window,
+        // while the first frame's pictures decode in the background, not by that frame.
+        SDL_RenderClear(p->renderer_);
+        SDL_RenderFlush(p->renderer_);
+        SDL_RenderPresent(p->renderer_);
+    }
     return p;
 }
 

@@ -41,6 +41,7 @@ SdlTextCache::~SdlTextCache() {
         if (r.texture) SDL_DestroyTexture(r.texture);
     for (auto& [size, font] : fonts_)
         if (font) TTF_CloseFont(font);
+    if (measuring_) TTF_CloseFont(measuring_);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -55,6 +56,17 @@ TTF_Font* SdlTextCache::FontAt(int pixelSize) {
     return font;
 }
 
+TTF_Font* SdlTextCache::MeasuringFont(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxFontSize);
+    if (!measuring_) {
+        if (!ttfReady_ || !fontBytes_) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(fontBytes_->data(), static_cast<int>(fontBytes_->size()));
+        measuring_ = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+        return measuring_;
+    }
+    return TTF_SetFontSize(measuring_, pixelSize) == 0 ? measuring_ : nullptr;
+}
+
 SDL_Surface* SdlTextCache::RenderSurface(const TextCommand& text, int size, int wrapWidth, int align,
                                          std::uint32_t rgb) {
     TTF_Font* font = FontAt(size);
@@ -66,15 +78,29 @@ SDL_Surface* SdlTextCache::RenderSurface(const TextCommand& text, int size, int 
     return TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), color, static_cast<Uint32>(wrapWidth));
 }
 
+bool SdlTextCache::Fits(const TextCommand& text, int size, int wrapWidth, int align, std::uint32_t rgb) {
+    const int height = std::max(1, static_cast<int>(text.rect.height));
+    // One line narrower than the wrap width renders as exactly the box TTF_SizeUTF8 measures (as
+    // wide as the wrap width when there is one), so it is measured, which draws no glyph.
+    if (text.text.find_first_of("\r\n") == std::string::npos) {
+        if (TTF_Font* font = MeasuringFont(size)) {
+            TTF_SetFontStyle(font, StyleOf(text));
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(font, text.text.c_str(), &w, &h) == 0 && (wrapWidth == 0 || w < wrapWidth))
+                return h <= height;
+        }
+    }
+    SDL_Surface* s = RenderSurface(text, size, wrapWidth, align, rgb);
+    const bool fits = s && s->h <= height && (wrapWidth == 0 || s->w <= wrapWidth);
+    if (s) SDL_FreeSurface(s);
+    return fits;
+}
+
 int SdlTextCache::FittingSize(const TextCommand& text, int wrapWidth, int align, std::uint32_t rgb) {
     int lo = std::clamp(text.minFontSize, 1, text.fontSize), hi = text.fontSize, best = lo;
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
-        SDL_Surface* s = RenderSurface(text, mid, wrapWidth, align, rgb);
-        bool fits = s && s->h <= std::max(1, static_cast<int>(text.rect.height)) &&
-                    (wrapWidth == 0 || s->w <= wrapWidth);
-        if (s) SDL_FreeSurface(s);
-        if (fits) {
+        if (Fits(text, mid, wrapWidth, align, rgb)) {
             best = mid;
             lo = mid + 1;
         } else {

@@ -46,14 +46,20 @@ private:
     using Key = std::tuple<std::string, int, int, std::uint32_t, int, int, int>;
 
     TTF_Font* FontAt(int pixelSize);
+    // One font resized for measuring: opening a font at each size a best fit tries copies tables
+    // of the font file every time.
+    TTF_Font* MeasuringFont(int pixelSize);
     SDL_Surface* RenderSurface(const TextCommand& text, int size, int wrapWidth, int align,
                                std::uint32_t rgb);
+    // Whether the text at `size` fits its rect (best fit).
+    bool Fits(const TextCommand& text, int size, int wrapWidth, int align, std::uint32_t rgb);
     int FittingSize(const TextCommand& text, int wrapWidth, int align, std::uint32_t rgb);
 
     SDL_Renderer* renderer_;
     std::shared_ptr<const std::vector<std::uint8_t>> fontBytes_;
     bool ttfReady_ = false;
     std::map<int, TTF_Font*> fonts_;
+    TTF_Font* measuring_ = nullptr;
     std::map<Key, Rendered> entries_;
     int frame_ = 0;
 };

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "IoTestSupport.h"
@@ -90,4 +94,46 @@ TEST_F(BuiltinResourcesTest, MissingOrEscapingPathsWarnAndGiveNull) {
         EXPECT_EQ(engine::BuiltinResources::Load<engine::AudioClip>(path), nullptr);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning, "not found"), 1);
     }
+}
+
+TEST_F(BuiltinResourcesTest, PicturesDecodedAheadAreTheOnesLoadGives) {
+    dir.Write("UI/Loading/loading_bg.png", MakePng(6, 3, 0x336699ff));
+    dir.Write("UI/Loading/broken.png", ToBytes("not a picture"));
+    engine::LogCapture log;
+    engine::BuiltinResources::DecodeAhead(
+        {"UI/Loading/loading_bg", "UI/Loading/broken", "UI/Loading/nothing", "Sounds/click"});
+
+    std::vector<std::shared_ptr<engine::Texture2D>> done;
+    for (int tries = 0; tries < 2000 && done.empty(); ++tries) {
+        done = engine::BuiltinResources::DecodedAhead();
+        if (done.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(done.empty());
+    // A sprite of a picture decoded ahead holds that very texture, named like any other load.
+    auto bg = engine::BuiltinResources::Load<engine::Sprite>("ui/loading/LOADING_BG");
+    ASSERT_TRUE(bg);
+    const auto texture = engine::BuiltinResources::Load<engine::Texture2D>("UI/Loading/loading_bg");
+    EXPECT_TRUE(std::find(done.begin(), done.end(), texture) != done.end());
+    EXPECT_EQ(bg->texture, texture);
+    EXPECT_EQ(texture->width, 6);
+    EXPECT_EQ(texture->origin, "Resources/UI/Loading/loading_bg");
+
+    // The broken one fails as a plain load does: logged, null, and not kept.
+    EXPECT_EQ(engine::BuiltinResources::Load<engine::Texture2D>("UI/Loading/broken"), nullptr);
+    EXPECT_GE(log.Count(engine::LogLevel::Error, "broken"), 1);
+    // Neither a missing picture nor a sound starts anything.
+    EXPECT_EQ(engine::BuiltinResources::Load<engine::AudioClip>("Sounds/click")->name, "Sounds/click");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "not found"), 0);
+}
+
+TEST_F(BuiltinResourcesTest, AnotherRootDropsWhatWasDecodedAhead) {
+    dir.Write("UI/big.png", MakePng(64, 64, 0x112233ff));
+    engine::BuiltinResources::DecodeAhead({"UI/big"});
+    TempDir other;
+    other.Write("UI/big.png", MakePng(2, 2, 0x112233ff));
+    engine::BuiltinResources::SetRoot(other.path().string());
+    const auto big = engine::BuiltinResources::Load<engine::Texture2D>("UI/big");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->width, 2);
+    EXPECT_TRUE(engine::BuiltinResources::DecodedAhead().empty());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DebugFixture.h"
+#include "FixedDevice.h"
 #include "Screenshots.h"
 #include "debug/DebugManager.h"
 #include "debug/UIDebugController.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr const char* kConsole = "UIDebug/DebugPage/DataPage/ConsolePage/";
 constexpr const char* kMenu = "UIDebug/DebugPage/SideBar/Content/Tabs/Viewport/MenuContent/";
-
-class FixedDevice : public engine::Device {
-public:
-    std::string UniqueIdentifier() const override { return "4f1c0a9e"; }
-    std::string DeviceName() const override { return "desk-7"; }
-    int SystemMemorySizeMB() const override { return 15934; }
-};
 
 class UIDebugTest : public DebugFixture {
 protected:

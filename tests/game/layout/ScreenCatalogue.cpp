@@ -2,15 +2,21 @@
 
 #include <memory>
 
+#include "FixedDevice.h"
 #include "activities/SeatActivityBase.h"
 #include "activities/UIFarmOrWildController.h"
 #include "activities/UIFlyBalloonController.h"
 #include "activities/UIListenAndLookforController.h"
 #include "activities/UIStudyController.h"
+#include "ads/UIAdPlaceholderController.h"
 #include "core/GameManager.h"
 #include "core/UILoadingController.h"
 #include "data/GameTables.h"
+#include "debug/DebugManager.h"
+#include "debug/GmCommands.h"
 #include "engine/assets/BuiltinResources.h"
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
@@ -34,6 +40,11 @@ ScreenFixture::ScreenFixture() {
     driver_->AddModule(std::make_shared<GameManager>());
     engine::Random::Seed(1408);
     host_.Step();
+}
+
+ScreenFixture::~ScreenFixture() {
+    DebugManager::Instance().Reset();
+    engine::Device::SetCurrent(nullptr);
 }
 
 void PrintTo(const Screen& screen, std::ostream* os) {
@@ -148,6 +159,47 @@ void ShowRewardFly(ScreenFixture& f) {
     f.host_.StepSeconds(0.35f);
 }
 
+// The developer console over the main screen, its panel shown at the page given (with the GM page
+// listing the commands of a developer build), slid aside by the menu button when asked.
+template <const char* Tab, bool Slid = false>
+void ShowConsole(ScreenFixture& f) {
+    engine::Device::SetCurrent(std::make_unique<FixedDevice>());
+    UIMainController::Open();
+    DebugManager::Instance().SetListGmData(GmCommands::All());
+    DebugManager::Instance().Init();
+    f.host_.Step();
+    f.Click("UIDebug/BtnShow");
+    // Every severity listed, a few lines of each in the log.
+    for (const char* toggle : {"ToggleCommon", "ToggleWarning", "ToggleError"})
+        if (auto* on = f.Window(std::string("UIDebug/DebugPage/DataPage/ConsolePage/ToggleGroup/") + toggle))
+            on->GetComponent<engine::Toggle>()->SetIsOn(true);
+    for (int i = 0; i < 4; ++i) {
+        engine::Log::Info("!!! start InitModule");
+        engine::Log::Warning("音量超出范围");
+        engine::Log::Write(engine::LogLevel::Error, "已完成", "at ActivityFinish.Start");
+    }
+    f.Click(std::string("UIDebug/DebugPage/SideBar/Content/Tabs/Viewport/MenuContent/") + Tab);
+    // A tab slides the panel as the menu button does.
+    if (!Slid) f.Click("UIDebug/DebugPage/TopBar/BtnMenu");
+    f.host_.StepSeconds(0.3f);
+}
+
+constexpr char kConsolePage[] = "MenuConsolePage";
+constexpr char kGmPage[] = "MenuGmPage";
+constexpr char kSystemPage[] = "MenuSystemPage";
+
+void ShowConsoleClosed(ScreenFixture& f) {
+    ShowConsole<kConsolePage>(f);
+    f.Click("UIDebug/DebugPage/TopBar/BtnClose");
+    f.host_.Step();
+}
+
+void ShowAd(ScreenFixture& f) {
+    UIMainController::Open();
+    UIAdPlaceholderController::Open("插屏广告（模拟）", {});
+    f.host_.StepSeconds(0.3f);
+}
+
 bool IsButton(const engine::GameObject& obj) {
     return obj.GetComponent<engine::Button>() || obj.GetComponent<engine::Toggle>() ||
            obj.GetComponent<engine::Slider>();
@@ -226,6 +278,12 @@ const std::vector<Screen>& Screens() {
         {"UIRateUs", "UIRateUs", ShowRateUs},
         {"UIGameGuide", "UIGameGuide", ShowGuide},
         {"UIAnimation", "UIAnimation", ShowRewardFly},
+        {"UIDebug", "UIDebug", ShowConsole<kConsolePage>},
+        {"UIDebug_menu", "UIDebug", ShowConsole<kConsolePage, true>},
+        {"UIDebug_gm", "UIDebug", ShowConsole<kGmPage>},
+        {"UIDebug_system", "UIDebug", ShowConsole<kSystemPage>},
+        {"UIDebug_closed", "UIDebug", ShowConsoleClosed},
+        {"UIAdPlaceholder", "UIAdPlaceholder", ShowAd},
     };
     return screens;
 }

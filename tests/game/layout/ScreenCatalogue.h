@@ -17,6 +17,9 @@
 class ScreenFixture : public BuiltGameFixture {
 public:
     ScreenFixture();
+    // Forgets the developer console's state and device that the console screens set.
+    ~ScreenFixture() override;
+    using BuiltGameFixture::Click;
     using BuiltGameFixture::host_;
     using BuiltGameFixture::Window;
 };
