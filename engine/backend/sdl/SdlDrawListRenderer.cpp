@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include <glm/geometric.hpp>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include <SDL.h>
 
@@ -148,7 +148,9 @@ SdlDrawListRenderer::Bounds SdlDrawListRenderer::BoundsOf(const DrawCommand& com
     auto cut = [&](Bounds b, const std::optional<Rect>& clip) {
         // A pixel more on each side than any rounding of the drawing can reach.
         b = {b.x0 - 2.0f, b.y0 - 2.0f, b.x1 + 2.0f, b.y1 + 2.0f};
-        if (clip) b = b.Cut({clip->x - 1.0f, clip->y - 1.0f, clip->x + clip->width + 1.0f, clip->y + clip->height + 1.0f});
+        if (clip)
+            b = b.Cut({clip->x - 1.0f, clip->y - 1.0f, clip->x + clip->width + 1.0f,
+                       clip->y + clip->height + 1.0f});
         return b.Cut(screen);
     };
     if (const auto* quad = std::get_if<QuadCommand>(&command)) {
@@ -160,7 +162,8 @@ SdlDrawListRenderer::Bounds SdlDrawListRenderer::BoundsOf(const DrawCommand& com
         const SdlTextureCache::Entry* facts = quad->texture ? textures_.Find(quad->texture->id) : nullptr;
         if (facts && quad->source.z <= 0 && quad->source.w <= 0) {
             const auto& c = quad->corners;
-            const glm::vec2 centre = (c[0] + c[2]) * 0.5f, ex = (c[3] - c[0]) * 0.5f, ey = (c[1] - c[0]) * 0.5f;
+            const glm::vec2 centre = (c[0] + c[2]) * 0.5f, ex = (c[3] - c[0]) * 0.5f,
+                            ey = (c[1] - c[0]) * 0.5f;
             const float reach = SdlTextureCache::Reach(*facts);
             const float hx = reach * std::hypot(ex.x, ey.x), hy = reach * std::hypot(ex.y, ey.y);
             b = b.Cut({centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy});
@@ -270,7 +273,8 @@ bool SdlDrawListRenderer::Hides(const DrawCommand& command, const Area& a) {
 }
 
 bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
-    if (!drawn_ || list.width != last_.width || list.height != last_.height || list.clearColor != last_.clearColor)
+    if (!drawn_ || list.width != last_.width || list.height != last_.height ||
+        list.clearColor != last_.clearColor)
         return false;
     // A pixel changes only under a command that differs from the last list's at its place.
     std::vector<Area> areas;
@@ -317,7 +321,8 @@ void SdlDrawListRenderer::SetClip(const std::optional<Rect>& clip) {
     }
     SDL_Rect r = damage_ ? SDL_Rect{damage_->x, damage_->y, damage_->w, damage_->h} : SDL_Rect{};
     if (clip) {
-        int x0 = static_cast<int>(std::floor(clip->x)), x1 = static_cast<int>(std::ceil(clip->x + clip->width));
+        int x0 = static_cast<int>(std::floor(clip->x)),
+            x1 = static_cast<int>(std::ceil(clip->x + clip->width));
         int top = static_cast<int>(std::floor(static_cast<float>(height_) - (clip->y + clip->height)));
         int bottom = static_cast<int>(std::ceil(static_cast<float>(height_) - clip->y));
         if (damage_) {
@@ -380,19 +385,20 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
         return true;
     }
     const SDL_Color tint = ToColor(quad.tint);
-    const std::uint32_t rgba = (static_cast<std::uint32_t>(tint.r) << 24) | (tint.g << 16) | (tint.b << 8) | tint.a;
+    const std::uint32_t rgba =
+        (static_cast<std::uint32_t>(tint.r) << 24) | (tint.g << 16) | (tint.b << 8) | tint.a;
     const glm::ivec4 source = SourceRect(quad);
     SDL_Rect pixels = PixelRect(*placement);
-    const glm::ivec2 size = placement->axisAligned
-                                ? glm::ivec2(pixels.w, pixels.h)
-                                : glm::ivec2(glm::round(placement->size));
+    const glm::ivec2 size =
+        placement->axisAligned ? glm::ivec2(pixels.w, pixels.h) : glm::ivec2(glm::round(placement->size));
     const SdlQuadCache::ReadyPixels* readyPixels = nullptr;
     const bool opaque = facts && facts->opaque && tint.a == 255;
     const bool turnHere = software_ && !placement->axisAligned;
     // SDL blends every pixel, clear or opaque; an unturned picture with clear parts is blended here.
     const bool blendHere = software_ && placement->axisAligned && !placement->mirrored && !opaque;
-    SDL_Texture* ready = quads_.Get(quad.texture, texture, source, size, rgba,
-                                    turnHere || blendHere ? &readyPixels : nullptr, opaque && placement->axisAligned);
+    SDL_Texture* ready =
+        quads_.Get(quad.texture, texture, source, size, rgba, turnHere || blendHere ? &readyPixels : nullptr,
+                   opaque && placement->axisAligned);
     SetClip(quad.clip);  // after Get: making a ready quad resets the clip
     if (ready && readyPixels && turnHere &&
         DrawTurned(*readyPixels, size, placement->centre, placement->degrees, placement->mirrored))
@@ -432,12 +438,14 @@ SDL_Surface* SdlDrawListRenderer::ScreenToBlendOnto() {
     if (!screen || screen->format->BytesPerPixel != 4) return nullptr;
     int bpp = 0;
     Uint32 r = 0, g = 0, b = 0, a = 0;
-    if (!SDL_PixelFormatEnumToMasks(quads_.format(), &bpp, &r, &g, &b, &a) || a != 0xff000000u) return nullptr;
+    if (!SDL_PixelFormatEnumToMasks(quads_.format(), &bpp, &r, &g, &b, &a) || a != 0xff000000u)
+        return nullptr;
     const SDL_PixelFormat& f = *screen->format;
     return f.Rmask == r && f.Gmask == g && f.Bmask == b ? screen : nullptr;
 }
 
-bool SdlDrawListRenderer::DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, const SDL_Rect& at) {
+bool SdlDrawListRenderer::DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size,
+                                      const SDL_Rect& at) {
     SDL_Surface* screen = ScreenToBlendOnto();
     if (!screen) return false;
     SDL_Rect clip{}, cut{};
@@ -448,21 +456,23 @@ bool SdlDrawListRenderer::DrawBlended(const SdlQuadCache::ReadyPixels& ready, gl
     SDL_RenderFlush(renderer_);  // what was drawn before lies under it
     if (SDL_LockSurface(screen) != 0) return false;
     const int pitch = screen->pitch / 4;
-    auto* out = static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(cut.y) * pitch + cut.x;
+    auto* out =
+        static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(cut.y) * pitch + cut.x;
     BlendOnto(ready.pixels, ready.cover, size.x, {cut.x - at.x, cut.y - at.y}, {cut.w, cut.h}, out, pitch);
     SDL_UnlockSurface(screen);
     return true;
 }
 
-bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, glm::vec2 centre,
-                                     double degrees, bool mirrored) {
+bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size,
+                                     glm::vec2 centre, double degrees, bool mirrored) {
     TurnedBox box = TurnedBoxOf(centre, glm::vec2(size), degrees, {width_, height_});
     // Turned only where it may be drawn: each pixel is turned on its own, so a part of the box
     // turns to the same pixels as the whole.
     SDL_Rect clip{};
     SDL_RenderGetClipRect(renderer_, &clip);
     if (!SDL_RectEmpty(&clip)) {
-        const int x1 = std::min(box.x + box.width, clip.x + clip.w), y1 = std::min(box.y + box.height, clip.y + clip.h);
+        const int x1 = std::min(box.x + box.width, clip.x + clip.w),
+                  y1 = std::min(box.y + box.height, clip.y + clip.h);
         box.x = std::max(box.x, clip.x);
         box.y = std::max(box.y, clip.y);
         box.width = x1 - box.x;
@@ -476,7 +486,8 @@ bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm
         SDL_RenderFlush(renderer_);  // what was drawn before lies under it
         if (SDL_LockSurface(screen) != 0) return false;
         const int pitch = screen->pitch / 4;
-        auto* at = static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x;
+        auto* at =
+            static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x;
         TurnOnto(ready.pixels, ready.cover, size.x, size.y, degrees, mirrored, centre, box, at, pitch);
         SDL_UnlockSurface(screen);
         return true;
@@ -485,9 +496,10 @@ bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm
         if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
         // Room for the picture at any turn, so the buffer is made once.
         const int side = static_cast<int>(std::ceil(std::hypot(size.x, size.y))) + 2;
-        turnBufferSize_ = glm::max(turnBufferSize_, glm::ivec2(std::max(side, box.width), std::max(side, box.height)));
-        turnBuffer_ = SDL_CreateTexture(renderer_, quads_.format(), SDL_TEXTUREACCESS_STREAMING, turnBufferSize_.x,
-                                        turnBufferSize_.y);
+        turnBufferSize_ =
+            glm::max(turnBufferSize_, glm::ivec2(std::max(side, box.width), std::max(side, box.height)));
+        turnBuffer_ = SDL_CreateTexture(renderer_, quads_.format(), SDL_TEXTUREACCESS_STREAMING,
+                                        turnBufferSize_.x, turnBufferSize_.y);
         if (!turnBuffer_) {
             turnBufferSize_ = {0, 0};
             return false;

@@ -46,7 +46,8 @@ public:
     // `format`: the SDL pixel format, with alpha, kept-ready quads are made in (best the layout of
     // what it draws into, so that a copy converts nothing). `surface`: what a software renderer
     // that belongs to no window draws into.
-    explicit SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format = 0, SDL_Surface* surface = nullptr);
+    explicit SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format = 0,
+                                 SDL_Surface* surface = nullptr);
     ~SdlDrawListRenderer();
     SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
     SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
@@ -124,8 +125,8 @@ private:
     bool software_ = false;
     int width_ = 0;
     int height_ = 0;
-    DrawList last_;       // the list drawn last
-    bool drawn_ = false;  // the target holds last_ drawn
+    DrawList last_;               // the list drawn last
+    bool drawn_ = false;          // the target holds last_ drawn
     std::optional<Area> damage_;  // the area being redrawn: every drawing is cut to it
     std::vector<Area> pending_;   // drawn and not yet taken
     SDL_Texture* turnBuffer_ = nullptr;

@@ -192,7 +192,8 @@ void SdlPlatform::Push() {
     SDL_RenderFlush(renderer_);
     std::vector<SDL_Rect> rects;
     for (const SdlDrawListRenderer::Area& a : drawer_->TakeDamage()) rects.push_back({a.x, a.y, a.w, a.h});
-    if (rects.empty() || SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0)
+    if (rects.empty() ||
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0)
         return;
     Log::Warning("The window cannot be updated (", SDL_GetError(), "): the next frame is drawn in full");
     drawer_->Forget();
@@ -226,7 +227,8 @@ RgbaImage SdlPlatform::ReadBackBuffer() const {
 
 float SdlPlatform::FrameDelta() {
     using Clock = std::chrono::steady_clock;
-    constexpr auto kPeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    constexpr auto kPeriod =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     const Clock::time_point before = lastFrame_;
     if (before == Clock::time_point{}) {
         lastFrame_ = beat_ = Clock::now();

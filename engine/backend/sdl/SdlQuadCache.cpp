@@ -55,7 +55,8 @@ const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2
     const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format_, read.data(), size.x * 4) == 0;
     SDL_SetRenderTarget(renderer_, previous);
     if (!ok) return nullptr;
-    SDL_Texture* streaming = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+    SDL_Texture* streaming =
+        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
     void* pixels = nullptr;
     int pitch = 0;
     if (!streaming || SDL_LockTexture(streaming, nullptr, &pixels, &pitch) != 0 || pitch != size.x * 4) {

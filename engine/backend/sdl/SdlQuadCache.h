@@ -53,7 +53,8 @@ public:
     // target for a moment: the caller sets its clip again afterwards. With `pixels`, also the ready
     // quad's pixels (read back from SDL once). `plain`: the quad is opaque and only copied unturned.
     SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded, glm::ivec4 source,
-                     glm::ivec2 size, std::uint32_t rgba, const ReadyPixels** pixels = nullptr, bool plain = false);
+                     glm::ivec2 size, std::uint32_t rgba, const ReadyPixels** pixels = nullptr,
+                     bool plain = false);
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
     std::uint32_t format() const { return format_; }
@@ -65,7 +66,7 @@ private:
         SDL_Texture* texture = nullptr;
         int lastUsedFrame = 0;
         bool failed = false;  // its pixels could not be had
-        ReadyPixels ready;  // no pixels until asked for
+        ReadyPixels ready;    // no pixels until asked for
     };
     const ReadyPixels* PixelsOf(Entry& entry, glm::ivec2 size);
     SDL_Texture* Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba,

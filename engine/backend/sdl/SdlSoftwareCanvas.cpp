@@ -53,7 +53,8 @@ std::size_t SdlSoftwareCanvas::quadsKeptReady() const {
 std::vector<glm::ivec4> SdlSoftwareCanvas::TakeDamage() {
     std::vector<glm::ivec4> areas;
     if (target_)
-        for (const SdlDrawListRenderer::Area& a : target_->drawer->TakeDamage()) areas.emplace_back(a.x, a.y, a.w, a.h);
+        for (const SdlDrawListRenderer::Area& a : target_->drawer->TakeDamage())
+            areas.emplace_back(a.x, a.y, a.w, a.h);
     return areas;
 }
 

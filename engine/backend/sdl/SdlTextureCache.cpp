@@ -64,7 +64,8 @@ float SdlTextureCache::Reach(const Entry& entry) {
     if (entry.reach >= 0.0f) return entry.reach;
     const std::shared_ptr<Texture2D> texture = entry.source.lock();
     if (!texture || entry.opaque) return entry.reach = 1.5f;  // the corners: no saving to look for
-    const float hw = 0.5f * static_cast<float>(texture->width), hh = 0.5f * static_cast<float>(texture->height);
+    const float hw = 0.5f * static_cast<float>(texture->width),
+                hh = 0.5f * static_cast<float>(texture->height);
     const std::uint8_t* p = texture->pixels.data();
     float most = 0.0f;
     for (int y = 0; y < texture->height; ++y) {

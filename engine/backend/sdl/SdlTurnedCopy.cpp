@@ -69,15 +69,18 @@ Turn TurnOf(int width, int height, double degrees, bool mirrored, glm::vec2 cent
     t.flipSign = mirrored ? -1 : 1;
     t.rows.resize(static_cast<std::size_t>(box.height));
     auto inside = [&](const Turn::Row& r, int x) {
-        return static_cast<unsigned>((r.sx + x * stepX) >> 16) < w && static_cast<unsigned>((r.sy + x * stepY) >> 16) < h;
+        return static_cast<unsigned>((r.sx + x * stepX) >> 16) < w &&
+               static_cast<unsigned>((r.sy + x * stepY) >> 16) < h;
     };
     for (int y = 0; y < box.height; ++y) {
         // Rounded at the screen's left edge and stepped from there, so that a pixel takes the same
         // source pixel in any box that holds it.
         const double dx = 0.5 - centre.x, dy = box.y + y + 0.5 - centre.y;
         Turn::Row& r = t.rows[static_cast<std::size_t>(y)];
-        r.sx = static_cast<std::int32_t>(std::floor((dx * cs + dy * sn + 0.5 * width) * kOne)) + box.x * stepX;
-        r.sy = static_cast<std::int32_t>(std::floor((-dx * sn + dy * cs + 0.5 * height) * kOne)) + box.x * stepY;
+        r.sx =
+            static_cast<std::int32_t>(std::floor((dx * cs + dy * sn + 0.5 * width) * kOne)) + box.x * stepX;
+        r.sy =
+            static_cast<std::int32_t>(std::floor((-dx * sn + dy * cs + 0.5 * height) * kOne)) + box.x * stepY;
         // The span from the two strips 0 <= s < size, a pixel wider for rounding, then trimmed
         // exactly (the picture is convex, so what is inside is one run).
         double lo = 0.0, hi = box.width;
@@ -120,7 +123,8 @@ void EachPixel(const Turn& t, const TurnedBox& box, std::uint32_t* out, int outP
                     for (int x : {tx, ex}) {
                         const Turn::Row& r = t.rows[static_cast<std::size_t>(y)];
                         const std::int32_t u = (r.sx + x * t.stepX) >> 16, v = (r.sy + x * t.stepY) >> 16;
-                        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+                        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v),
+                        v1 = std::max(v1, v);
                     }
                 if (t.flipSign < 0) std::tie(u0, u1) = std::pair(t.flipBase - u1, t.flipBase - u0);
                 kind = classify(u0 - 1, v0 - 1, u1 + 1, v1 + 1);
@@ -141,9 +145,9 @@ void EachPixel(const Turn& t, const TurnedBox& box, std::uint32_t* out, int outP
 
 }  // namespace
 
-std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int width, int height, double degrees,
-                                             bool mirrored, glm::vec2 centre, const TurnedBox& box,
-                                             std::uint32_t* out, int outPitch) {
+std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int width, int height,
+                                             double degrees, bool mirrored, glm::vec2 centre,
+                                             const TurnedBox& box, std::uint32_t* out, int outPitch) {
     if (box.empty() || width <= 0 || height <= 0) return {};
     const Turn t = TurnOf(width, height, degrees, mirrored, centre, box);
     for (int y = 0; y < box.height; ++y) {
@@ -198,24 +202,27 @@ void TurnOnto(const std::uint32_t* source, const CoverMap& cover, int width, int
         std::uint8_t any = 0, all = inside ? 0 : CoverMap::kNotAll;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
-                const std::uint8_t cell = cells[static_cast<std::size_t>(r) * cw + static_cast<std::size_t>(c)];
+                const std::uint8_t cell =
+                    cells[static_cast<std::size_t>(r) * cw + static_cast<std::size_t>(c)];
                 any |= cell & CoverMap::kSome;
                 all |= cell & CoverMap::kNotAll;
             }
         return !any ? kSkip : all ? kMixed : kOpaque;
     };
-    EachPixel(t, box, out, outPitch, classify, [&](std::uint32_t* at, std::uint32_t u, std::uint32_t v, int kind) {
-        if (kind == kOpaque) {
-            *at = (source[v * w + u] & 0x00ffffffu) | (*at & 0xff000000u);
-            return;
-        }
-        if (!(cells[(v >> CoverMap::kShift) * cw + (u >> CoverMap::kShift)] & CoverMap::kSome)) return;
-        *at = Blend(source[v * w + u], *at);
-    });
+    EachPixel(t, box, out, outPitch, classify,
+              [&](std::uint32_t* at, std::uint32_t u, std::uint32_t v, int kind) {
+                  if (kind == kOpaque) {
+                      *at = (source[v * w + u] & 0x00ffffffu) | (*at & 0xff000000u);
+                      return;
+                  }
+                  if (!(cells[(v >> CoverMap::kShift) * cw + (u >> CoverMap::kShift)] & CoverMap::kSome))
+                      return;
+                  *at = Blend(source[v * w + u], *at);
+              });
 }
 
-void BlendOnto(const std::uint32_t* source, const CoverMap& cover, int width, glm::ivec2 from, glm::ivec2 size,
-               std::uint32_t* out, int outPitch) {
+void BlendOnto(const std::uint32_t* source, const CoverMap& cover, int width, glm::ivec2 from,
+               glm::ivec2 size, std::uint32_t* out, int outPitch) {
     const auto w = static_cast<std::size_t>(width);
     const auto cw = static_cast<std::size_t>(cover.width);
     for (int y = 0; y < size.y; ++y) {

@@ -98,7 +98,8 @@ int RunGame(double seconds, const std::vector<std::string>& only, const std::str
 // One full-screen picture copied and presented every frame, paced to an exact 60 fps.
 int RunBaseline(double seconds) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);  // as the game's window
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0",
+                            SDL_HINT_DEFAULT);  // as the game's window
     SDL_Window* w =
         SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
