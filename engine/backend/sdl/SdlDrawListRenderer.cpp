@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
-#include <glm/geometric.hpp>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include <SDL.h>
 
@@ -83,23 +84,30 @@ glm::ivec4 SourceRect(const QuadCommand& quad) {
     return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// A software window draws into the window's surface, an offscreen canvas into a surface of `format`.
+std::uint32_t ScreenFormat(SDL_Renderer* renderer, std::uint32_t format) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    return window ? SDL_GetWindowPixelFormat(window) : format;
+}
+
 }  // namespace
 
-SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format)
+SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format, SDL_Surface* surface)
     : renderer_(renderer),
+      surface_(surface),
       textures_(renderer),
       texts_(renderer, LoadDefaultFont()),
-      quads_(renderer, format != 0 ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32)) {
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // A window draws into the window's surface, an offscreen canvas into a surface of `format`.
-    SDL_Window* window = SDL_RenderGetWindow(renderer);
-    screenFormat_ = window ? SDL_GetWindowPixelFormat(window) : quads_.format();
-}
+      quads_(renderer, format != 0 ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32),
+             IsSoftware(renderer) ? ScreenFormat(renderer, format) : 0),
+      software_(IsSoftware(renderer)) {}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
     if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
-    if (kept_) SDL_DestroyTexture(kept_);
 }
 
 void SdlDrawListRenderer::Clear(const DrawList& list) {
@@ -114,10 +122,15 @@ void SdlDrawListRenderer::Clear(const DrawList& list) {
 void SdlDrawListRenderer::Render(const DrawList& list) {
     height_ = list.height;
     width_ = list.width;
-    const std::vector<std::size_t> rest = software_ && !reference_ ? DrawKept(list) : AllOf(list);
-    for (std::size_t i : rest) std::visit([this](const auto& c) { Draw(c); }, list.commands[i]);
+    if (!(software_ && !reference_ && DrawDamaged(list))) {
+        for (std::size_t i : AllOf(list)) std::visit([this](const auto& c) { Draw(c); }, list.commands[i]);
+        if (software_) pending_ = {Area{0, 0, width_, height_}};
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (software_ && !reference_) last_ = {list.width, list.height, list.clearColor, list.commands};
+    if (software_ && !reference_) {
+        last_ = {list.width, list.height, list.clearColor, list.commands};
+        drawn_ = true;
+    }
     textures_.DropUnused();
     texts_.EndFrame();
     quads_.EndFrame();
@@ -135,13 +148,26 @@ SdlDrawListRenderer::Bounds SdlDrawListRenderer::BoundsOf(const DrawCommand& com
     auto cut = [&](Bounds b, const std::optional<Rect>& clip) {
         // A pixel more on each side than any rounding of the drawing can reach.
         b = {b.x0 - 2.0f, b.y0 - 2.0f, b.x1 + 2.0f, b.y1 + 2.0f};
-        if (clip) b = b.Cut({clip->x - 1.0f, clip->y - 1.0f, clip->x + clip->width + 1.0f, clip->y + clip->height + 1.0f});
+        if (clip)
+            b = b.Cut({clip->x - 1.0f, clip->y - 1.0f, clip->x + clip->width + 1.0f,
+                       clip->y + clip->height + 1.0f});
         return b.Cut(screen);
     };
     if (const auto* quad = std::get_if<QuadCommand>(&command)) {
         Bounds b{quad->corners[0].x, quad->corners[0].y, quad->corners[0].x, quad->corners[0].y};
         for (const glm::vec2& c : quad->corners)
             b = {std::min(b.x0, c.x), std::min(b.y0, c.y), std::max(b.x1, c.x), std::max(b.y1, c.y)};
+        // A turned picture covers no more than the turned ellipse its visible pixels lie in: a
+        // turning wheel's round art stays within its unturned square.
+        const SdlTextureCache::Entry* facts = quad->texture ? textures_.Find(quad->texture->id) : nullptr;
+        if (facts && quad->source.z <= 0 && quad->source.w <= 0) {
+            const auto& c = quad->corners;
+            const glm::vec2 centre = (c[0] + c[2]) * 0.5f, ex = (c[3] - c[0]) * 0.5f,
+                            ey = (c[1] - c[0]) * 0.5f;
+            const float reach = SdlTextureCache::Reach(*facts);
+            const float hx = reach * std::hypot(ex.x, ey.x), hy = reach * std::hypot(ex.y, ey.y);
+            b = b.Cut({centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy});
+        }
         return cut(b, quad->clip);
     }
     if (const auto* text = std::get_if<TextCommand>(&command)) {
@@ -154,74 +180,159 @@ SdlDrawListRenderer::Bounds SdlDrawListRenderer::BoundsOf(const DrawCommand& com
     if (const auto* dim = std::get_if<DimCommand>(&command))
         return cut({dim->area.x, dim->area.y, dim->area.x + dim->area.width, dim->area.y + dim->area.height},
                    dim->clip);
-    return screen;  // a line's joins may reach out: anywhere
+    if (const auto* line = std::get_if<LineCommand>(&command)) {
+        const Mesh mesh = TessellateLine(*line);
+        if (mesh.vertices.empty()) return {};
+        const glm::vec2 first = mesh.vertices.front().position;
+        Bounds b{first.x, first.y, first.x, first.y};
+        for (const MeshVertex& v : mesh.vertices)
+            b = {std::min(b.x0, v.position.x), std::min(b.y0, v.position.y), std::max(b.x1, v.position.x),
+                 std::max(b.y1, v.position.y)};
+        return cut(b, line->clip);
+    }
+    return screen;
 }
 
-std::vector<std::size_t> SdlDrawListRenderer::DrawKept(const DrawList& list) {
-    const bool sameScreen =
-        list.width == last_.width && list.height == last_.height && list.clearColor == last_.clearColor;
-    // A command the same as in the last list is kept drawn when it shares no pixel with any
-    // command drawn after the kept picture that comes before it: moved below those, it draws the
-    // same pixels.
-    std::vector<std::size_t> kept, rest;
-    std::vector<Bounds> restBounds;
-    for (std::size_t i = 0; i < list.commands.size(); ++i) {
-        const Bounds b = BoundsOf(list.commands[i]);
-        const bool same = sameScreen && i < last_.commands.size() && list.commands[i] == last_.commands[i];
-        if (same && std::none_of(restBounds.begin(), restBounds.end(), [&](const Bounds& o) { return o.Meets(b); })) {
-            kept.push_back(i);
+SdlDrawListRenderer::Area SdlDrawListRenderer::AreaOf(const Bounds& b) const {
+    const float h = static_cast<float>(height_);
+    const int x0 = std::max(0, static_cast<int>(std::floor(b.x0)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(b.x1)));
+    const int top = std::max(0, static_cast<int>(std::floor(h - b.y1)));
+    const int bottom = std::min(height_, static_cast<int>(std::ceil(h - b.y0)));
+    if (x1 <= x0 || bottom <= top) return {};
+    return {x0, top, x1 - x0, bottom - top};
+}
+
+namespace {
+
+using Area = SdlDrawListRenderer::Area;
+
+long long Size(const Area& a) {
+    return static_cast<long long>(a.w) * a.h;
+}
+
+Area Union(const Area& a, const Area& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+bool Meets(const Area& a, const Area& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// What drawing two areas as one would draw more.
+long long Waste(const Area& a, const Area& b) {
+    return Size(Union(a, b)) - Size(a) - Size(b);
+}
+
+// Every area costs a pass over the commands and a push of its own; a few are enough.
+constexpr std::size_t kMaxAreas = 8;
+
+}  // namespace
+
+void SdlDrawListRenderer::AddDamage(std::vector<Area>& areas, Area a) const {
+    if (a.empty()) return;
+    // Areas that nearly fill their union (the old and new place of something that moved a
+    // little, one inside another) are one; far-apart ones stay apart.
+    for (auto it = areas.begin(); it != areas.end();) {
+        if (Waste(*it, a) * 4 <= Size(*it) + Size(a)) {
+            a = Union(*it, a);
+            areas.erase(it);
+            it = areas.begin();
         } else {
-            rest.push_back(i);
-            restBounds.push_back(b);
+            ++it;
         }
     }
-    // One command kept saves nothing over drawing it.
-    if (kept.size() < 2) {
-        keptCommands_.clear();
-        return AllOf(list);
+    areas.push_back(a);
+    while (areas.size() > kMaxAreas) {
+        std::size_t bi = 0, bj = 1;
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            for (std::size_t j = i + 1; j < areas.size(); ++j)
+                if (Waste(areas[i], areas[j]) < Waste(areas[bi], areas[bj])) bi = i, bj = j;
+        areas[bi] = Union(areas[bi], areas[bj]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
     }
-    if (!kept_ || keptSize_ != glm::ivec2(list.width, list.height)) {
-        if (kept_) SDL_DestroyTexture(kept_);
-        kept_ = SDL_CreateTexture(renderer_, screenFormat_, SDL_TEXTUREACCESS_TARGET, list.width, list.height);
-        keptSize_ = {list.width, list.height};
-        keptCommands_.clear();
-        if (!kept_) {
-            keptSize_ = {0, 0};
-            return AllOf(list);
+}
+
+std::vector<SdlDrawListRenderer::Area> SdlDrawListRenderer::TakeDamage() {
+    return std::exchange(pending_, {});
+}
+
+bool SdlDrawListRenderer::Hides(const DrawCommand& command, const Area& a) {
+    const auto* quad = std::get_if<QuadCommand>(&command);
+    if (!quad || quad->clip || ToByte(quad->tint.a) != 255) return false;
+    if (quad->texture) {
+        const SdlTextureCache::Entry* facts = textures_.Find(quad->texture->id);
+        if (!facts || !facts->texture || !facts->opaque) return false;
+    }
+    const auto placement = PlacementOf(*quad, static_cast<float>(height_));
+    if (!placement || !placement->axisAligned) return false;
+    // The pixels an axis-aligned copy or fill covers.
+    const SDL_Rect r = PixelRect(*placement);
+    return r.x <= a.x && r.y <= a.y && r.x + r.w >= a.x + a.w && r.y + r.h >= a.y + a.h;
+}
+
+bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
+    if (!drawn_ || list.width != last_.width || list.height != last_.height ||
+        list.clearColor != last_.clearColor)
+        return false;
+    // A pixel changes only under a command that differs from the last list's at its place.
+    std::vector<Area> areas;
+    const std::size_t count = std::max(list.commands.size(), last_.commands.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool was = i < last_.commands.size(), is = i < list.commands.size();
+        if (was && is && list.commands[i] == last_.commands[i]) continue;
+        if (was) AddDamage(areas, AreaOf(BoundsOf(last_.commands[i])));
+        if (is) AddDamage(areas, AreaOf(BoundsOf(list.commands[i])));
+    }
+    if (areas.empty()) return true;
+    long long damaged = 0;
+    for (const Area& a : areas) damaged += Size(a);
+    // Most of the screen: drawn in full, without drawing what lies in two areas twice.
+    if (damaged * 4 > static_cast<long long>(width_) * height_ * 3) return false;
+    std::vector<Area> where;
+    where.reserve(list.commands.size());
+    for (const DrawCommand& command : list.commands) where.push_back(AreaOf(BoundsOf(command)));
+    const SDL_Color clear = ToColor(list.clearColor);
+    for (const Area& a : areas) {
+        damage_ = a;
+        std::size_t first = 0;
+        while (first < list.commands.size() && !Meets(where[first], a)) ++first;
+        if (first == list.commands.size() || !Hides(list.commands[first], a)) {
+            const SDL_Rect r{a.x, a.y, a.w, a.h};
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
-        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+        for (std::size_t i = first; i < list.commands.size(); ++i)
+            if (Meets(where[i], a)) std::visit([this](const auto& c) { Draw(c); }, list.commands[i]);
+        AddDamage(pending_, a);
     }
-    // The kept picture grows while what it holds stays kept, and is drawn again otherwise.
-    bool grows = keptCommands_.size() <= kept.size();
-    for (std::size_t k = 0; grows && k < keptCommands_.size(); ++k) grows = keptCommands_[k] == list.commands[kept[k]];
-    if (!grows || keptCommands_.size() < kept.size()) {
-        SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, kept_);
-        if (!grows) keptCommands_.clear();
-        if (keptCommands_.empty()) Clear(list);
-        for (std::size_t k = keptCommands_.size(); k < kept.size(); ++k) {
-            const DrawCommand& command = list.commands[kept[k]];
-            std::visit([this](const auto& c) { Draw(c); }, command);
-            keptCommands_.push_back(command);
-        }
-        SDL_SetRenderTarget(renderer_, screen);
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
-    return rest;
+    damage_.reset();
+    return true;
 }
 
 void SdlDrawListRenderer::SetClip(const std::optional<Rect>& clip) {
-    if (!clip) {
+    if (!clip && !damage_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
+    SDL_Rect r = damage_ ? SDL_Rect{damage_->x, damage_->y, damage_->w, damage_->h} : SDL_Rect{};
+    if (clip) {
+        int x0 = static_cast<int>(std::floor(clip->x)),
+            x1 = static_cast<int>(std::ceil(clip->x + clip->width));
+        int top = static_cast<int>(std::floor(static_cast<float>(height_) - (clip->y + clip->height)));
+        int bottom = static_cast<int>(std::ceil(static_cast<float>(height_) - clip->y));
+        if (damage_) {
+            x0 = std::max(x0, r.x), x1 = std::min(x1, r.x + r.w);
+            top = std::max(top, r.y), bottom = std::min(bottom, r.y + r.h);
+        }
+        r = {x0, top, x1 - x0, bottom - top};
+    }
     // An empty SDL clip rectangle means "no clip", so a fully clipped command keeps one pixel
     // outside the screen instead.
-    int x0 = static_cast<int>(std::floor(clip->x)), x1 = static_cast<int>(std::ceil(clip->x + clip->width));
-    int top = static_cast<int>(std::floor(static_cast<float>(height_) - (clip->y + clip->height)));
-    int bottom = static_cast<int>(std::ceil(static_cast<float>(height_) - clip->y));
-    SDL_Rect r{x0, top, x1 - x0, bottom - top};
     if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
     SDL_RenderSetClipRect(renderer_, &r);
 }
@@ -274,19 +385,26 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
         return true;
     }
     const SDL_Color tint = ToColor(quad.tint);
-    const std::uint32_t rgba = (static_cast<std::uint32_t>(tint.r) << 24) | (tint.g << 16) | (tint.b << 8) | tint.a;
+    const std::uint32_t rgba =
+        (static_cast<std::uint32_t>(tint.r) << 24) | (tint.g << 16) | (tint.b << 8) | tint.a;
     const glm::ivec4 source = SourceRect(quad);
     SDL_Rect pixels = PixelRect(*placement);
-    const glm::ivec2 size = placement->axisAligned
-                                ? glm::ivec2(pixels.w, pixels.h)
-                                : glm::ivec2(glm::round(placement->size));
-    const std::vector<std::uint32_t>* readyPixels = nullptr;
-    const bool turnHere = software_ && !placement->axisAligned;
-    SDL_Texture* ready = quads_.Get(quad.texture, texture, source, size, rgba, turnHere ? &readyPixels : nullptr);
-    SetClip(quad.clip);  // after Get: making a ready quad resets the clip
-    if (ready && readyPixels && DrawTurned(*readyPixels, size, placement->centre, placement->degrees, placement->mirrored)) return true;
-    const SDL_RendererFlip flip = placement->mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    const glm::ivec2 size =
+        placement->axisAligned ? glm::ivec2(pixels.w, pixels.h) : glm::ivec2(glm::round(placement->size));
+    const SdlQuadCache::ReadyPixels* readyPixels = nullptr;
     const bool opaque = facts && facts->opaque && tint.a == 255;
+    const bool turnHere = software_ && !placement->axisAligned;
+    // SDL blends every pixel, clear or opaque; an unturned picture with clear parts is blended here.
+    const bool blendHere = software_ && placement->axisAligned && !placement->mirrored && !opaque;
+    SDL_Texture* ready =
+        quads_.Get(quad.texture, texture, source, size, rgba, turnHere || blendHere ? &readyPixels : nullptr,
+                   opaque && placement->axisAligned);
+    SetClip(quad.clip);  // after Get: making a ready quad resets the clip
+    if (ready && readyPixels && turnHere &&
+        DrawTurned(*readyPixels, size, placement->centre, placement->degrees, placement->mirrored))
+        return true;
+    if (ready && readyPixels && blendHere && DrawBlended(*readyPixels, size, pixels)) return true;
+    const SDL_RendererFlip flip = placement->mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     SDL_Texture* drawn = ready ? ready : texture;
     SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!ready) {
@@ -313,17 +431,75 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     return true;
 }
 
-bool SdlDrawListRenderer::DrawTurned(const std::vector<std::uint32_t>& pixels, glm::ivec2 size, glm::vec2 centre,
-                                     double degrees, bool mirrored) {
-    const TurnedBox box = TurnedBoxOf(centre, glm::vec2(size), degrees, {width_, height_});
+SDL_Surface* SdlDrawListRenderer::ScreenToBlendOnto() {
+    if (SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : surface_;
+    if (!screen || screen->format->BytesPerPixel != 4) return nullptr;
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (!SDL_PixelFormatEnumToMasks(quads_.format(), &bpp, &r, &g, &b, &a) || a != 0xff000000u)
+        return nullptr;
+    const SDL_PixelFormat& f = *screen->format;
+    return f.Rmask == r && f.Gmask == g && f.Bmask == b ? screen : nullptr;
+}
+
+bool SdlDrawListRenderer::DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size,
+                                      const SDL_Rect& at) {
+    SDL_Surface* screen = ScreenToBlendOnto();
+    if (!screen) return false;
+    SDL_Rect clip{}, cut{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect whole{0, 0, screen->w, screen->h};
+    if (!SDL_IntersectRect(&at, &whole, &cut)) return true;
+    if (!SDL_RectEmpty(&clip) && !SDL_IntersectRect(&cut, &clip, &cut)) return true;
+    SDL_RenderFlush(renderer_);  // what was drawn before lies under it
+    if (SDL_LockSurface(screen) != 0) return false;
+    const int pitch = screen->pitch / 4;
+    auto* out =
+        static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(cut.y) * pitch + cut.x;
+    BlendOnto(ready.pixels, ready.cover, size.x, {cut.x - at.x, cut.y - at.y}, {cut.w, cut.h}, out, pitch);
+    SDL_UnlockSurface(screen);
+    return true;
+}
+
+bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size,
+                                     glm::vec2 centre, double degrees, bool mirrored) {
+    TurnedBox box = TurnedBoxOf(centre, glm::vec2(size), degrees, {width_, height_});
+    // Turned only where it may be drawn: each pixel is turned on its own, so a part of the box
+    // turns to the same pixels as the whole.
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_RectEmpty(&clip)) {
+        const int x1 = std::min(box.x + box.width, clip.x + clip.w),
+                  y1 = std::min(box.y + box.height, clip.y + clip.h);
+        box.x = std::max(box.x, clip.x);
+        box.y = std::max(box.y, clip.y);
+        box.width = x1 - box.x;
+        box.height = y1 - box.y;
+    }
     if (box.empty()) return true;
+    if (SDL_Surface* screen = ScreenToBlendOnto()) {
+        box.width = std::min(box.width, screen->w - box.x);
+        box.height = std::min(box.height, screen->h - box.y);
+        if (box.empty()) return true;
+        SDL_RenderFlush(renderer_);  // what was drawn before lies under it
+        if (SDL_LockSurface(screen) != 0) return false;
+        const int pitch = screen->pitch / 4;
+        auto* at =
+            static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x;
+        TurnOnto(ready.pixels, ready.cover, size.x, size.y, degrees, mirrored, centre, box, at, pitch);
+        SDL_UnlockSurface(screen);
+        return true;
+    }
     if (!turnBuffer_ || turnBufferSize_.x < box.width || turnBufferSize_.y < box.height) {
         if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
         // Room for the picture at any turn, so the buffer is made once.
         const int side = static_cast<int>(std::ceil(std::hypot(size.x, size.y))) + 2;
-        turnBufferSize_ = glm::max(turnBufferSize_, glm::ivec2(std::max(side, box.width), std::max(side, box.height)));
-        turnBuffer_ = SDL_CreateTexture(renderer_, quads_.format(), SDL_TEXTUREACCESS_STREAMING, turnBufferSize_.x,
-                                        turnBufferSize_.y);
+        turnBufferSize_ =
+            glm::max(turnBufferSize_, glm::ivec2(std::max(side, box.width), std::max(side, box.height)));
+        turnBuffer_ = SDL_CreateTexture(renderer_, quads_.format(), SDL_TEXTUREACCESS_STREAMING,
+                                        turnBufferSize_.x, turnBufferSize_.y);
         if (!turnBuffer_) {
             turnBufferSize_ = {0, 0};
             return false;
@@ -334,7 +510,7 @@ bool SdlDrawListRenderer::DrawTurned(const std::vector<std::uint32_t>& pixels, g
     void* out = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(turnBuffer_, &area, &out, &pitch) != 0) return false;
-    const auto runs = TurnNearest(pixels.data(), size.x, size.y, degrees, mirrored, centre, box,
+    const auto runs = TurnNearest(ready.pixels, size.x, size.y, degrees, mirrored, centre, box,
                                   static_cast<std::uint32_t*>(out), pitch / 4);
     SDL_UnlockTexture(turnBuffer_);
     // Copied in bands cut to what the picture covers: the corners of the box are transparent,

@@ -11,15 +11,18 @@
 // sampled nearest (the size is already right). Other quads, lines and dims are triangles.
 // SetReferenceDrawing(true) draws every quad as triangles instead, the plain path the fast one is
 // checked against.
-// With a software renderer two more savings: commands that are the same as in the last list and
-// share no pixel with a changed one drawn before them are kept drawn in a picture of the screen,
-// so a frame starts with one opaque copy of it (the background and whatever stands still) and
-// draws only what changed and what lies over it; and a turned picture is turned by
-// SdlTurnedCopy into a buffer and copied, which is several times cheaper than SDL's own turn.
+// With a software renderer two more savings: what it draws into keeps the last frame, so a frame
+// redraws only the areas that changed (the old and new place of every command that differs from
+// the last list, with what lies under and over them, cut to those areas), and TakeDamage() tells a
+// window which areas to push; a turned picture is turned by SdlTurnedCopy straight onto the
+// screen's pixels (or, where their layout differs, into a buffer that is then copied), which is
+// several times cheaper than SDL's own turn, and an unturned one with clear parts is blended there
+// cell by cell, skipping what is clear; opaque ones are kept ready in the screen's own format.
 #pragma once
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/backend/sdl/SdlQuadCache.h"
@@ -31,6 +34,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -39,8 +44,10 @@ struct Mesh;
 class SdlDrawListRenderer {
 public:
     // `format`: the SDL pixel format, with alpha, kept-ready quads are made in (best the layout of
-    // what it draws into, so that a copy converts nothing).
-    explicit SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format = 0);
+    // what it draws into, so that a copy converts nothing). `surface`: what a software renderer
+    // that belongs to no window draws into.
+    explicit SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format = 0,
+                                 SDL_Surface* surface = nullptr);
     ~SdlDrawListRenderer();
     SdlDrawListRenderer(const SdlDrawListRenderer&) = delete;
     SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
@@ -54,7 +61,23 @@ public:
     const SdlTextureCache& textures() const { return textures_; }
     const SdlTextCache& texts() const { return texts_; }
     const SdlQuadCache& quads() const { return quads_; }
-    void SetReferenceDrawing(bool on) { reference_ = on; }
+    void SetReferenceDrawing(bool on) {
+        reference_ = on;
+        drawn_ = false;
+    }
+
+    // A rectangle of screen pixels, y down.
+    struct Area {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool empty() const { return w <= 0 || h <= 0; }
+        bool operator==(const Area&) const = default;
+    };
+    // The areas drawn since the last call (software renderer only; the whole screen after a
+    // frame drawn in full), merged into a few rectangles.
+    std::vector<Area> TakeDamage();
+    // What it draws into lost its pixels (a window resized or exposed): the next frame is drawn
+    // in full.
+    void Forget() { drawn_ = false; }
 
 private:
     void Draw(const QuadCommand& quad);
@@ -78,26 +101,34 @@ private:
     void Clear(const DrawList& list);
     // Clears the screen; every command's index.
     std::vector<std::size_t> AllOf(const DrawList& list);
-    // Puts the kept picture on the screen (drawing into it what joined it); the indices of the
-    // commands still to draw over it.
-    std::vector<std::size_t> DrawKept(const DrawList& list);
+    // Draws, where something changed since the last list, what lies there; false when the whole
+    // screen is to be drawn instead.
+    bool DrawDamaged(const DrawList& list);
+    Area AreaOf(const Bounds& b) const;
+    // The command puts an opaque pixel on every pixel of `a` (so clearing it first is no use).
+    bool Hides(const DrawCommand& command, const Area& a);
+    void AddDamage(std::vector<Area>& areas, Area a) const;
     // Draws a ready picture turned; false when SDL cannot give the buffer.
-    bool DrawTurned(const std::vector<std::uint32_t>& pixels, glm::ivec2 size, glm::vec2 centre, double degrees,
+    bool DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, glm::vec2 centre, double degrees,
                     bool mirrored);
+    // Blends a ready picture unturned onto the screen at `at`; false when it cannot.
+    bool DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, const SDL_Rect& at);
+    // The screen's pixels, when a picture can be blended straight onto them.
+    SDL_Surface* ScreenToBlendOnto();
 
     SDL_Renderer* renderer_;
+    SDL_Surface* surface_ = nullptr;
     SdlTextureCache textures_;
     SdlTextCache texts_;
     SdlQuadCache quads_;
     bool reference_ = false;
     bool software_ = false;
-    std::uint32_t screenFormat_ = 0;
     int width_ = 0;
     int height_ = 0;
-    DrawList last_;                  // the list drawn last
-    SDL_Texture* kept_ = nullptr;    // keptCommands_ drawn in order over the clear colour
-    glm::ivec2 keptSize_{0, 0};
-    std::vector<DrawCommand> keptCommands_;
+    DrawList last_;               // the list drawn last
+    bool drawn_ = false;          // the target holds last_ drawn
+    std::optional<Area> damage_;  // the area being redrawn: every drawing is cut to it
+    std::vector<Area> pending_;   // drawn and not yet taken
     SDL_Texture* turnBuffer_ = nullptr;
     glm::ivec2 turnBufferSize_{0, 0};
     std::vector<SDL_Vertex> vertices_;  // reused from command to command

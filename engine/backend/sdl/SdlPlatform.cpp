@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 #include <SDL.h>
 
@@ -98,7 +99,10 @@ bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, bool& pointerC
             return true;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) input.quitRequested = true;
-            shown_.reset();  // exposed, resized, restored: what the window shows is not known
+            // Exposed, resized, restored: what the window shows is not known, and a resized
+            // window's surface is a new one.
+            shown_.reset();
+            drawer_->Forget();
             return true;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
@@ -172,10 +176,27 @@ void SdlPlatform::Present(Runtime&) {
         WritePng(ReadBackBuffer(), screenshotPath_);
         screenshotPath_.clear();
     }
-    SDL_RenderPresent(renderer_);
+    Push();
     shown_ = std::move(list);
     presentedWithVsync_ = vsync_;
     ++presented_;
+}
+
+void SdlPlatform::Push() {
+    if (!software_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws into the window's surface, which keeps what it showed: only
+    // the areas drawn anew go to the display.
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    for (const SdlDrawListRenderer::Area& a : drawer_->TakeDamage()) rects.push_back({a.x, a.y, a.w, a.h});
+    if (rects.empty() ||
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0)
+        return;
+    Log::Warning("The window cannot be updated (", SDL_GetError(), "): the next frame is drawn in full");
+    drawer_->Forget();
 }
 
 void SdlPlatform::Prepare(const std::shared_ptr<Texture2D>& texture) {
@@ -206,7 +227,8 @@ RgbaImage SdlPlatform::ReadBackBuffer() const {
 
 float SdlPlatform::FrameDelta() {
     using Clock = std::chrono::steady_clock;
-    constexpr auto kPeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    constexpr auto kPeriod =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     const Clock::time_point before = lastFrame_;
     if (before == Clock::time_point{}) {
         lastFrame_ = beat_ = Clock::now();

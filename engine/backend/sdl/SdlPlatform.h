@@ -73,6 +73,8 @@ private:
     glm::vec2 WindowToScreen(float x, float y) const;
     DrawList CurrentList() const;
     RgbaImage ReadBackBuffer() const;
+    // Shows what was drawn: a present, or with the software renderer the drawn areas pushed.
+    void Push();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlQuadCache.h"
 
+#include <cstring>
+
 #include <SDL.h>
 
 #include "engine/assets/Asset.h"
@@ -14,7 +16,8 @@ constexpr int kKeepFrames = 120;
 constexpr int kMaxSide = 4096;
 }  // namespace
 
-SdlQuadCache::SdlQuadCache(SDL_Renderer* renderer, std::uint32_t format) : renderer_(renderer), format_(format) {}
+SdlQuadCache::SdlQuadCache(SDL_Renderer* renderer, std::uint32_t format, std::uint32_t plainFormat)
+    : renderer_(renderer), format_(format), plainFormat_(plainFormat != 0 ? plainFormat : format) {}
 
 SdlQuadCache::~SdlQuadCache() {
     for (auto& [key, entry] : entries_)
@@ -23,10 +26,11 @@ SdlQuadCache::~SdlQuadCache() {
 
 SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded,
                                glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba,
-                               const std::vector<std::uint32_t>** pixels) {
+                               const ReadyPixels** pixels, bool plain) {
     if (!texture || !uploaded || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
         return nullptr;
-    const Key key{texture->id, source.x, source.y, source.z, source.w, size.x, size.y, rgba};
+    plain = plain && !pixels;
+    const Key key{texture->id, source.x, source.y, source.z, source.w, size.x, size.y, rgba, plain};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsedFrame = frame_;
         if (pixels) *pixels = PixelsOf(it->second, size);
@@ -34,27 +38,48 @@ SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Te
     }
     askedNow_.insert(key);
     if (!askedBefore_.count(key)) return nullptr;
-    SDL_Texture* made = Make(uploaded, source, size, rgba);
-    Entry& entry = entries_[key] = {texture, made, frame_, {}};
+    SDL_Texture* made = Make(uploaded, source, size, rgba, plain ? plainFormat_ : format_);
+    Entry& entry = entries_[key] = {texture, made, frame_, false, {}};
     if (pixels) *pixels = PixelsOf(entry, size);
-    return made;
+    return entry.texture;
 }
 
-const std::vector<std::uint32_t>* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2 size) {
+const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2 size) {
     if (!entry.texture) return nullptr;
-    if (!entry.pixels.empty()) return &entry.pixels;
+    if (entry.ready.pixels) return &entry.ready;
+    if (entry.failed) return nullptr;
+    entry.failed = true;  // until it works: asked once
     std::vector<std::uint32_t> read(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, entry.texture);
     const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format_, read.data(), size.x * 4) == 0;
     SDL_SetRenderTarget(renderer_, previous);
     if (!ok) return nullptr;
-    entry.pixels = std::move(read);
-    return &entry.pixels;
+    SDL_Texture* streaming =
+        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!streaming || SDL_LockTexture(streaming, nullptr, &pixels, &pitch) != 0 || pitch != size.x * 4) {
+        if (streaming) SDL_DestroyTexture(streaming);
+        return nullptr;
+    }
+    std::memcpy(pixels, read.data(), read.size() * 4);
+    SDL_UnlockTexture(streaming);
+    SDL_SetTextureBlendMode(streaming, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(streaming, SDL_ScaleModeLinear);
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = streaming;
+    entry.failed = false;
+    // Alpha in the top byte is what the coarse map reads (the cache's formats are ARGB or RGBA
+    // in memory order, both so).
+    entry.ready.cover = CoverOf(read.data(), size.x, size.y);
+    entry.ready.pixels = static_cast<const std::uint32_t*>(pixels);
+    return &entry.ready;
 }
 
-SDL_Texture* SdlQuadCache::Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba) {
-    SDL_Texture* made = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+SDL_Texture* SdlQuadCache::Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba,
+                                std::uint32_t format) {
+    SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     if (!made) {
         Log::Warning("A ", size.x, "x", size.y, " quad cannot be kept ready (", SDL_GetError(), ")");
         return nullptr;

@@ -5,7 +5,9 @@
 // also asked for in the frame before, so a quad whose size or tint changes every frame (a pop, a
 // pulse, a fade) never fills the cache and is drawn directly.
 // Entries unused for a while or whose texture is gone are freed, as the text cache does. A ready
-// quad's pixels can be read back once, for drawing it turned without SDL's turn.
+// quad's pixels can be asked for, with a coarse map of where they are visible, for drawing it
+// without SDL (turned, or blended skipping what is clear): the quad is then read back once into a
+// streaming texture, whose pixels a software renderer keeps in memory as they are.
 //
 //   SdlQuadCache quads(renderer, SDL_PIXELFORMAT_ARGB8888);
 //   if (SDL_Texture* t = quads.Get(texture, sdlTexture, source, {w, h}, rgba)) SDL_RenderCopy(...);
@@ -22,6 +24,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/backend/sdl/SdlTurnedCopy.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -31,35 +35,46 @@ class Texture2D;
 
 class SdlQuadCache {
 public:
-    // `format`: an SDL pixel format with alpha, best in the render target's layout.
-    SdlQuadCache(SDL_Renderer* renderer, std::uint32_t format);
+    // `format`: an SDL pixel format with alpha, best in the render target's layout; `plainFormat`
+    // (0: `format`): the format of quads only ever copied opaque, best the render target's own, so
+    // that a copy is a plain copy of memory.
+    SdlQuadCache(SDL_Renderer* renderer, std::uint32_t format, std::uint32_t plainFormat = 0);
     ~SdlQuadCache();
     SdlQuadCache(const SdlQuadCache&) = delete;
     SdlQuadCache& operator=(const SdlQuadCache&) = delete;
 
+    struct ReadyPixels {
+        const std::uint32_t* pixels = nullptr;  // in the cache's format, rows packed
+        CoverMap cover;
+    };
+
     // The ready texture of `source` (texture pixels) of `texture` at `size` pixels tinted by
     // `rgba`; null when it is not (yet) worth keeping or SDL cannot make it. Changes the render
     // target for a moment: the caller sets its clip again afterwards. With `pixels`, also the ready
-    // quad's pixels in the cache's format, row by row (read back from SDL once).
+    // quad's pixels (read back from SDL once). `plain`: the quad is opaque and only copied unturned.
     SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded, glm::ivec4 source,
-                     glm::ivec2 size, std::uint32_t rgba, const std::vector<std::uint32_t>** pixels = nullptr);
+                     glm::ivec2 size, std::uint32_t rgba, const ReadyPixels** pixels = nullptr,
+                     bool plain = false);
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
     std::uint32_t format() const { return format_; }
 
 private:
-    using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t>;
+    using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t, bool>;
     struct Entry {
         std::weak_ptr<Texture2D> source;
         SDL_Texture* texture = nullptr;
         int lastUsedFrame = 0;
-        std::vector<std::uint32_t> pixels;  // empty until asked for
+        bool failed = false;  // its pixels could not be had
+        ReadyPixels ready;    // no pixels until asked for
     };
-    const std::vector<std::uint32_t>* PixelsOf(Entry& entry, glm::ivec2 size);
-    SDL_Texture* Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba);
+    const ReadyPixels* PixelsOf(Entry& entry, glm::ivec2 size);
+    SDL_Texture* Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba,
+                      std::uint32_t format);
 
     SDL_Renderer* renderer_;
     std::uint32_t format_;
+    std::uint32_t plainFormat_;
     std::map<Key, Entry> entries_;
     std::set<Key> askedBefore_;  // keys asked for in the previous frame
     std::set<Key> askedNow_;

@@ -36,7 +36,7 @@ void SdlSoftwareCanvas::Resize(int width, int height) {
         Log::Error("Offscreen canvas ", width, "x", height, " cannot be made (", SDL_GetError(), ")");
         return;
     }
-    t->drawer = std::make_unique<SdlDrawListRenderer>(t->renderer, SDL_PIXELFORMAT_RGBA32);
+    t->drawer = std::make_unique<SdlDrawListRenderer>(t->renderer, SDL_PIXELFORMAT_RGBA32, t->surface);
     t->drawer->SetReferenceDrawing(reference_);
     target_ = std::move(t);
 }
@@ -48,6 +48,18 @@ void SdlSoftwareCanvas::SetReferenceDrawing(bool on) {
 
 std::size_t SdlSoftwareCanvas::quadsKeptReady() const {
     return target_ ? target_->drawer->quads().size() : 0;
+}
+
+std::vector<glm::ivec4> SdlSoftwareCanvas::TakeDamage() {
+    std::vector<glm::ivec4> areas;
+    if (target_)
+        for (const SdlDrawListRenderer::Area& a : target_->drawer->TakeDamage())
+            areas.emplace_back(a.x, a.y, a.w, a.h);
+    return areas;
+}
+
+void SdlSoftwareCanvas::Forget() {
+    if (target_) target_->drawer->Forget();
 }
 
 RgbaImage SdlSoftwareCanvas::Render(const DrawList& list) {

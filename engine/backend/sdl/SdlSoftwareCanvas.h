@@ -6,6 +6,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/RgbaImage.h"
@@ -25,6 +28,11 @@ public:
     void SetReferenceDrawing(bool on);
     // Pictures its renderer keeps ready at their drawn size (SdlQuadCache).
     std::size_t quadsKeptReady() const;
+    // The rectangles (x, y, width, height; y down) drawn since the last call, as a window would
+    // push them (SdlDrawListRenderer::TakeDamage).
+    std::vector<glm::ivec4> TakeDamage();
+    // The next Render draws the whole picture, not only what changed.
+    void Forget();
 
 private:
     struct Target;

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlTextureCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <SDL.h>
@@ -56,6 +58,31 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
 const SdlTextureCache::Entry* SdlTextureCache::Find(std::uint64_t id) const {
     const auto it = entries_.find(id);
     return it == entries_.end() ? nullptr : &it->second;
+}
+
+float SdlTextureCache::Reach(const Entry& entry) {
+    if (entry.reach >= 0.0f) return entry.reach;
+    const std::shared_ptr<Texture2D> texture = entry.source.lock();
+    if (!texture || entry.opaque) return entry.reach = 1.5f;  // the corners: no saving to look for
+    const float hw = 0.5f * static_cast<float>(texture->width),
+                hh = 0.5f * static_cast<float>(texture->height);
+    const std::uint8_t* p = texture->pixels.data();
+    float most = 0.0f;
+    for (int y = 0; y < texture->height; ++y) {
+        // A pixel's far corner and a pixel more: smooth scaling spreads a pixel up to its
+        // neighbours' centres.
+        const float dy = (std::abs(static_cast<float>(y) + 0.5f - hh) + 1.5f) / hh;
+        const std::uint8_t* row = p + static_cast<std::size_t>(y) * texture->width * 4;
+        int first = 0, last = texture->width - 1;
+        while (first <= last && row[first * 4 + 3] == 0) ++first;
+        while (last >= first && row[last * 4 + 3] == 0) --last;
+        for (int x : {first, last}) {
+            if (first > last) break;
+            const float dx = (std::abs(static_cast<float>(x) + 0.5f - hw) + 1.5f) / hw;
+            most = std::max(most, dx * dx + dy * dy);
+        }
+    }
+    return entry.reach = std::sqrt(most);
 }
 
 void SdlTextureCache::DropUnused() {

@@ -1,7 +1,8 @@
 // SdlTextureCache: the SDL textures of the Texture2D assets a renderer has drawn, uploaded on
 // first use and keyed by Texture2D::id; a texture whose asset is gone is freed by DropUnused().
 // The upload also notes whether every pixel is opaque (drawn without blending) or all pixels are
-// one colour (drawn as a filled rectangle).
+// one colour (drawn as a filled rectangle), and on demand how far from its centre its visible pixels
+// reach (what a turned picture can cover).
 //
 //   SDL_Texture* t = cache.Get(sprite->texture);   // null (and one error log) if SDL refuses it
 //   if (const auto* e = cache.Find(sprite->texture->id); e && e->opaque) ...
@@ -32,11 +33,17 @@ public:
         bool opaque = false;             // every alpha is 255
         bool uniform = false;            // every pixel is `color`
         std::uint32_t color = 0;         // RGBA bytes in memory order, when uniform
+        // How far from the centre its visible pixels reach, as a fraction of the half width and
+        // half height (an ellipse; 1 touches the edges' middles, sqrt 2 the corners); below 0
+        // until Reach asks.
+        mutable float reach = -1.0f;
     };
 
     SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture);
     // The entry of an uploaded texture, null before its first Get.
     const Entry* Find(std::uint64_t id) const;
+    // Entry::reach, worked out on first asking (one pass over the pixels).
+    static float Reach(const Entry& entry);
     void DropUnused();
     std::size_t size() const { return entries_.size(); }
 

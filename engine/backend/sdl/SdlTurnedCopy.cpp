@@ -1,7 +1,10 @@
 #include "engine/backend/sdl/SdlTurnedCopy.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -26,31 +29,58 @@ TurnedBox TurnedBoxOf(glm::vec2 centre, glm::vec2 size, double degrees, glm::ive
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int width, int height, double degrees,
-                                             bool mirrored, glm::vec2 centre, const TurnedBox& box,
-                                             std::uint32_t* out, int outPitch) {
-    if (box.empty() || width <= 0 || height <= 0) return {};
+namespace {
+
+// SDL's blend of a pixel with its own alpha onto another, two colours at a time.
+inline std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t alpha = s >> 24;
+    if (alpha == 0) return d;
+    if (alpha == 255) return (s & 0x00ffffffu) | (d & 0xff000000u);
+    const std::uint32_t s1 = s & 0x00ff00ffu, d1 = d & 0x00ff00ffu;
+    const std::uint32_t rb = (d1 + ((s1 - d1) * alpha >> 8)) & 0x00ff00ffu;
+    const std::uint32_t s2 = s & 0x0000ff00u, d2 = d & 0x0000ff00u;
+    const std::uint32_t g = (d2 + ((s2 - d2) * alpha >> 8)) & 0x0000ff00u;
+    const std::uint32_t a = alpha + ((d >> 24) * (alpha ^ 0xffu) >> 8);
+    return rb | g | (a << 24);
+}
+
+// Where each row of the box reads the source: 16.16 fixed point, stepped along the row.
+struct Turn {
+    struct Row {
+        std::int32_t sx, sy;  // at the box's left edge
+        int from, to;         // the pixels whose source is inside the picture
+    };
+    std::int32_t stepX = 0, stepY = 0;
+    std::int32_t flipBase = 0, flipSign = 1;
+    std::vector<Row> rows;
+};
+
+Turn TurnOf(int width, int height, double degrees, bool mirrored, glm::vec2 centre, const TurnedBox& box) {
+    Turn t;
     const double a = degrees * kPi / 180.0;
     const double cs = std::cos(a), sn = std::sin(a);
     // The source point under an output pixel centre d (relative to `centre`) is the inverse turn
     // of d: (dx cos + dy sin, -dx sin + dy cos) from the picture's own centre. Along a row it moves
     // by (cos, -sin) a pixel, in 16.16 fixed point.
-    const auto stepX = static_cast<std::int32_t>(std::lround(cs * kOne));
-    const auto stepY = static_cast<std::int32_t>(std::lround(-sn * kOne));
+    const std::int32_t stepX = t.stepX = static_cast<std::int32_t>(std::lround(cs * kOne));
+    const std::int32_t stepY = t.stepY = static_cast<std::int32_t>(std::lround(-sn * kOne));
     const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
-    struct Row {
-        std::int32_t sx, sy;  // at the box's left edge
-        int from, to;         // the pixels whose source is inside the picture
-    };
-    std::vector<Row> rows(static_cast<std::size_t>(box.height));
-    auto inside = [&](const Row& r, int x) {
-        return static_cast<unsigned>((r.sx + x * stepX) >> 16) < w && static_cast<unsigned>((r.sy + x * stepY) >> 16) < h;
+    t.flipBase = mirrored ? static_cast<std::int32_t>(w - 1) : 0;
+    t.flipSign = mirrored ? -1 : 1;
+    t.rows.resize(static_cast<std::size_t>(box.height));
+    auto inside = [&](const Turn::Row& r, int x) {
+        return static_cast<unsigned>((r.sx + x * stepX) >> 16) < w &&
+               static_cast<unsigned>((r.sy + x * stepY) >> 16) < h;
     };
     for (int y = 0; y < box.height; ++y) {
-        const double dx = box.x + 0.5 - centre.x, dy = box.y + y + 0.5 - centre.y;
-        Row& r = rows[static_cast<std::size_t>(y)];
-        r.sx = static_cast<std::int32_t>(std::floor((dx * cs + dy * sn + 0.5 * width) * kOne));
-        r.sy = static_cast<std::int32_t>(std::floor((-dx * sn + dy * cs + 0.5 * height) * kOne));
+        // Rounded at the screen's left edge and stepped from there, so that a pixel takes the same
+        // source pixel in any box that holds it.
+        const double dx = 0.5 - centre.x, dy = box.y + y + 0.5 - centre.y;
+        Turn::Row& r = t.rows[static_cast<std::size_t>(y)];
+        r.sx =
+            static_cast<std::int32_t>(std::floor((dx * cs + dy * sn + 0.5 * width) * kOne)) + box.x * stepX;
+        r.sy =
+            static_cast<std::int32_t>(std::floor((-dx * sn + dy * cs + 0.5 * height) * kOne)) + box.x * stepY;
         // The span from the two strips 0 <= s < size, a pixel wider for rounding, then trimmed
         // exactly (the picture is convex, so what is inside is one run).
         double lo = 0.0, hi = box.width;
@@ -70,30 +100,150 @@ std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int wi
         r.to = std::clamp(static_cast<int>(std::ceil(hi)), r.from, box.width);
         while (r.from < r.to && !inside(r, r.from)) ++r.from;
         while (r.to > r.from && !inside(r, r.to - 1)) --r.to;
+    }
+    return t;
+}
+
+// Calls write(at, sourceColumn, sourceRow, kind) for every covered pixel of the box, in output
+// tiles so that the source a tile reads stays in the cache, where kind = classify(column0, row0,
+// column1, row1) of the source rectangle the tile reads from; a kind of 0 skips the tile.
+template <typename Classify, typename Write>
+void EachPixel(const Turn& t, const TurnedBox& box, std::uint32_t* out, int outPitch, Classify classify,
+               Write write) {
+    for (int ty = 0; ty < box.height; ty += kTile) {
+        const int last = std::min(box.height, ty + kTile);
+        for (int tx = 0; tx < box.width; tx += kTile) {
+            int kind = 0;
+            {
+                // The tile's source is the turned square through its four corners (a source
+                // pixel more around them for rounding).
+                const int ex = std::min(box.width, tx + kTile);
+                std::int32_t u0 = INT32_MAX, v0 = INT32_MAX, u1 = INT32_MIN, v1 = INT32_MIN;
+                for (int y : {ty, last - 1})
+                    for (int x : {tx, ex}) {
+                        const Turn::Row& r = t.rows[static_cast<std::size_t>(y)];
+                        const std::int32_t u = (r.sx + x * t.stepX) >> 16, v = (r.sy + x * t.stepY) >> 16;
+                        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v),
+                        v1 = std::max(v1, v);
+                    }
+                if (t.flipSign < 0) std::tie(u0, u1) = std::pair(t.flipBase - u1, t.flipBase - u0);
+                kind = classify(u0 - 1, v0 - 1, u1 + 1, v1 + 1);
+                if (kind == 0) continue;
+            }
+            for (int y = ty; y < last; ++y) {
+                const Turn::Row& r = t.rows[static_cast<std::size_t>(y)];
+                const int from = std::max(r.from, tx), to = std::min(r.to, tx + kTile);
+                std::int32_t sx = r.sx + from * t.stepX, sy = r.sy + from * t.stepY;
+                std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * outPitch;
+                for (int x = from; x < to; ++x, sx += t.stepX, sy += t.stepY)
+                    write(line + x, static_cast<std::uint32_t>(t.flipBase + t.flipSign * (sx >> 16)),
+                          static_cast<std::uint32_t>(sy >> 16), kind);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int width, int height,
+                                             double degrees, bool mirrored, glm::vec2 centre,
+                                             const TurnedBox& box, std::uint32_t* out, int outPitch) {
+    if (box.empty() || width <= 0 || height <= 0) return {};
+    const Turn t = TurnOf(width, height, degrees, mirrored, centre, box);
+    for (int y = 0; y < box.height; ++y) {
+        const Turn::Row& r = t.rows[static_cast<std::size_t>(y)];
         std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * outPitch;
         std::fill(line, line + r.from, 0u);
         std::fill(line + r.to, line + box.width, 0u);
     }
-    const std::int32_t flipBase = mirrored ? static_cast<std::int32_t>(w - 1) : 0;
-    const std::int32_t flipSign = mirrored ? -1 : 1;
-    for (int ty = 0; ty < box.height; ty += kTile) {
-        const int last = std::min(box.height, ty + kTile);
-        for (int tx = 0; tx < box.width; tx += kTile) {
-            for (int y = ty; y < last; ++y) {
-                const Row& r = rows[static_cast<std::size_t>(y)];
-                const int from = std::max(r.from, tx), to = std::min(r.to, tx + kTile);
-                std::int32_t sx = r.sx + from * stepX, sy = r.sy + from * stepY;
-                std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * outPitch;
-                for (int x = from; x < to; ++x, sx += stepX, sy += stepY)
-                    line[x] = source[static_cast<std::size_t>(sy >> 16) * w +
-                                     static_cast<std::size_t>(flipBase + flipSign * (sx >> 16))];
+    const auto w = static_cast<std::size_t>(width);
+    EachPixel(
+        t, box, out, outPitch, [](int, int, int, int) { return 1; },
+        [&](std::uint32_t* at, std::uint32_t u, std::uint32_t v, int) { *at = source[v * w + u]; });
+    std::vector<std::pair<int, int>> runs;
+    runs.reserve(t.rows.size());
+    for (const Turn::Row& r : t.rows) runs.emplace_back(r.from, r.to);
+    return runs;
+}
+
+CoverMap CoverOf(const std::uint32_t* pixels, int width, int height) {
+    CoverMap map;
+    constexpr int kCell = 1 << CoverMap::kShift;
+    map.width = (width + kCell - 1) / kCell;
+    map.height = (height + kCell - 1) / kCell;
+    map.cells.assign(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        std::uint8_t* cells = map.cells.data() + static_cast<std::size_t>(y >> CoverMap::kShift) * map.width;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t alpha = row[x] >> 24;
+            std::uint8_t& cell = cells[x >> CoverMap::kShift];
+            cell |= alpha != 0 ? CoverMap::kSome : 0;
+            cell |= alpha != 255 ? CoverMap::kNotAll : 0;
+        }
+    }
+    return map;
+}
+
+void TurnOnto(const std::uint32_t* source, const CoverMap& cover, int width, int height, double degrees,
+              bool mirrored, glm::vec2 centre, const TurnedBox& box, std::uint32_t* out, int outPitch) {
+    if (box.empty() || width <= 0 || height <= 0) return;
+    const Turn t = TurnOf(width, height, degrees, mirrored, centre, box);
+    const auto w = static_cast<std::size_t>(width);
+    const auto cw = static_cast<std::size_t>(cover.width);
+    const std::uint8_t* cells = cover.cells.data();
+    // A tile whose source is all clear is skipped, one whose source is all opaque is copied.
+    enum { kSkip = 0, kMixed = 1, kOpaque = 2 };
+    auto classify = [&](int u0, int v0, int u1, int v1) {
+        const int c0 = std::max(0, u0) >> CoverMap::kShift, c1 = std::min(width - 1, u1) >> CoverMap::kShift;
+        const int r0 = std::max(0, v0) >> CoverMap::kShift, r1 = std::min(height - 1, v1) >> CoverMap::kShift;
+        // A tile that reaches past the picture's edge also has pixels the picture does not cover.
+        const bool inside = u0 >= 0 && v0 >= 0 && u1 < width && v1 < height;
+        std::uint8_t any = 0, all = inside ? 0 : CoverMap::kNotAll;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const std::uint8_t cell =
+                    cells[static_cast<std::size_t>(r) * cw + static_cast<std::size_t>(c)];
+                any |= cell & CoverMap::kSome;
+                all |= cell & CoverMap::kNotAll;
+            }
+        return !any ? kSkip : all ? kMixed : kOpaque;
+    };
+    EachPixel(t, box, out, outPitch, classify,
+              [&](std::uint32_t* at, std::uint32_t u, std::uint32_t v, int kind) {
+                  if (kind == kOpaque) {
+                      *at = (source[v * w + u] & 0x00ffffffu) | (*at & 0xff000000u);
+                      return;
+                  }
+                  if (!(cells[(v >> CoverMap::kShift) * cw + (u >> CoverMap::kShift)] & CoverMap::kSome))
+                      return;
+                  *at = Blend(source[v * w + u], *at);
+              });
+}
+
+void BlendOnto(const std::uint32_t* source, const CoverMap& cover, int width, glm::ivec2 from,
+               glm::ivec2 size, std::uint32_t* out, int outPitch) {
+    const auto w = static_cast<std::size_t>(width);
+    const auto cw = static_cast<std::size_t>(cover.width);
+    for (int y = 0; y < size.y; ++y) {
+        const int v = from.y + y;
+        const std::uint32_t* row = source + static_cast<std::size_t>(v) * w + from.x;
+        const std::uint8_t* cells = cover.cells.data() + static_cast<std::size_t>(v >> CoverMap::kShift) * cw;
+        std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * outPitch;
+        // Cell by cell along the row: skipped where clear, copied where opaque.
+        for (int x = 0; x < size.x;) {
+            const int cell = (from.x + x) >> CoverMap::kShift;
+            const int end = std::min(size.x, ((cell + 1) << CoverMap::kShift) - from.x);
+            const std::uint8_t kind = cells[cell];
+            if (!(kind & CoverMap::kSome)) {
+                x = end;
+            } else if (!(kind & CoverMap::kNotAll)) {
+                for (; x < end; ++x) line[x] = (row[x] & 0x00ffffffu) | (line[x] & 0xff000000u);
+            } else {
+                for (; x < end; ++x) line[x] = Blend(row[x], line[x]);
             }
         }
     }
-    std::vector<std::pair<int, int>> runs;
-    runs.reserve(rows.size());
-    for (const Row& r : rows) runs.emplace_back(r.from, r.to);
-    return runs;
 }
 
 }  // namespace engine

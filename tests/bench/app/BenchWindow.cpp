@@ -7,8 +7,11 @@
 //   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window 5
 //   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window --baseline
 //   5
+// Names after the seconds keep only those windows (`bench_window 5 UIMatchColor`), for a profile;
+// `--shots DIR` writes each window's last frame, as the window drew it, to DIR/NAME.png.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +55,7 @@ struct Measure {
     }
 };
 
-int RunGame(double seconds) {
+int RunGame(double seconds, const std::vector<std::string>& only, const std::string& shots) {
     ActivityStage stage;
     if (!stage.ready()) {
         std::fprintf(stderr, "the built content is missing: build the `content` target first\n");
@@ -64,6 +67,7 @@ int RunGame(double seconds) {
     engine::Runtime& runtime = stage.runtime();
     engine::InputSnapshot ignored;
     for (const std::string& name : ActivityStage::Windows()) {
+        if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
         if (!stage.Open(name)) {
             std::fprintf(stderr, "%s does not open\n", name.c_str());
             return 1;
@@ -82,6 +86,11 @@ int RunGame(double seconds) {
             window->Present(runtime);
         }
         measure.Report(name.c_str(), frames);
+        if (!shots.empty()) {
+            window->RequestScreenshot(shots + "/" + name + ".png");
+            runtime.Frame(window->FrameDelta());
+            window->Present(runtime);
+        }
     }
     return 0;
 }
@@ -89,7 +98,8 @@ int RunGame(double seconds) {
 // One full-screen picture copied and presented every frame, paced to an exact 60 fps.
 int RunBaseline(double seconds) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);  // as the game's window
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0",
+                            SDL_HINT_DEFAULT);  // as the game's window
     SDL_Window* w =
         SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
@@ -134,11 +144,20 @@ int main(int argc, char** argv) {
     engine::Log::SetStderrEnabled(false);
     bool baseline = false;
     double seconds = 5.0;
+    bool secondsRead = false;
+    std::vector<std::string> only;
+    std::string shots;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--baseline") == 0)
+        if (std::strcmp(argv[i], "--baseline") == 0) {
             baseline = true;
-        else
+        } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
+            shots = argv[++i];
+        } else if (!secondsRead) {
             seconds = std::atof(argv[i]);
+            secondsRead = true;
+        } else {
+            only.emplace_back(argv[i]);
+        }
     }
-    return baseline ? RunBaseline(seconds) : RunGame(seconds);
+    return baseline ? RunBaseline(seconds) : RunGame(seconds, only, shots);
 }

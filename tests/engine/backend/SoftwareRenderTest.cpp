@@ -1,4 +1,5 @@
 // The SDL drawing of draw lists, on the software renderer: colours where each command puts them.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -105,7 +106,8 @@ TEST_F(SoftwareRenderTest, PicturesShownAlikeTwiceAreKeptReadyAndDrawnAsTheTrian
     const struct {
         glm::vec2 p;
     } points[] = {{{20, 20}}, {{120, 80}}, {{160, 20}}, {{240, 100}}, {{295, 203}}};
-    for (const auto& c : points) EXPECT_TRUE(ColorIs(got, c.p, At(want, c.p.x, c.p.y), 12)) << c.p.x << "," << c.p.y;
+    for (const auto& c : points)
+        EXPECT_TRUE(ColorIs(got, c.p, At(want, c.p.x, c.p.y), 12)) << c.p.x << "," << c.p.y;
     EXPECT_TRUE(ColorIs(got, {20, 120}, At(got, 120, 20), 12));  // the mirror's left is the plain one's right
 }
 
@@ -114,12 +116,15 @@ TEST_F(SoftwareRenderTest, AQuadWhoseSizeChangesEveryFrameIsNotKeptReady) {
     texture->pixels[0] = 0;  // not one colour, so it is a picture and not a fill
     SdlSoftwareCanvas canvas(kW, kH);
     for (int frame = 0; frame < 4; ++frame) {
-        QuadCommand q = QuadCommand::Filled({0, 0, 50.0f + static_cast<float>(frame) * 10.0f, 50}, {1, 1, 1, 1});
+        QuadCommand q =
+            QuadCommand::Filled({0, 0, 50.0f + static_cast<float>(frame) * 10.0f, 50}, {1, 1, 1, 1});
         q.texture = texture;
         list.commands = {q};
         EXPECT_FALSE(canvas.Render(list).empty());
     }
     EXPECT_EQ(canvas.quadsKeptReady(), 0u);
+    // Shown alike again under something that changed (an unchanged frame draws nothing).
+    list.commands.push_back(QuadCommand::Filled({10, 10, 5, 5}, {1, 0, 0, 1}));
     canvas.Render(list);
     EXPECT_EQ(canvas.quadsKeptReady(), 1u);
 }
@@ -206,16 +211,31 @@ TEST_F(SoftwareRenderTest, ClipKeepsDrawingInsideItsRect) {
     EXPECT_TRUE(ColorIs(img, {50, 125}, {0, 0, 0, 255}));
 }
 
-TEST_F(SoftwareRenderTest, FramesDrawnOverTheKeptPictureEqualFramesDrawnAfresh) {
+TEST_F(SoftwareRenderTest, FramesDrawnWhereTheyChangedEqualFramesDrawnAfresh) {
     // A background, a still picture over which a square moves, a still one it never reaches, a
-    // text and a turning quad; then the background changes, which must redraw what is kept.
+    // text, a turning quad, a turning round picture shown larger than its pixels and a line
+    // that moves; then the background changes, which must redraw everything. What changed from
+    // one frame to the next lies inside the areas a window would push, and a frame in which
+    // little moved pushes little.
     std::vector<std::uint8_t> px;
-    for (int i = 0; i < 64 * 32; ++i) px.insert(px.end(), {static_cast<std::uint8_t>(i % 64 * 4), 90, 200, 255});
+    for (int i = 0; i < 64 * 32; ++i)
+        px.insert(px.end(), {static_cast<std::uint8_t>(i % 64 * 4), 90, 200, 255});
     auto picture = std::make_shared<Texture2D>(64, 32, std::move(px));
+    std::vector<std::uint8_t> disk;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool in = (x - 7.5f) * (x - 7.5f) + (y - 7.5f) * (y - 7.5f) < 36.0f;
+            disk.insert(disk.end(),
+                        {static_cast<std::uint8_t>(x * 16), 250, static_cast<std::uint8_t>(y * 16),
+                         static_cast<std::uint8_t>(in ? 255 : 0)});
+        }
+    auto round = std::make_shared<Texture2D>(16, 16, std::move(disk));
     auto frame = [&](int n) {
         DrawList l{kW, kH, {0, 0, 0, 1}, {}};
-        l.commands.push_back(QuadCommand::Filled({0, 0, kW, kH}, n < 3 ? glm::vec4{0.2f, 0.3f, 0.4f, 1} : glm::vec4{0.5f, 0.1f, 0.1f, 1}));
-        l.commands.push_back(QuadCommand::Filled({40.0f + static_cast<float>(n % 3) * 60.0f, 40, 60, 60}, {1, 1, 0, 0.7f}));
+        l.commands.push_back(QuadCommand::Filled(
+            {0, 0, kW, kH}, n < 5 ? glm::vec4{0.2f, 0.3f, 0.4f, 1} : glm::vec4{0.5f, 0.1f, 0.1f, 1}));
+        l.commands.push_back(
+            QuadCommand::Filled({40.0f + static_cast<float>(n % 3) * 60.0f, 40, 60, 60}, {1, 1, 0, 0.7f}));
         QuadCommand still = QuadCommand::Filled({100, 60, 64, 32}, {1, 1, 1, 1});
         still.texture = picture;
         l.commands.push_back(still);
@@ -227,16 +247,47 @@ TEST_F(SoftwareRenderTest, FramesDrawnOverTheKeptPictureEqualFramesDrawnAfresh) 
         t.fontSize = 30;
         t.rect = {250, 20, 120, 40};
         l.commands.push_back(t);
-        l.commands.push_back(QuadCommand::Rotated({320, 150}, {50, 30}, static_cast<float>(n) * 17.0f, {0, 1, 0, 0.8f}));
+        l.commands.push_back(
+            QuadCommand::Rotated({320, 150}, {50, 30}, static_cast<float>(n) * 17.0f, {0, 1, 0, 0.8f}));
+        QuadCommand wheel =
+            QuadCommand::Rotated({90, 230}, {100, 100}, static_cast<float>(n) * 23.0f, {1, 1, 1, 1});
+        wheel.texture = round;
+        l.commands.push_back(wheel);
+        LineCommand line;
+        line.points = {{200.0f, 250.0f + static_cast<float>(n) * 3.0f}, {260.0f, 280.0f}};
+        line.widths = {4.0f};
+        line.colors = {{1, 0, 1, 1}};
+        l.commands.push_back(line);
         return l;
     };
+    // Drawn in full every frame, with the same pictures kept ready as the canvas under test.
+    SdlSoftwareCanvas full(kW, kH);
+    RgbaImage before;
     for (int n = 0; n < 7; ++n) {
         list = frame(n);
         const RgbaImage got = Render();
-        SdlSoftwareCanvas fresh(kW, kH);
-        const RgbaImage want = fresh.Render(list);
+        full.Forget();
+        const RgbaImage want = full.Render(list);
         ASSERT_EQ(got.pixels.size(), want.pixels.size());
         EXPECT_TRUE(got.pixels == want.pixels) << "frame " << n;
+        const std::vector<glm::ivec4> damage = canvas.TakeDamage();
+        long long pushed = 0;
+        for (const glm::ivec4& a : damage) pushed += static_cast<long long>(a.z) * a.w;
+        if (n == 0 || n == 5) {
+            EXPECT_EQ(pushed, static_cast<long long>(kW) * kH) << "frame " << n;
+        } else {
+            EXPECT_LT(pushed, static_cast<long long>(kW) * kH / 2) << "frame " << n;
+        }
+        for (int y = 0; n > 0 && y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (got.At(x, y) == before.At(x, y)) continue;
+                const bool inside = std::any_of(damage.begin(), damage.end(), [&](const glm::ivec4& a) {
+                    return x >= a.x && x < a.x + a.z && y >= a.y && y < a.y + a.w;
+                });
+                ASSERT_TRUE(inside) << "frame " << n << ": (" << x << ", " << y
+                                    << ") changed and is not pushed";
+            }
+        before = got;
     }
 }
 
