@@ -203,13 +203,29 @@ bool AtomicWriteBatch::Write(const std::string& path, std::span<const std::uint8
 }
 
 bool AtomicWriteBatch::Sync(std::string& error) {
+    return SyncUntil(std::chrono::steady_clock::time_point::max(), error);
+}
+
+bool AtomicWriteBatch::SyncUntil(std::chrono::steady_clock::time_point until, std::string& error) {
+    if (pending() == 0) return true;
     // Every file first: the folder syncs then also carry their renames.
-    bool synced = true;
-    for (const std::string& file : files_) synced = synced && SyncPath(file, 0, error);
-    for (const std::string& folder : folders_) synced = synced && SyncPath(folder, O_DIRECTORY, error);
-    files_.clear();
-    folders_.clear();
-    return synced;
+    do {
+        const bool file = synced_ < files_.size();
+        const std::string& path = file ? files_[synced_] : folders_[synced_ - files_.size()];
+        if (!SyncPath(path, file ? 0 : O_DIRECTORY, error)) {
+            files_.clear();
+            folders_.clear();
+            synced_ = 0;
+            return false;
+        }
+        ++synced_;
+    } while (synced_ < files_.size() + folders_.size() && std::chrono::steady_clock::now() < until);
+    if (synced_ == files_.size() + folders_.size()) {
+        files_.clear();
+        folders_.clear();
+        synced_ = 0;
+    }
+    return true;
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {

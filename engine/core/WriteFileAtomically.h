@@ -13,6 +13,7 @@
 // ".<target name>.tmp-XXXXXX"; RemoveAtomicWriteLeftovers clears them from a folder at start-up.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -70,13 +71,17 @@ public:
 
     bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
     bool Sync(std::string& error);
-    // Files written and not yet synced.
-    std::size_t pending() const { return files_.size(); }
+    // The same a piece at a time, so that a frame need not wait for all of it: syncs files, then
+    // folders, until `until` has passed (always one); pending() tells whether any are left.
+    bool SyncUntil(std::chrono::steady_clock::time_point until, std::string& error);
+    // Files and folders written and not yet synced.
+    std::size_t pending() const { return files_.size() + folders_.size() - synced_; }
 
 private:
     std::string root_;
     std::vector<std::string> files_;
     std::vector<std::string> folders_;
+    std::size_t synced_ = 0;  // of files_ then folders_
 };
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);

@@ -18,6 +18,8 @@ namespace {
 
 // Far above any file the game fetches; a body past it is refused instead of eating memory.
 constexpr std::uint64_t kMaxBody = 1ull << 30;
+// What PollAll reads of files at the most before it leaves the rest to the next poll.
+constexpr std::uint64_t kFileBytesPerPoll = 2ull << 20;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
@@ -287,9 +289,15 @@ int WebRequest::InFlight() {
 
 void WebRequest::PollAll(int waitMilliseconds) {
     auto& driver = WebRequestDriver::Get();
-    auto files = std::move(driver.pendingFiles);
-    driver.pendingFiles.clear();
-    for (WebRequest* request : files) request->ReadFile();
+    // Files are read in the order asked, a few megabytes a poll at the most (always one), so that
+    // many files asked at once, like the first run's copy, spread over frames instead of one long one.
+    std::uint64_t read = 0;
+    while (!driver.pendingFiles.empty() && read < kFileBytesPerPoll) {
+        WebRequest* request = driver.pendingFiles.front();
+        driver.pendingFiles.erase(driver.pendingFiles.begin());
+        request->ReadFile();
+        read += std::max<std::uint64_t>(request->received_, 1);
+    }
     if (driver.active.empty()) return;
     if (waitMilliseconds > 0) curl_multi_poll(driver.multi, nullptr, 0, waitMilliseconds, nullptr);
     int running = 0;

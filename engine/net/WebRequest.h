@@ -11,9 +11,10 @@
 // for an HTTP status of 400 or more, curl's message for time-outs, a body that trickles (below
 // the low-speed limit, by default 1 KB/s for 30 s), a redirect loop, a body cut short and refused
 // connections, "Response too large ..." past the size limit, "Cannot read file ..." for a missing
-// file. Files are read without curl, at the next PollAll(). Progress is the share of the
-// announced Content-Length received (0 while unknown), 1 once done. In memory the body is
-// reserved from Content-Length; with Options::saveTo it streams into that file instead
+// file. Files are read without curl, at the next PollAll() (in the order asked, about 2 MB a
+// poll, the rest at the polls after). Progress is the share of the announced Content-Length
+// received (0 while unknown), 1 once done. In memory the body is reserved from Content-Length;
+// with Options::saveTo it streams into that file instead
 // (engine::AtomicFileWriter: the file appears whole on success, and nothing of it otherwise) and
 // bytes() stays empty. Destroying a request in flight cancels it.
 //

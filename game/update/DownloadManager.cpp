@@ -1,5 +1,6 @@
 #include "update/DownloadManager.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -98,15 +99,13 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
     // which the caller answers by writing the version file that marks the copy as finished.
     auto fileDone = [progress] {
         if (++progress->done != progress->total) return;
-        std::string error;
-        if (!progress->files.Sync(error)) {
-            engine::Log::Error("CopyBundleToDownloadFolder: ", error);
-            if (progress->onError) {
-                progress->onError();
-                return;
-            }
+        if (!GameDriver::Instance) {
+            engine::Log::Error("CopyBundleToDownloadFolder: no GameDriver to finish the copy");
+            if (progress->onError) progress->onError();
+            return;
         }
-        if (progress->onComplete) progress->onComplete();
+        GameDriver::Instance->StartRoutine(
+            SyncCopies(std::move(progress->files), std::move(progress->onComplete), progress->onError));
     };
     auto write = [progress](const std::string& path, std::span<const std::uint8_t> bytes,
                             std::string& error) { return progress->files.Write(path, bytes, error); };
@@ -160,4 +159,21 @@ engine::Routine DownloadManager::SubCopy(std::string name, std::string source, s
         }
     }
     fileDone();
+}
+
+engine::Routine DownloadManager::SyncCopies(engine::AtomicWriteBatch files, std::function<void()> onComplete,
+                                            std::function<void()> onError) {
+    // A few milliseconds of waiting for the disk a frame, so the loading window keeps its pace.
+    constexpr auto kSyncPerFrame = std::chrono::milliseconds(4);
+    std::string error;
+    while (files.SyncUntil(std::chrono::steady_clock::now() + kSyncPerFrame, error) && files.pending() > 0)
+        co_await engine::NextFrame{};
+    if (!error.empty()) {
+        engine::Log::Error("CopyBundleToDownloadFolder: ", error);
+        if (onError) {
+            onError();
+            co_return;
+        }
+    }
+    if (onComplete) onComplete();
 }

@@ -25,6 +25,7 @@
 
 #include "core/GameInterface.h"
 #include "engine/core/Routine.h"
+#include "engine/core/WriteFileAtomically.h"
 #include "update/DownloadingTask.h"
 #include "update/HttpManager.h"
 #include "update/TaskInfo.h"
@@ -60,4 +61,7 @@ private:
     static engine::Routine SubCopy(std::string name, std::string source, std::string desFolderName,
                                    WriteFile write, std::function<void()> fileDone,
                                    std::function<void()> onError);
+    // Makes the copied files durable, a few milliseconds of it a frame, then completes.
+    static engine::Routine SyncCopies(engine::AtomicWriteBatch files, std::function<void()> onComplete,
+                                      std::function<void()> onError);
 };

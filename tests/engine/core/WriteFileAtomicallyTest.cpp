@@ -96,7 +96,11 @@ TEST_F(WriteFileAtomicallyTest, ABatchLandsEveryFileWholeAndSyncsThemTogether) {
                                 error))
             << error;
     }
-    EXPECT_EQ(batch.pending(), 2u);
+    // The two files, then their folders up to the root: deep, DynRes and the root itself.
+    EXPECT_EQ(batch.pending(), 5u);
+    // A piece at a time syncs one at the least, however little time it is given.
+    ASSERT_TRUE(batch.SyncUntil(std::chrono::steady_clock::time_point{}, error)) << error;
+    EXPECT_EQ(batch.pending(), 4u);
     ASSERT_TRUE(batch.Sync(error)) << error;
     EXPECT_EQ(batch.pending(), 0u);
     EXPECT_TRUE(Read(dir_ / "big.ab") == big);

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +180,32 @@ TEST(WebRequestFile, FileUrlsAndPlainPathsAreReadAtTheNextPoll) {
         EXPECT_EQ(request->error(), "");
         EXPECT_EQ(request->text(), R"({"v": 3})");
         EXPECT_FLOAT_EQ(request->progress(), 1.0f);
+    }
+}
+
+TEST(WebRequestFile, ManyFilesAskedAtOnceAreReadInOrderOverSeveralPolls) {
+    // Like the first run's copy: a poll reads a few megabytes and leaves the rest, never none.
+    TempDir dir;
+    std::vector<std::unique_ptr<engine::WebRequest>> requests;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "bundle" + std::to_string(i) + ".ab";
+        requests.push_back(engine::WebRequest::Get(
+            dir.Write(name, Bytes(std::size_t{1} << 20, static_cast<std::uint8_t>(i))).string()));
+    }
+    auto done = [&] {
+        std::vector<bool> flags;
+        for (const auto& request : requests) flags.push_back(request->IsDone());
+        return flags;
+    };
+    engine::WebRequest::PollAll();
+    const std::vector<bool> first = done();
+    EXPECT_TRUE(first.front());
+    EXPECT_FALSE(first.back());
+    EXPECT_TRUE(std::is_sorted(first.rbegin(), first.rend()));  // in the order asked
+    for (int poll = 0; poll < 6 && engine::WebRequest::InFlight() > 0; ++poll) engine::WebRequest::PollAll();
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i]->error(), "");
+        EXPECT_EQ(requests[i]->bytes(), Bytes(std::size_t{1} << 20, static_cast<std::uint8_t>(i)));
     }
 }
 
