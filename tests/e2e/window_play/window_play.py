@@ -381,7 +381,10 @@ def run_steps(game, work, shots_dir, display):
             break
         if game.proc.poll() is not None:
             if "No display for the window" in game.log_text():
-                raise DisplayLost("kidsgame could not open %s" % display)
+                answers = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                                         capture_output=True).returncode == 0
+                raise DisplayLost("kidsgame could not open %s, which %s xdotool now" %
+                                  (display, "answers" if answers else "does not answer"))
             raise Failure("kidsgame ended with status %s before its window appeared" % game.proc.returncode)
         if time.monotonic() > deadline:
             raise Failure("the kidsgame window did not appear on %s" % display)
@@ -491,7 +494,7 @@ def main():
         xvfb, display = start_xvfb(work)
         print("Xvfb on %s" % display)
         attempt = 0
-        lost = False
+        lost = 0
         while True:
             try:
                 play(app, work, shots_dir, seed + attempt, display)
@@ -502,14 +505,16 @@ def main():
                 print("seed %d: %s; trying seed %d" % (seed + attempt, unplayable, seed + attempt + 1))
                 attempt += 1
             except DisplayLost as gone:
-                # Once: a second display the game cannot open is a failure of the game.
-                if lost:
+                # A few times, with a pause that grows: a display the game can never open is a
+                # failure of the game.
+                if lost == 3:
                     raise
-                lost = True
-                print("%s (Xvfb %s); once more on a fresh display" %
-                      (gone, "running" if xvfb.poll() is None else "ended with %s" % xvfb.returncode))
+                lost += 1
+                print("%s (Xvfb %s); again in %d s on a fresh display" %
+                      (gone, "running" if xvfb.poll() is None else "ended with %s" % xvfb.returncode, lost))
                 stop_xvfb(xvfb)
                 xvfb = None
+                time.sleep(lost)
                 xvfb, display = start_xvfb(work)
                 print("Xvfb on %s" % display)
     except Failure as failure:
