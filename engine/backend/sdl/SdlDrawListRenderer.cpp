@@ -123,7 +123,9 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
     height_ = list.height;
     width_ = list.width;
     if (!(software_ && !reference_ && DrawDamaged(list))) {
-        for (std::size_t i : AllOf(list)) std::visit([this](const auto& c) { Draw(c); }, list.commands[i]);
+        Clear(list);
+        for (const DrawCommand& command : list.commands)
+            std::visit([this](const auto& c) { Draw(c); }, command);
         if (software_) pending_ = {Area{0, 0, width_, height_}};
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -134,13 +136,6 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
     textures_.DropUnused();
     texts_.EndFrame();
     quads_.EndFrame();
-}
-
-std::vector<std::size_t> SdlDrawListRenderer::AllOf(const DrawList& list) {
-    Clear(list);
-    std::vector<std::size_t> all(list.commands.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-    return all;
 }
 
 SdlDrawListRenderer::Bounds SdlDrawListRenderer::BoundsOf(const DrawCommand& command) {

@@ -99,8 +99,6 @@ private:
     Bounds BoundsOf(const DrawCommand& command);
     SDL_FRect TextPlacement(const TextCommand& text, const SdlTextCache::Rendered& r) const;
     void Clear(const DrawList& list);
-    // Clears the screen; every command's index.
-    std::vector<std::size_t> AllOf(const DrawList& list);
     // Draws, where something changed since the last list, what lies there; false when the whole
     // screen is to be drawn instead.
     bool DrawDamaged(const DrawList& list);
