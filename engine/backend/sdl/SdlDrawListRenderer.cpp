@@ -126,7 +126,10 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
         Clear(list);
         for (const DrawCommand& command : list.commands)
             std::visit([this](const auto& c) { Draw(c); }, command);
-        if (software_) pending_ = {Area{0, 0, width_, height_}};
+        if (software_) {
+            pending_.Reset(width_, height_);
+            pending_.MarkAll();
+        }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (software_ && !reference_) {
@@ -202,55 +205,88 @@ namespace {
 
 using Area = SdlDrawListRenderer::Area;
 
-long long Size(const Area& a) {
-    return static_cast<long long>(a.w) * a.h;
-}
-
-Area Union(const Area& a, const Area& b) {
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-}
-
 bool Meets(const Area& a, const Area& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// What drawing two areas as one would draw more.
-long long Waste(const Area& a, const Area& b) {
-    return Size(Union(a, b)) - Size(a) - Size(b);
-}
+// Every area costs a pass over the commands and a push of its own: a few dozen at most.
+constexpr std::size_t kMaxAreas = 24;
 
-// Every area costs a pass over the commands and a push of its own; a few are enough.
-constexpr std::size_t kMaxAreas = 8;
+std::vector<Area> AreasOf(const SdlDamageCells& cells) {
+    std::vector<Area> areas;
+    for (const SdlDamageCells::Rect& r : cells.Rects(kMaxAreas)) areas.push_back({r.x, r.y, r.w, r.h});
+    return areas;
+}
 
 }  // namespace
 
-void SdlDrawListRenderer::AddDamage(std::vector<Area>& areas, Area a) const {
+void SdlDrawListRenderer::MarkChanged(const DrawCommand& command) {
+    const Area a = AreaOf(BoundsOf(command));
     if (a.empty()) return;
-    // Areas that nearly fill their union (the old and new place of something that moved a
-    // little, one inside another) are one; far-apart ones stay apart.
-    for (auto it = areas.begin(); it != areas.end();) {
-        if (Waste(*it, a) * 4 <= Size(*it) + Size(a)) {
-            a = Union(*it, a);
-            areas.erase(it);
-            it = areas.begin();
-        } else {
-            ++it;
-        }
+    const auto* quad = std::get_if<QuadCommand>(&command);
+    const SdlTextureCache::Entry* facts = quad && quad->texture ? textures_.Find(quad->texture->id) : nullptr;
+    const CoverMap* cover = facts && !facts->opaque ? SdlTextureCache::Cover(*facts) : nullptr;
+    if (!cover) {
+        changed_.Mark(a.x, a.y, a.x + a.w, a.y + a.h);
+        return;
     }
-    areas.push_back(a);
-    while (areas.size() > kMaxAreas) {
-        std::size_t bi = 0, bj = 1;
-        for (std::size_t i = 0; i < areas.size(); ++i)
-            for (std::size_t j = i + 1; j < areas.size(); ++j)
-                if (Waste(areas[i], areas[j]) < Waste(areas[bi], areas[bj])) bi = i, bj = j;
-        areas[bi] = Union(areas[bi], areas[bj]);
-        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
+    // Each cell of the picture that holds a visible pixel, two texels and two screen pixels
+    // wider for smooth scaling and rounding, lands within the box of its four corners.
+    const Texture2D& t = *quad->texture;
+    const glm::vec4 src =
+        quad->source.z > 0 && quad->source.w > 0
+            ? quad->source
+            : glm::vec4(0.0f, 0.0f, static_cast<float>(t.width), static_cast<float>(t.height));
+    const auto& c = quad->corners;  // texel (src.x, src.y) is at c[1], the top left
+    const glm::vec2 du = (c[2] - c[1]) / src.z, dv = (c[0] - c[1]) / src.w;
+    constexpr int kCell = 1 << CoverMap::kShift;
+    const float h = static_cast<float>(height_);
+    for (int row = 0; row < cover->height; ++row) {
+        const float v0 = std::max(static_cast<float>(row * kCell), src.y - 2.0f);
+        const float v1 =
+            std::min(static_cast<float>(std::min(t.height, (row + 1) * kCell)), src.y + src.w + 2.0f);
+        if (v0 >= v1) continue;
+        for (int column = 0; column < cover->width; ++column) {
+            if (!(cover->cells[static_cast<std::size_t>(row * cover->width + column)] & CoverMap::kSome))
+                continue;
+            const float u0 = std::max(static_cast<float>(column * kCell), src.x - 2.0f);
+            const float u1 =
+                std::min(static_cast<float>(std::min(t.width, (column + 1) * kCell)), src.x + src.z + 2.0f);
+            if (u0 >= u1) continue;
+            float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+            for (float u : {u0 - 2.0f, u1 + 2.0f})
+                for (float v : {v0 - 2.0f, v1 + 2.0f}) {
+                    const glm::vec2 p = c[1] + (u - src.x) * du + (v - src.y) * dv;
+                    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+                    y1 = std::max(y1, p.y);
+                }
+            const int left = std::max(a.x, static_cast<int>(std::floor(x0)) - 2);
+            const int right = std::min(a.x + a.w, static_cast<int>(std::ceil(x1)) + 2);
+            const int top = std::max(a.y, static_cast<int>(std::floor(h - y1)) - 2);
+            const int bottom = std::min(a.y + a.h, static_cast<int>(std::ceil(h - y0)) + 2);
+            changed_.Mark(left, top, right, bottom);
+        }
     }
 }
 
+bool SdlDrawListRenderer::SameOnScreen(const DrawCommand& a, const DrawCommand& b) const {
+    const auto* qa = std::get_if<QuadCommand>(&a);
+    const auto* qb = std::get_if<QuadCommand>(&b);
+    if (!qa || !qb || qa->texture != qb->texture || qa->source != qb->source || qa->tint != qb->tint ||
+        qa->clip != qb->clip)
+        return false;
+    // An unturned quad is drawn onto the pixels its rounded edges enclose, at that size.
+    const float h = static_cast<float>(height_);
+    const auto pa = PlacementOf(*qa, h), pb = PlacementOf(*qb, h);
+    if (!pa || !pb || !pa->axisAligned || !pb->axisAligned || pa->mirrored != pb->mirrored) return false;
+    const SDL_Rect ra = PixelRect(*pa), rb = PixelRect(*pb);
+    return ra.x == rb.x && ra.y == rb.y && ra.w == rb.w && ra.h == rb.h;
+}
+
 std::vector<SdlDrawListRenderer::Area> SdlDrawListRenderer::TakeDamage() {
-    return std::exchange(pending_, {});
+    std::vector<Area> areas = AreasOf(pending_);
+    pending_.Reset(width_, height_);
+    return areas;
 }
 
 bool SdlDrawListRenderer::Hides(const DrawCommand& command, const Area& a) {
@@ -272,25 +308,25 @@ bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
         list.clearColor != last_.clearColor)
         return false;
     // A pixel changes only under a command that differs from the last list's at its place.
-    std::vector<Area> areas;
+    changed_.Reset(width_, height_);
     const std::size_t count = std::max(list.commands.size(), last_.commands.size());
     for (std::size_t i = 0; i < count; ++i) {
         const bool was = i < last_.commands.size(), is = i < list.commands.size();
-        if (was && is && list.commands[i] == last_.commands[i]) continue;
-        if (was) AddDamage(areas, AreaOf(BoundsOf(last_.commands[i])));
-        if (is) AddDamage(areas, AreaOf(BoundsOf(list.commands[i])));
+        if (was && is &&
+            (list.commands[i] == last_.commands[i] || SameOnScreen(list.commands[i], last_.commands[i])))
+            continue;
+        if (was) MarkChanged(last_.commands[i]);
+        if (is) MarkChanged(list.commands[i]);
     }
-    if (areas.empty()) return true;
-    long long damaged = 0;
-    for (const Area& a : areas) damaged += Size(a);
+    if (changed_.empty()) return true;
     // Most of the screen: drawn in full, without drawing what lies in two areas twice.
-    if (damaged * 4 > static_cast<long long>(width_) * height_ * 3) return false;
+    if (changed_.Pixels() * 4 > static_cast<long long>(width_) * height_ * 3) return false;
+    const std::vector<Area> areas = AreasOf(changed_);
     std::vector<Area> where;
     where.reserve(list.commands.size());
     for (const DrawCommand& command : list.commands) where.push_back(AreaOf(BoundsOf(command)));
     const SDL_Color clear = ToColor(list.clearColor);
     for (const Area& a : areas) {
-        damage_ = a;
         std::size_t first = 0;
         while (first < list.commands.size() && !Meets(where[first], a)) ++first;
         if (first == list.commands.size() || !Hides(list.commands[first], a)) {
@@ -301,11 +337,18 @@ bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
             SDL_RenderFillRect(renderer_, &r);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
-        for (std::size_t i = first; i < list.commands.size(); ++i)
-            if (Meets(where[i], a)) std::visit([this](const auto& c) { Draw(c); }, list.commands[i]);
-        AddDamage(pending_, a);
     }
+    // Command by command, each into every area it meets: the areas share no pixel, so every pixel
+    // still sees the commands in order, and a large picture's pixels stay in the cache from one
+    // area to the next.
+    for (std::size_t i = 0; i < list.commands.size(); ++i)
+        for (const Area& a : areas)
+            if (Meets(where[i], a)) {
+                damage_ = a;
+                std::visit([this](const auto& c) { Draw(c); }, list.commands[i]);
+            }
     damage_.reset();
+    pending_.Add(changed_);
     return true;
 }
 

@@ -12,12 +12,13 @@
 // SetReferenceDrawing(true) draws every quad as triangles instead, the plain path the fast one is
 // checked against.
 // With a software renderer two more savings: what it draws into keeps the last frame, so a frame
-// redraws only the areas that changed (the old and new place of every command that differs from
-// the last list, with what lies under and over them, cut to those areas), and TakeDamage() tells a
-// window which areas to push; a turned picture is turned by SdlTurnedCopy straight onto the
-// screen's pixels (or, where their layout differs, into a buffer that is then copied), which is
-// several times cheaper than SDL's own turn, and an unturned one with clear parts is blended there
-// cell by cell, skipping what is clear; opaque ones are kept ready in the screen's own format.
+// redraws only the areas that changed (the 16x16-pixel cells where a command that differs from
+// the last list put or puts a visible pixel, in a few rectangles, with what lies under and over
+// them, cut to those rectangles), and TakeDamage() tells a window which areas to push; a turned picture is
+// turned by SdlTurnedCopy straight onto the screen's pixels (or, where their layout differs, into a buffer
+// that is then copied), which is several times cheaper than SDL's own turn, and an unturned one with clear
+// parts is blended there cell by cell, skipping what is clear; opaque ones are kept ready in the screen's own
+// format.
 #pragma once
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/backend/sdl/SdlDamageCells.h"
 #include "engine/backend/sdl/SdlQuadCache.h"
 #include "engine/backend/sdl/SdlTextCache.h"
 #include "engine/backend/sdl/SdlTextureCache.h"
@@ -103,9 +105,14 @@ private:
     // screen is to be drawn instead.
     bool DrawDamaged(const DrawList& list);
     Area AreaOf(const Bounds& b) const;
+    // Marks in changed_ the cells the command may put a pixel in: a picture's cells that hold a
+    // visible pixel, anything else its bounds.
+    void MarkChanged(const DrawCommand& command);
+    // Two commands that differ yet put the same pixels in the same place (a picture moved by less
+    // than the rounding of its edges).
+    bool SameOnScreen(const DrawCommand& a, const DrawCommand& b) const;
     // The command puts an opaque pixel on every pixel of `a` (so clearing it first is no use).
     bool Hides(const DrawCommand& command, const Area& a);
-    void AddDamage(std::vector<Area>& areas, Area a) const;
     // Draws a ready picture turned; false when SDL cannot give the buffer.
     bool DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, glm::vec2 centre, double degrees,
                     bool mirrored);
@@ -126,7 +133,8 @@ private:
     DrawList last_;               // the list drawn last
     bool drawn_ = false;          // the target holds last_ drawn
     std::optional<Area> damage_;  // the area being redrawn: every drawing is cut to it
-    std::vector<Area> pending_;   // drawn and not yet taken
+    SdlDamageCells changed_;      // where this frame differs from the last
+    SdlDamageCells pending_;      // drawn and not yet taken
     SDL_Texture* turnBuffer_ = nullptr;
     glm::ivec2 turnBufferSize_{0, 0};
     std::vector<SDL_Vertex> vertices_;  // reused from command to command

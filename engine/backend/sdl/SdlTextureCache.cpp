@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <SDL.h>
 
@@ -83,6 +84,19 @@ float SdlTextureCache::Reach(const Entry& entry) {
         }
     }
     return entry.reach = std::sqrt(most);
+}
+
+const CoverMap* SdlTextureCache::Cover(const Entry& entry) {
+    if (entry.cover) return &*entry.cover;
+    const std::shared_ptr<Texture2D> texture = entry.source.lock();
+    if (!texture || texture->pixels.size() != static_cast<std::size_t>(texture->width) * texture->height * 4)
+        return nullptr;
+    // The alpha is the fourth byte in memory, whatever the machine's byte order.
+    std::vector<std::uint32_t> alpha(texture->pixels.size() / 4);
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        alpha[i] = static_cast<std::uint32_t>(texture->pixels[i * 4 + 3]) << 24;
+    entry.cover = CoverOf(alpha.data(), texture->width, texture->height);
+    return &*entry.cover;
 }
 
 void SdlTextureCache::DropUnused() {

@@ -2,7 +2,8 @@
 // first use and keyed by Texture2D::id; a texture whose asset is gone is freed by DropUnused().
 // The upload also notes whether every pixel is opaque (drawn without blending) or all pixels are
 // one colour (drawn as a filled rectangle), and on demand how far from its centre its visible pixels
-// reach (what a turned picture can cover).
+// reach (what a turned picture can cover) and which of its 16x16-pixel cells hold a visible pixel
+// (what any quad drawing it can change).
 //
 //   SDL_Texture* t = cache.Get(sprite->texture);   // null (and one error log) if SDL refuses it
 //   if (const auto* e = cache.Find(sprite->texture->id); e && e->opaque) ...
@@ -11,7 +12,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+
+#include "engine/backend/sdl/SdlTurnedCopy.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,6 +41,7 @@ public:
         // half height (an ellipse; 1 touches the edges' middles, sqrt 2 the corners); below 0
         // until Reach asks.
         mutable float reach = -1.0f;
+        mutable std::optional<CoverMap> cover;  // until Cover asks
     };
 
     SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture);
@@ -44,6 +49,8 @@ public:
     const Entry* Find(std::uint64_t id) const;
     // Entry::reach, worked out on first asking (one pass over the pixels).
     static float Reach(const Entry& entry);
+    // Entry::cover, made on first asking; null when the pixels are gone.
+    static const CoverMap* Cover(const Entry& entry);
     void DropUnused();
     std::size_t size() const { return entries_.size(); }
 

@@ -293,3 +293,55 @@ TEST_F(SoftwareRenderTest, FramesDrawnWhereTheyChangedEqualFramesDrawnAfresh) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(SoftwareRenderTest, OnlyTheCellsAChangeReachesAreDrawnAgain) {
+    // A 128x128 picture clear but for a 16x16 dot in its top-left corner turns about its centre:
+    // only the dot's old and new cells change, not the turned square. A square moved by less
+    // than its rounding changes nothing.
+    std::vector<std::uint8_t> px(128 * 128 * 4, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            std::uint8_t* p = &px[static_cast<std::size_t>(y * 128 + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 16), p[1] = 200, p[2] = static_cast<std::uint8_t>(y * 16),
+            p[3] = 255;
+        }
+    auto dot = std::make_shared<Texture2D>(128, 128, std::move(px));
+    const struct {
+        float degrees, squareX;
+        long long mostPushed;
+    } frames[] = {
+        {0.0f, 50.0f, kW * kH},
+        {20.0f, 50.0f, 128 * 128 / 3},
+        {20.0f, 50.3f, 0},
+        {35.0f, 50.1f, 128 * 128 / 3},
+    };
+    SdlSoftwareCanvas full(kW, kH);
+    RgbaImage before;
+    for (const auto& f : frames) {
+        list.commands = {QuadCommand::Filled({0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1}),
+                         QuadCommand::Filled({f.squareX, 40, 30, 30}, {1, 1, 0, 0.7f}),
+                         QuadCommand::Rotated({250, 150}, {128, 128}, f.degrees, {1, 1, 1, 1}, dot)};
+        const RgbaImage got = Render();
+        full.Forget();
+        ASSERT_TRUE(got.pixels == full.Render(list).pixels) << f.degrees << " " << f.squareX;
+        const std::vector<glm::ivec4> damage = canvas.TakeDamage();
+        long long pushed = 0;
+        for (const glm::ivec4& a : damage) pushed += static_cast<long long>(a.z) * a.w;
+        EXPECT_LE(pushed, f.mostPushed) << f.degrees << " " << f.squareX;
+        for (int y = 0; !before.empty() && y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                ASSERT_TRUE(got.At(x, y) == before.At(x, y) ||
+                            std::any_of(damage.begin(), damage.end(),
+                                        [&](const glm::ivec4& a) {
+                                            return x >= a.x && x < a.x + a.z && y >= a.y && y < a.y + a.w;
+                                        }))
+                    << f.degrees << ": (" << x << ", " << y << ") changed and is not pushed";
+        before = got;
+    }
+}
+
+}  // namespace
+}  // namespace engine
