@@ -1,6 +1,6 @@
 // SdlDamageCells: which 16x16-pixel cells of the screen changed, and the few rectangles that hold
-// them. A turning picture with clear parts changes only the cells its pixels cover, not its whole
-// box, so a frame redraws and pushes those cells and leaves the rest as they are.
+// them. A moving picture with clear parts changes only the cells its visible pixels cover, not its
+// whole box, so a frame redraws and pushes those cells and leaves the rest as they are.
 //
 //   SdlDamageCells cells;
 //   cells.Reset(1920, 1080);

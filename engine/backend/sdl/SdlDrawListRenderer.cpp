@@ -225,7 +225,12 @@ void SdlDrawListRenderer::MarkChanged(const DrawCommand& command) {
     if (a.empty()) return;
     const auto* quad = std::get_if<QuadCommand>(&command);
     const SdlTextureCache::Entry* facts = quad && quad->texture ? textures_.Find(quad->texture->id) : nullptr;
-    const CoverMap* cover = facts && !facts->opaque ? SdlTextureCache::Cover(*facts) : nullptr;
+    // A turned picture's cells are not worth telling apart: drawn in many pieces, its turn costs
+    // more than drawing its whole box saves.
+    const auto placement = quad ? PlacementOf(*quad, static_cast<float>(height_)) : std::nullopt;
+    const CoverMap* cover = facts && !facts->opaque && placement && placement->axisAligned
+                                ? SdlTextureCache::Cover(*facts)
+                                : nullptr;
     if (!cover) {
         changed_.Mark(a.x, a.y, a.x + a.w, a.y + a.h);
         return;

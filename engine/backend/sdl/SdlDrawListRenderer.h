@@ -12,9 +12,10 @@
 // SetReferenceDrawing(true) draws every quad as triangles instead, the plain path the fast one is
 // checked against.
 // With a software renderer two more savings: what it draws into keeps the last frame, so a frame
-// redraws only the areas that changed (the 16x16-pixel cells where a command that differs from
-// the last list put or puts a visible pixel, in a few rectangles, with what lies under and over
-// them, cut to those rectangles), and TakeDamage() tells a window which areas to push; a turned picture is
+// redraws only the areas that changed (the 16x16-pixel cells a command that differs from the last
+// list reached or reaches: an unturned picture's cells that hold a visible pixel, anything else
+// its bounds; in a few rectangles, with what lies under and over them, cut to those rectangles),
+// and TakeDamage() tells a window which areas to push; a turned picture is
 // turned by SdlTurnedCopy straight onto the screen's pixels (or, where their layout differs, into a buffer
 // that is then copied), which is several times cheaper than SDL's own turn, and an unturned one with clear
 // parts is blended there cell by cell, skipping what is clear; opaque ones are kept ready in the screen's own
@@ -105,8 +106,8 @@ private:
     // screen is to be drawn instead.
     bool DrawDamaged(const DrawList& list);
     Area AreaOf(const Bounds& b) const;
-    // Marks in changed_ the cells the command may put a pixel in: a picture's cells that hold a
-    // visible pixel, anything else its bounds.
+    // Marks in changed_ the cells the command may put a pixel in: an unturned picture's cells
+    // that hold a visible pixel, anything else its bounds.
     void MarkChanged(const DrawCommand& command);
     // Two commands that differ yet put the same pixels in the same place (a picture moved by less
     // than the rounding of its edges).

@@ -298,9 +298,9 @@ namespace engine {
 namespace {
 
 TEST_F(SoftwareRenderTest, OnlyTheCellsAChangeReachesAreDrawnAgain) {
-    // A 128x128 picture clear but for a 16x16 dot in its top-left corner turns about its centre:
-    // only the dot's old and new cells change, not the turned square. A square moved by less
-    // than its rounding changes nothing.
+    // A 128x128 picture clear but for a 16x16 dot in its top-left corner moves: only the dot's
+    // old and new cells change, not the picture's square. A square moved by less than its
+    // rounding changes nothing.
     std::vector<std::uint8_t> px(128 * 128 * 4, 0);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -310,27 +310,28 @@ TEST_F(SoftwareRenderTest, OnlyTheCellsAChangeReachesAreDrawnAgain) {
         }
     auto dot = std::make_shared<Texture2D>(128, 128, std::move(px));
     const struct {
-        float degrees, squareX;
+        float pictureX, squareX;
         long long mostPushed;
     } frames[] = {
-        {0.0f, 50.0f, kW * kH},
-        {20.0f, 50.0f, 128 * 128 / 3},
-        {20.0f, 50.3f, 0},
-        {35.0f, 50.1f, 128 * 128 / 3},
+        {200.0f, 50.0f, kW * kH},
+        {230.0f, 50.0f, 128 * 128 / 3},
+        {230.0f, 50.3f, 0},
+        {251.5f, 50.1f, 128 * 128 / 3},
     };
     SdlSoftwareCanvas full(kW, kH);
     RgbaImage before;
     for (const auto& f : frames) {
+        QuadCommand picture = QuadCommand::Filled({f.pictureX, 100, 128, 128}, {1, 1, 1, 1});
+        picture.texture = dot;
         list.commands = {QuadCommand::Filled({0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1}),
-                         QuadCommand::Filled({f.squareX, 40, 30, 30}, {1, 1, 0, 0.7f}),
-                         QuadCommand::Rotated({250, 150}, {128, 128}, f.degrees, {1, 1, 1, 1}, dot)};
+                         QuadCommand::Filled({f.squareX, 40, 30, 30}, {1, 1, 0, 0.7f}), picture};
         const RgbaImage got = Render();
         full.Forget();
-        ASSERT_TRUE(got.pixels == full.Render(list).pixels) << f.degrees << " " << f.squareX;
+        ASSERT_TRUE(got.pixels == full.Render(list).pixels) << f.pictureX << " " << f.squareX;
         const std::vector<glm::ivec4> damage = canvas.TakeDamage();
         long long pushed = 0;
         for (const glm::ivec4& a : damage) pushed += static_cast<long long>(a.z) * a.w;
-        EXPECT_LE(pushed, f.mostPushed) << f.degrees << " " << f.squareX;
+        EXPECT_LE(pushed, f.mostPushed) << f.pictureX << " " << f.squareX;
         for (int y = 0; !before.empty() && y < kH; ++y)
             for (int x = 0; x < kW; ++x)
                 ASSERT_TRUE(got.At(x, y) == before.At(x, y) ||
@@ -338,7 +339,7 @@ TEST_F(SoftwareRenderTest, OnlyTheCellsAChangeReachesAreDrawnAgain) {
                                         [&](const glm::ivec4& a) {
                                             return x >= a.x && x < a.x + a.z && y >= a.y && y < a.y + a.w;
                                         }))
-                    << f.degrees << ": (" << x << ", " << y << ") changed and is not pushed";
+                    << f.pictureX << ": (" << x << ", " << y << ") changed and is not pushed";
         before = got;
     }
 }
