@@ -37,6 +37,9 @@ public:
     // Makes a picture ready to draw before the frame that first shows it (a window uploads it
     // now); nothing where nothing is drawn.
     virtual void Prepare(const std::shared_ptr<Texture2D>& texture) { (void)texture; }
+    // Frames are shown at the display's pace (a window), so no frame may wait for the disk: work
+    // that does is left to a worker. Without (headless, tests) frames run back to back and may wait.
+    virtual bool Paced() const { return false; }
 };
 
 }  // namespace engine

@@ -27,6 +27,9 @@ public:
         state.backPresses = 0;
     }
     void Present(Runtime&) override {}
+    // Whether frames act as a window's, which never wait for the disk.
+    bool paced = false;
+    bool Paced() const override { return paced; }
     // The names of the pictures handed over to be made ready, in order.
     std::vector<std::string> prepared;
     void Prepare(const std::shared_ptr<Texture2D>& texture) override {

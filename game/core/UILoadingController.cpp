@@ -325,20 +325,25 @@ void UILoadingController::FinishLoading() {
 engine::Routine UILoadingController::PreloadMainScreen() {
     co_await engine::NextFrame{};  // not on the frame that loads the tables
     ResourcesManager& resources = ResourcesManager::Instance();
-    const std::string windowPath = Lower(kMainWindow);
-    const std::size_t slash = windowPath.rfind('/');
-    std::vector<std::string> bundles;
-    const auto windowBundle = resources.LoadBundle(windowPath.substr(0, slash) + ".ab", bundles, 0);
-    // Given back later as any load's bundles are; the cached assets stay usable meanwhile.
-    if (GameDriver::Instance)
-        GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
-    if (!windowBundle) co_return;  // the window's own load will log what is wrong
+    // The consent popup opens first where it is still to be answered; it is made ready as well.
+    std::vector<std::string> windows{kMainWindow};
+    if (UIMsgProtectionController::WillAsk()) windows.push_back(UIMsgProtectionController::kTemplatePath);
     std::vector<std::string> sprites;
-    if (const auto text = windowBundle->Load<engine::TextAsset>(windowPath.substr(slash + 1)))
-        CollectSprites(nlohmann::json::parse(text->text, nullptr, false), sprites);
+    for (const std::string& window : windows) {
+        const std::string windowPath = Lower(window);
+        const std::size_t slash = windowPath.rfind('/');
+        std::vector<std::string> bundles;
+        const auto windowBundle = resources.LoadBundle(windowPath.substr(0, slash) + ".ab", bundles, 0);
+        // Given back later as any load's bundles are; the cached assets stay usable meanwhile.
+        if (GameDriver::Instance)
+            GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
+        if (!windowBundle) continue;  // the window's own load will log what is wrong
+        if (const auto text = windowBundle->Load<engine::TextAsset>(windowPath.substr(slash + 1)))
+            CollectSprites(nlohmann::json::parse(text->text, nullptr, false), sprites);
+        co_await engine::NextFrame{};
+    }
     std::sort(sprites.begin(), sprites.end());
     sprites.erase(std::unique(sprites.begin(), sprites.end()), sprites.end());
-    co_await engine::NextFrame{};
 
     for (const std::string& sprite : sprites) {
         const std::string key = Lower(sprite);
@@ -369,8 +374,12 @@ engine::Routine UILoadingController::PreloadMainScreen() {
         resources.LoadResource<engine::AudioClip>(kMainMusic);
         co_await engine::NextFrame{};
     }
-    // The template takes its pictures from the cache as it is read, so it comes after them.
-    resources.LoadResource<engine::Template>(kMainWindow);
+    // A template takes its pictures from the cache as it is read, so it comes after them; the
+    // window that opens first is read first, in case the second ends before the other.
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        resources.LoadResource<engine::Template>(*window);
+        if (window + 1 != windows.rend()) co_await engine::NextFrame{};
+    }
 }
 
 void UILoadingController::FinishPreload() {

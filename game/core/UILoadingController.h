@@ -4,7 +4,8 @@
 // player data and audio, adds the activity rotation and one second later hands over to the
 // consent flow and removes itself. That second is spent making the main screen ready (its
 // template, its pictures decoded in the background and then uploaded to the window, its music),
-// one piece a frame, so the frame that opens it has only to clone it.
+// and the consent popup's template and pictures when it is still to be answered, one piece a
+// frame, so the frame that opens either has only to clone it.
 //
 //   UILoadingController::DecodeLookAhead();        // before the window opens
 //   UILoadingController::PrepareLookForWindow();   // once it is open
@@ -65,8 +66,9 @@ public:
                                                          std::function<void()> error);
     static void InitTable();
     static void InitStorage();
-    // Loads the main screen's bundles, pictures, template and music into the caches the window
-    // and the audio take them from, the pictures decoded on worker threads meanwhile.
+    // Loads the main screen's bundles, pictures, template and music (and the consent popup's, when
+    // it will open) into the caches the window and the audio take them from, the pictures decoded
+    // on worker threads meanwhile.
     engine::Routine PreloadMainScreen();
     // Waits for the pictures still being decoded (none in a window: a second is plenty), so the
     // main screen finds them all ready, and hands them to the platform.
