@@ -1,9 +1,21 @@
 #include "engine/core/BackgroundJob.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <exception>
 #include <utility>
 
 namespace engine {
+
+void RunBelowTheFrame() {
+#if defined(__linux__)
+    constexpr int kBackgroundNice = 10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+#endif
+}
 
 BackgroundJob::BackgroundJob(std::vector<Step> steps) : steps_(std::move(steps)) {
     worker_ = std::thread([this] { Work(); });
@@ -15,6 +27,7 @@ BackgroundJob::~BackgroundJob() {
 }
 
 void BackgroundJob::Work() {
+    RunBelowTheFrame();
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         {
             std::lock_guard lock(mutex_);

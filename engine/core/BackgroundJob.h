@@ -21,6 +21,10 @@
 
 namespace engine {
 
+// Puts the calling thread below the frame's thread (nice 10): on a machine of few cores, work in
+// the background must not delay a frame.
+void RunBelowTheFrame();
+
 class BackgroundJob {
 public:
     // True on success; on failure false with `error` saying what went wrong.
