@@ -24,6 +24,7 @@
 #include "engine/core/WeakCall.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/DrawListBuilder.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -379,6 +380,35 @@ engine::Routine UILoadingController::PreloadMainScreen() {
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
         resources.LoadResource<engine::Template>(*window);
         if (window + 1 != windows.rend()) co_await engine::NextFrame{};
+    }
+    if (windows.size() > 1) co_await PrepareDrawingOf(UIMsgProtectionController::kTemplatePath);
+}
+
+engine::Routine UILoadingController::PrepareDrawingOf(std::string templatePath) {
+    engine::Runtime* runtime = engine::Runtime::Current();
+    // Only a window draws (and the drawing of a headless screenshot stays as it was).
+    if (!runtime || !runtime->platform().Paced()) co_return;
+    co_await engine::NextFrame{};
+    const auto look = ResourcesManager::Instance().LoadResource<engine::Template>(templatePath);
+    const engine::DrawList without = engine::BuildDrawList();
+    engine::GameObject* copy =
+        look ? myHelp::CloneAndSetParent(&look->Root(), UiRoot::Instance().mRoot.Get()) : nullptr;
+    if (!copy) co_return;
+    // Laid out and listed for a moment, then gone before the frame is drawn.
+    engine::DrawList list = engine::BuildDrawList();
+    copy->SetActive(false);
+    engine::GameObject::Destroy(copy);
+    // The copy's own pictures and texts, one a frame, so that no frame of the second pays for all.
+    for (engine::DrawCommand& command : list.commands) {
+        if (std::find(without.commands.begin(), without.commands.end(), command) != without.commands.end())
+            continue;
+        const engine::DrawList one{list.width, list.height, list.clearColor, {std::move(command)}};
+        bool ready = false;
+        for (int step = 0; step < 3 && !ready; ++step) {
+            co_await engine::NextFrame{};
+            if (!engine::Runtime::Current()) co_return;
+            ready = engine::Runtime::Current()->platform().PrepareDrawing(one);
+        }
     }
 }
 

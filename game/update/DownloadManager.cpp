@@ -127,12 +127,14 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
         if (onError) onError();
         return;
     }
-    GameDriver::Instance->StartRoutine(RunCopy(std::make_shared<engine::BackgroundJob>(std::move(steps)),
-                                               std::move(onComplete), std::move(onError)));
+    GameDriver::Instance->StartRoutine(RunCopy(std::move(steps), std::move(onComplete), std::move(onError)));
 }
 
-engine::Routine DownloadManager::RunCopy(std::shared_ptr<engine::BackgroundJob> job,
+engine::Routine DownloadManager::RunCopy(std::vector<engine::BackgroundJob::Step> steps,
                                          std::function<void()> onComplete, std::function<void()> onError) {
+    // From the next frame on, as a file read through a web request would arrive.
+    co_await engine::NextFrame{};
+    auto job = std::make_unique<engine::BackgroundJob>(std::move(steps));
     // A window's frame never waits for the disk; elsewhere each frame waits for one more file, so
     // that the copy still spreads over frames and ends after a known number of them.
     engine::Runtime* runtime = engine::Runtime::Current();

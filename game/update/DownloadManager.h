@@ -57,6 +57,6 @@ public:
 
 private:
     // Hands each step's result to the main thread as the worker ends it, then completes.
-    static engine::Routine RunCopy(std::shared_ptr<engine::BackgroundJob> job, std::function<void()> onComplete,
+    static engine::Routine RunCopy(std::vector<engine::BackgroundJob::Step> steps, std::function<void()> onComplete,
                                    std::function<void()> onError);
 };
