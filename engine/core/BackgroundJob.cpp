@@ -6,7 +6,11 @@
 #endif
 
 #include <exception>
+#include <memory>
 #include <utility>
+
+#include "engine/core/Platform.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -17,7 +21,8 @@ void RunBelowTheFrame() {
 #endif
 }
 
-BackgroundJob::BackgroundJob(std::vector<Step> steps) : steps_(std::move(steps)) {
+BackgroundJob::BackgroundJob(std::vector<Step> steps, AtFailure atFailure)
+    : steps_(std::move(steps)), atFailure_(atFailure) {
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -31,7 +36,10 @@ void BackgroundJob::Work() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         {
             std::lock_guard lock(mutex_);
-            if (stop_) break;
+            if (stop_) {
+                stopped_ = true;
+                break;
+            }
         }
         Result result{i, false, {}};
         try {
@@ -41,6 +49,7 @@ void BackgroundJob::Work() {
             result.error = failure.what();
         }
         std::lock_guard lock(mutex_);
+        if (!result.ok && atFailure_ == AtFailure::Stop) stop_ = stopped_ = true;
         results_.push_back(std::move(result));
         ++ended_;
         changed_.notify_all();
@@ -53,6 +62,11 @@ void BackgroundJob::Work() {
 bool BackgroundJob::IsDone() const {
     std::lock_guard lock(mutex_);
     return done_;
+}
+
+bool BackgroundJob::Completed() const {
+    std::lock_guard lock(mutex_);
+    return done_ && !stopped_;
 }
 
 std::vector<BackgroundJob::Result> BackgroundJob::TakeResults() {
@@ -69,6 +83,27 @@ void BackgroundJob::WaitForStep() {
 void BackgroundJob::Stop() {
     std::lock_guard lock(mutex_);
     stop_ = true;
+}
+
+Routine RunInBackground(std::vector<BackgroundJob::Step> steps, BackgroundJob::AtFailure atFailure,
+                        std::function<void(const BackgroundJob::Result&)> onResult,
+                        std::function<void(bool completed)> onEnd) {
+    co_await NextFrame{};
+    auto job = std::make_unique<BackgroundJob>(std::move(steps), atFailure);
+    Runtime* runtime = Runtime::Current();
+    const bool paced = runtime && runtime->platform().Paced();
+    for (;;) {
+        if (!paced) job->WaitForStep();
+        const bool done = job->IsDone();
+        for (const BackgroundJob::Result& result : job->TakeResults())
+            if (onResult) onResult(result);
+        if (done) break;
+        co_await NextFrame{};
+    }
+    const bool completed = job->Completed();
+    // Gone first: what onEnd starts (a retry) may touch what the steps wrote.
+    job.reset();
+    if (onEnd) onEnd(completed);
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "data/StoragePlayData.h"
 #include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -205,26 +206,37 @@ void UILoadingController::OnBundlesCopied(int attempt) {
         OnCopyFailed(attempt, "there is no driver to copy the path file");
         return;
     }
+    // Last of all the version file: its presence tells the next start that the copy is complete.
+    // Both are written on a worker, as the bundles were, so no frame waits for their syncs.
+    std::vector<engine::BackgroundJob::Step> steps{CopyStreamingFileToPersistent(PathManager::Join(
+        FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(), PathManager::staticPathFile))};
+    if (auto writeVersion = VersionManager::Instance().InitialVersionFileWriting())
+        steps.push_back([writeVersion = std::move(writeVersion)](std::string&) { return writeVersion(); });
+    else
+        steps.push_back([](std::string&) { return false; });
+    auto failed = std::make_shared<std::size_t>(0);
     // Run for this window: its callbacks come only while the window is there.
     GameDriver::Instance->StartRoutine(
-        CopyStreamingFileToPersistent(
-            PathManager::Join(FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
-                              PathManager::staticPathFile),
-            [this, attempt] { OnPathFileCopied(attempt); },
-            [this, attempt] {
-                OnCopyFailed(attempt,
-                             std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
+        engine::RunInBackground(
+            std::move(steps), engine::BackgroundJob::AtFailure::Stop,
+            [failed](const engine::BackgroundJob::Result& result) {
+                if (result.ok) return;
+                if (!result.error.empty()) engine::Log::Error(result.error);
+                *failed = result.step;
+            },
+            [this, attempt, failed](bool completed) {
+                if (completed)
+                    OnPathAndVersionFilesWritten(attempt);
+                else if (*failed == 0)
+                    OnCopyFailed(attempt, std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
+                else
+                    OnCopyFailed(attempt, "the version file could not be written");
             }),
         this);
 }
 
-void UILoadingController::OnPathFileCopied(int attempt) {
+void UILoadingController::OnPathAndVersionFilesWritten(int attempt) {
     if (attempt != _copyAttempt || _attemptFailed) return;
-    // Last of all: its presence tells the next start that the copy is complete.
-    if (!VersionManager::Instance().SaveInitialVersionFileToDownloadPath()) {
-        OnCopyFailed(attempt, "the version file could not be written");
-        return;
-    }
     _copying = false;
     ShowProgress(static_cast<int>(_expectedFiles.size()), static_cast<int>(_expectedFiles.size()));
     if (auto recall = std::move(_recall)) recall();
@@ -260,33 +272,24 @@ void UILoadingController::RetryCopy() {
     CopyInitRes(std::move(_recall));
 }
 
-engine::Routine UILoadingController::CopyStreamingFileToPersistent(std::string strPath,
-                                                                   std::function<void()> success,
-                                                                   std::function<void()> error) {
-    const std::string fileName = fs::path(strPath).filename().string();
-    const std::string destination = FilePathTools::persistentDataPath_Platform() + "/" + fileName;
-    FilePathTools::CreateDirectory(destination);
-    std::error_code removeError;
-    fs::remove(destination, removeError);
-
-    auto request = engine::WebRequest::Get(strPath);
-    co_await *request;
-    if (!request->error().empty()) {
-        engine::Log::Error(request->url(), "拷贝pathFileOther失败:", request->error());
-        if (error) error();
-    } else if (fileName.empty()) {
-        engine::Log::Error(request->url(), "拷贝pathFileOther失败，fileName为空 ", request->error());
-        if (error) error();
-    } else {
-        std::string writeError;
-        if (engine::WriteFileAtomically(destination, request->bytes(), writeError)) {
-            if (success) success();
-        } else {
-            engine::Log::Error(request->url(), "拷贝pathFileOther失败:", writeError);
-            if (error) error();
+engine::BackgroundJob::Step UILoadingController::CopyStreamingFileToPersistent(std::string strPath) {
+    return [strPath = std::move(strPath)](std::string& error) {
+        const std::string fileName = fs::path(strPath).filename().string();
+        if (fileName.empty()) {
+            error = strPath + "拷贝pathFileOther失败，fileName为空 ";
+            return false;
         }
-    }
-    co_await engine::NextFrame{};
+        const std::string destination = FilePathTools::persistentDataPath_Platform() + "/" + fileName;
+        std::error_code removeError;
+        fs::remove(destination, removeError);
+        std::vector<std::uint8_t> bytes;
+        std::string failure;
+        if (engine::WebRequest::ReadLocalFile(strPath, bytes, failure) &&
+            engine::WriteFileAtomically(destination, bytes, failure))
+            return true;
+        error = strPath + "拷贝pathFileOther失败:" + failure;
+        return false;
+    };
 }
 
 void UILoadingController::InitTable() {

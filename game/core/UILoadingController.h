@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -61,9 +62,9 @@ public:
     // Copies the packaged files when the version manager asks for it; `recall` runs once they
     // have all arrived, or at once when nothing has to be copied.
     void CopyInitRes(std::function<void()> recall);
-    // Copies one packaged file (read through a web request) into the download folder.
-    static engine::Routine CopyStreamingFileToPersistent(std::string strPath, std::function<void()> success,
-                                                         std::function<void()> error);
+    // Copies one packaged file (read as a web request reads it) into the download folder: a step
+    // for a worker thread (engine::BackgroundJob).
+    static engine::BackgroundJob::Step CopyStreamingFileToPersistent(std::string strPath);
     static void InitTable();
     static void InitStorage();
     // Loads the main screen's bundles, pictures, template and music (and the consent popup's, when
@@ -87,7 +88,7 @@ private:
     void UpdateThenFinish();
     void ShowUpdateProgress(const ResourceUpdater::Progress& progress);
     void OnBundlesCopied(int attempt);
-    void OnPathFileCopied(int attempt);
+    void OnPathAndVersionFilesWritten(int attempt);
     void OnCopyFailed(int attempt, const std::string& what);
     // Tables, storage, audio, the rotation module, and the hand-over a second later.
     void FinishLoading();

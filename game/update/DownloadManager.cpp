@@ -7,7 +7,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/BackgroundJob.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
 #include "resources/AssetUtils.h"
@@ -127,33 +126,15 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
         if (onError) onError();
         return;
     }
-    GameDriver::Instance->StartRoutine(RunCopy(std::move(steps), std::move(onComplete), std::move(onError)));
-}
-
-engine::Routine DownloadManager::RunCopy(std::vector<engine::BackgroundJob::Step> steps,
-                                         std::function<void()> onComplete, std::function<void()> onError) {
-    // From the next frame on, as a file read through a web request would arrive.
-    co_await engine::NextFrame{};
-    auto job = std::make_unique<engine::BackgroundJob>(std::move(steps));
-    // A window's frame never waits for the disk; elsewhere each frame waits for one more file, so
-    // that the copy still spreads over frames and ends after a known number of them.
-    engine::Runtime* runtime = engine::Runtime::Current();
-    const bool paced = runtime && runtime->platform().Paced();
-    for (;;) {
-        if (!paced) job->WaitForStep();
-        const bool done = job->IsDone();
-        for (const engine::BackgroundJob::Result& result : job->TakeResults()) {
-            if (result.ok) continue;
-            engine::Log::Error(result.error);
-            if (onError) {
-                // Stopped first: a retry empties the folder the worker writes into.
-                job.reset();
-                onError();
-                co_return;
-            }
-        }
-        if (done) break;
-        co_await engine::NextFrame{};
-    }
-    if (onComplete) onComplete();
+    // With an error action the first failure ends the copy; without one it is logged and the copy goes on.
+    const auto atFailure = onError ? engine::BackgroundJob::AtFailure::Stop : engine::BackgroundJob::AtFailure::GoOn;
+    GameDriver::Instance->StartRoutine(engine::RunInBackground(
+        std::move(steps), atFailure,
+        [](const engine::BackgroundJob::Result& result) {
+            if (!result.ok) engine::Log::Error(result.error);
+        },
+        [onComplete = std::move(onComplete), onError = std::move(onError)](bool completed) {
+            if (completed && onComplete) onComplete();
+            if (!completed && onError) onError();
+        }));
 }

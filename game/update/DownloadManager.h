@@ -24,8 +24,6 @@
 #include <vector>
 
 #include "core/GameInterface.h"
-#include "engine/core/BackgroundJob.h"
-#include "engine/core/Routine.h"
 #include "update/DownloadingTask.h"
 #include "update/HttpManager.h"
 #include "update/TaskInfo.h"
@@ -54,9 +52,4 @@ public:
                                     const std::vector<std::string>& fileNames,
                                     std::function<void()> onComplete, std::function<void()> onError,
                                     bool clearDir);
-
-private:
-    // Hands each step's result to the main thread as the worker ends it, then completes.
-    static engine::Routine RunCopy(std::vector<engine::BackgroundJob::Step> steps, std::function<void()> onComplete,
-                                   std::function<void()> onError);
 };

@@ -39,6 +39,31 @@ TEST(BackgroundJobTest, EveryStepRunsInOrderAndAFailureOrAThrowDoesNotStopTheRes
         EXPECT_EQ(results[i].error, expected[i].error) << i;
     }
     EXPECT_TRUE(job.TakeResults().empty());
+    EXPECT_TRUE(job.Completed());
+}
+
+// Made to stop at a failure (a mark that must only follow the files before it), the job skips the
+// rest and does not count as completed, even when the failure is the last step.
+TEST(BackgroundJobTest, AJobMadeToStopAtAFailureSkipsTheRest) {
+    const struct {
+        BackgroundJob::AtFailure atFailure;
+        std::size_t steps;
+        std::size_t results;
+        bool completed;
+    } cases[] = {
+        {BackgroundJob::AtFailure::Stop, 3, 2, false},
+        {BackgroundJob::AtFailure::Stop, 2, 2, false},
+        {BackgroundJob::AtFailure::GoOn, 3, 3, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<BackgroundJob::Step> steps{[](std::string&) { return true; },
+                                               [](std::string&) { return false; },
+                                               [](std::string&) { return true; }};
+        steps.resize(c.steps);
+        BackgroundJob job(std::move(steps), c.atFailure);
+        EXPECT_EQ(RunToTheEnd(job).size(), c.results) << c.steps;
+        EXPECT_EQ(job.Completed(), c.completed) << c.steps;
+    }
 }
 
 TEST(BackgroundJobTest, StopLetsTheStepInHandEndAndSkipsTheRest) {
