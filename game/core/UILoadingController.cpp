@@ -228,7 +228,8 @@ void UILoadingController::OnBundlesCopied(int attempt) {
                 if (completed)
                     OnPathAndVersionFilesWritten(attempt);
                 else if (*failed == 0)
-                    OnCopyFailed(attempt, std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
+                    OnCopyFailed(attempt,
+                                 std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
                 else
                     OnCopyFailed(attempt, "the version file could not be written");
             }),
@@ -273,13 +274,14 @@ void UILoadingController::RetryCopy() {
 }
 
 engine::BackgroundJob::Step UILoadingController::CopyStreamingFileToPersistent(std::string strPath) {
-    return [strPath = std::move(strPath)](std::string& error) {
-        const std::string fileName = fs::path(strPath).filename().string();
+    std::string fileName = fs::path(strPath).filename().string();
+    std::string destination = FilePathTools::persistentDataPath_Platform() + "/" + fileName;
+    return [strPath = std::move(strPath), fileName = std::move(fileName),
+            destination = std::move(destination)](std::string& error) {
         if (fileName.empty()) {
             error = strPath + "拷贝pathFileOther失败，fileName为空 ";
             return false;
         }
-        const std::string destination = FilePathTools::persistentDataPath_Platform() + "/" + fileName;
         std::error_code removeError;
         fs::remove(destination, removeError);
         std::vector<std::uint8_t> bytes;
@@ -364,7 +366,8 @@ engine::Routine UILoadingController::PreloadMainScreen() {
     // frame that opens the main screen must not load it as well.
     bool musicLoaded = false;
     for (int frame = 0; !_preloads.empty(); ++frame) {
-        const auto done = std::find_if(_preloads.begin(), _preloads.end(), [](const auto& r) { return r->IsDone(); });
+        const auto done =
+            std::find_if(_preloads.begin(), _preloads.end(), [](const auto& r) { return r->IsDone(); });
         if (done != _preloads.end()) {
             PrepareForWindow(**done);
             _preloads.erase(done);

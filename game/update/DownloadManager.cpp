@@ -127,7 +127,8 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
         return;
     }
     // With an error action the first failure ends the copy; without one it is logged and the copy goes on.
-    const auto atFailure = onError ? engine::BackgroundJob::AtFailure::Stop : engine::BackgroundJob::AtFailure::GoOn;
+    const auto atFailure =
+        onError ? engine::BackgroundJob::AtFailure::Stop : engine::BackgroundJob::AtFailure::GoOn;
     GameDriver::Instance->StartRoutine(engine::RunInBackground(
         std::move(steps), atFailure,
         [](const engine::BackgroundJob::Result& result) {

@@ -8,12 +8,12 @@
 //   downloads->DownloadInSeconds("bundles", "ui/pic/uistudy.ab", md5, onProgress, onResult);
 //
 // Fetches run as routines on the driver; a copy reads and writes on a worker thread
-// (engine::BackgroundJob), its results handed back on the main thread, so that no frame waits for
-// the disk. Every file is written atomically; the copied files are made durable together once all
-// have landed, before onComplete (a failed sync goes to onError like a failed write; onError comes once and stops the copy). Names
-// that would leave the download folder are refused with an error log: a refused copy counts
-// as done, a refused fetch reports (false, null) at once. A copy whose source cannot be read or
-// whose file cannot be written goes to onError when one is given; without one it is logged and
+// (engine::RunInBackground), its results handed back on the main thread, so that no frame waits
+// for the disk. Every file is written atomically; the copied files are made durable together once
+// all have landed, before onComplete. Names that would leave the download folder are refused with
+// an error log: a refused copy counts as done, a refused fetch reports (false, null) at once. A
+// copy whose source cannot be read, whose file cannot be written or whose sync fails goes to
+// onError when one is given (once: the rest of the copy is skipped); without one it is logged and
 // counted as done, so the completion still comes.
 #pragma once
 

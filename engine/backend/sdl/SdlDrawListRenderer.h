@@ -129,7 +129,7 @@ private:
     SdlQuadCache quads_;
     bool reference_ = false;
     bool software_ = false;
-    bool ahead_ = false;         // in PrepareDrawing
+    bool ahead_ = false;            // in PrepareDrawing
     bool aheadUnfinished_ = false;  // a quad made ready there still lacks its pixels
     int width_ = 0;
     int height_ = 0;

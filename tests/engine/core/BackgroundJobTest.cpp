@@ -21,10 +21,23 @@ std::vector<BackgroundJob::Result> RunToTheEnd(BackgroundJob& job) {
 TEST(BackgroundJobTest, EveryStepRunsInOrderAndAFailureOrAThrowDoesNotStopTheRest) {
     std::vector<int> ran;  // written by the worker only, read once it is done
     BackgroundJob job({
-        [&](std::string&) { ran.push_back(0); return true; },
-        [&](std::string& error) { ran.push_back(1); error = "disk full"; return false; },
-        [&](std::string&) -> bool { ran.push_back(2); throw std::runtime_error("thrown"); },
-        [&](std::string&) { ran.push_back(3); return true; },
+        [&](std::string&) {
+            ran.push_back(0);
+            return true;
+        },
+        [&](std::string& error) {
+            ran.push_back(1);
+            error = "disk full";
+            return false;
+        },
+        [&](std::string&) -> bool {
+            ran.push_back(2);
+            throw std::runtime_error("thrown");
+        },
+        [&](std::string&) {
+            ran.push_back(3);
+            return true;
+        },
     });
     const auto results = RunToTheEnd(job);
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
