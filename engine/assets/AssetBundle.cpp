@@ -1,10 +1,5 @@
 #include "engine/assets/AssetBundle.h"
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -16,15 +11,13 @@
 #include "engine/assets/BundleContents.h"
 #include "engine/assets/LoadedBundles.h"
 #include "engine/assets/ZipArchive.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 
 namespace engine {
 
 namespace {
-
-// The niceness of the threads that decode in the background.
-[[maybe_unused]] constexpr int kWorkerNice = 10;
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -280,10 +273,7 @@ std::shared_ptr<AssetLoadRequest> AssetBundle::LoadAssetAsync(std::string_view a
     if (auto bytes = archive_->Read(entry->second.file)) request->bytes_ = std::move(*bytes);
     AssetLoadRequest* r = request.get();
     r->worker_ = std::thread([r] {
-#if defined(__linux__)
-        // Below the frame's thread: on a machine of few cores a decode must not delay a frame.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
-#endif
+        RunBelowTheFrame();
         r->decoded_ = Texture2D::Decode(r->bytes_.data(), r->bytes_.size(), r->name_);
         r->bytes_.clear();
         r->workDone_.store(true, std::memory_order_release);

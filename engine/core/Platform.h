@@ -13,6 +13,7 @@
 namespace engine {
 
 class Texture2D;
+struct DrawList;
 
 class Runtime;
 
@@ -37,6 +38,16 @@ public:
     // Makes a picture ready to draw before the frame that first shows it (a window uploads it
     // now); nothing where nothing is drawn.
     virtual void Prepare(const std::shared_ptr<Texture2D>& texture) { (void)texture; }
+    // Makes ready what drawing `list` takes (pictures at the size they are drawn, texts), ahead of
+    // the frame that first shows it; nothing where nothing is drawn. False when a further call
+    // (in a later frame) has more to make ready.
+    virtual bool PrepareDrawing(const DrawList& list) {
+        (void)list;
+        return true;
+    }
+    // Frames are shown at the display's pace (a window), so no frame may wait for the disk: work
+    // that does is left to a worker. Without (headless, tests) frames run back to back and may wait.
+    virtual bool Paced() const { return false; }
 };
 
 }  // namespace engine

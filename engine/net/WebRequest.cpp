@@ -151,7 +151,6 @@ WebRequest::~WebRequest() {
 void WebRequest::Start() {
     auto& driver = WebRequestDriver::Get();
     if (!IsHttp(url_)) {
-        filePath_ = FilePathOf(url_);
         driver.pendingFiles.push_back(this);
         return;
     }
@@ -201,30 +200,39 @@ void WebRequest::Start() {
     driver.active.push_back(this);
 }
 
-void WebRequest::ReadFile() {
-    std::ifstream in(filePath_, std::ios::binary | std::ios::ate);
-    if (!in) {
-        Fail("Cannot read file " + filePath_);
-        return;
-    }
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
+bool WebRequest::ReadLocalFile(const std::string& url, std::vector<std::uint8_t>& bytes, std::string& error,
+                               std::uint64_t maxBytes) {
+    const std::uint64_t limit = maxBytes > 0 ? std::min(maxBytes, kMaxBody) : kMaxBody;
+    const std::string path = FilePathOf(url);
+    bytes.clear();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     if (size < 0) {
-        Fail("Cannot read file " + filePath_);
-        return;
+        error = "Cannot read file " + path;
+        return false;
     }
-    if (static_cast<std::uint64_t>(size) > Limit()) {
-        Fail("Response too large (over " + std::to_string(Limit()) + " bytes): " + url_);
-        return;
+    if (static_cast<std::uint64_t>(size) > limit) {
+        error = "Response too large (over " + std::to_string(limit) + " bytes): " + url;
+        return false;
     }
-    body_.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(body_.data()), size);
+    in.seekg(0);
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
     if (in.gcount() != size) {
-        body_.clear();
-        Fail("Cannot read file " + filePath_ + " (read error)");
+        bytes.clear();
+        error = "Cannot read file " + path + " (read error)";
+        return false;
+    }
+    return true;
+}
+
+void WebRequest::ReadFile() {
+    std::string error;
+    if (!ReadLocalFile(url_, body_, error, Limit())) {
+        Fail(std::move(error));
         return;
     }
-    received_ = contentLength_ = static_cast<std::uint64_t>(size);
+    received_ = contentLength_ = body_.size();
     if (!options_.saveTo.empty()) {
         const bool saved = WriteFileAtomically(options_.saveTo, body_, writeError_);
         body_ = {};

@@ -50,6 +50,10 @@ public:
     static void PollAll(int waitMilliseconds = 0);
     // Requests not yet done.
     static int InFlight();
+    // Reads a file:// URL or a plain path whole, as a request for it would, at once and on any
+    // thread (a worker that copies files); false with the request's error text when it cannot.
+    static bool ReadLocalFile(const std::string& url, std::vector<std::uint8_t>& bytes, std::string& error,
+                              std::uint64_t maxBytes = 0);
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
@@ -93,7 +97,6 @@ private:
     std::vector<std::uint8_t> body_;
     std::uint64_t received_ = 0;
     std::uint64_t contentLength_ = 0;
-    std::string filePath_;                // set for file:// URLs and plain paths
     std::unique_ptr<Transfer> transfer_;  // the curl side, while in flight
 };
 

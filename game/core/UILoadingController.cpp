@@ -18,12 +18,14 @@
 #include "data/StoragePlayData.h"
 #include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/WeakCall.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/DrawListBuilder.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -204,26 +206,38 @@ void UILoadingController::OnBundlesCopied(int attempt) {
         OnCopyFailed(attempt, "there is no driver to copy the path file");
         return;
     }
+    // Last of all the version file: its presence tells the next start that the copy is complete.
+    // Both are written on a worker, as the bundles were, so no frame waits for their syncs.
+    std::vector<engine::BackgroundJob::Step> steps{CopyStreamingFileToPersistent(PathManager::Join(
+        FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(), PathManager::staticPathFile))};
+    if (auto writeVersion = VersionManager::Instance().InitialVersionFileWriting())
+        steps.push_back([writeVersion = std::move(writeVersion)](std::string&) { return writeVersion(); });
+    else
+        steps.push_back([](std::string&) { return false; });
+    auto failed = std::make_shared<std::size_t>(0);
     // Run for this window: its callbacks come only while the window is there.
     GameDriver::Instance->StartRoutine(
-        CopyStreamingFileToPersistent(
-            PathManager::Join(FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
-                              PathManager::staticPathFile),
-            [this, attempt] { OnPathFileCopied(attempt); },
-            [this, attempt] {
-                OnCopyFailed(attempt,
-                             std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
+        engine::RunInBackground(
+            std::move(steps), engine::BackgroundJob::AtFailure::Stop,
+            [failed](const engine::BackgroundJob::Result& result) {
+                if (result.ok) return;
+                if (!result.error.empty()) engine::Log::Error(result.error);
+                *failed = result.step;
+            },
+            [this, attempt, failed](bool completed) {
+                if (completed)
+                    OnPathAndVersionFilesWritten(attempt);
+                else if (*failed == 0)
+                    OnCopyFailed(attempt,
+                                 std::string("\"") + PathManager::staticPathFile + "\" could not be copied");
+                else
+                    OnCopyFailed(attempt, "the version file could not be written");
             }),
         this);
 }
 
-void UILoadingController::OnPathFileCopied(int attempt) {
+void UILoadingController::OnPathAndVersionFilesWritten(int attempt) {
     if (attempt != _copyAttempt || _attemptFailed) return;
-    // Last of all: its presence tells the next start that the copy is complete.
-    if (!VersionManager::Instance().SaveInitialVersionFileToDownloadPath()) {
-        OnCopyFailed(attempt, "the version file could not be written");
-        return;
-    }
     _copying = false;
     ShowProgress(static_cast<int>(_expectedFiles.size()), static_cast<int>(_expectedFiles.size()));
     if (auto recall = std::move(_recall)) recall();
@@ -259,33 +273,25 @@ void UILoadingController::RetryCopy() {
     CopyInitRes(std::move(_recall));
 }
 
-engine::Routine UILoadingController::CopyStreamingFileToPersistent(std::string strPath,
-                                                                   std::function<void()> success,
-                                                                   std::function<void()> error) {
-    const std::string fileName = fs::path(strPath).filename().string();
-    const std::string destination = FilePathTools::persistentDataPath_Platform() + "/" + fileName;
-    FilePathTools::CreateDirectory(destination);
-    std::error_code removeError;
-    fs::remove(destination, removeError);
-
-    auto request = engine::WebRequest::Get(strPath);
-    co_await *request;
-    if (!request->error().empty()) {
-        engine::Log::Error(request->url(), "拷贝pathFileOther失败:", request->error());
-        if (error) error();
-    } else if (fileName.empty()) {
-        engine::Log::Error(request->url(), "拷贝pathFileOther失败，fileName为空 ", request->error());
-        if (error) error();
-    } else {
-        std::string writeError;
-        if (engine::WriteFileAtomically(destination, request->bytes(), writeError)) {
-            if (success) success();
-        } else {
-            engine::Log::Error(request->url(), "拷贝pathFileOther失败:", writeError);
-            if (error) error();
+engine::BackgroundJob::Step UILoadingController::CopyStreamingFileToPersistent(std::string strPath) {
+    std::string fileName = fs::path(strPath).filename().string();
+    std::string destination = FilePathTools::persistentDataPath_Platform() + "/" + fileName;
+    return [strPath = std::move(strPath), fileName = std::move(fileName),
+            destination = std::move(destination)](std::string& error) {
+        if (fileName.empty()) {
+            error = strPath + "拷贝pathFileOther失败，fileName为空 ";
+            return false;
         }
-    }
-    co_await engine::NextFrame{};
+        std::error_code removeError;
+        fs::remove(destination, removeError);
+        std::vector<std::uint8_t> bytes;
+        std::string failure;
+        if (engine::WebRequest::ReadLocalFile(strPath, bytes, failure) &&
+            engine::WriteFileAtomically(destination, bytes, failure))
+            return true;
+        error = strPath + "拷贝pathFileOther失败:" + failure;
+        return false;
+    };
 }
 
 void UILoadingController::InitTable() {
@@ -325,20 +331,25 @@ void UILoadingController::FinishLoading() {
 engine::Routine UILoadingController::PreloadMainScreen() {
     co_await engine::NextFrame{};  // not on the frame that loads the tables
     ResourcesManager& resources = ResourcesManager::Instance();
-    const std::string windowPath = Lower(kMainWindow);
-    const std::size_t slash = windowPath.rfind('/');
-    std::vector<std::string> bundles;
-    const auto windowBundle = resources.LoadBundle(windowPath.substr(0, slash) + ".ab", bundles, 0);
-    // Given back later as any load's bundles are; the cached assets stay usable meanwhile.
-    if (GameDriver::Instance)
-        GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
-    if (!windowBundle) co_return;  // the window's own load will log what is wrong
+    // The consent popup opens first where it is still to be answered; it is made ready as well.
+    std::vector<std::string> windows{kMainWindow};
+    if (UIMsgProtectionController::WillAsk()) windows.push_back(UIMsgProtectionController::kTemplatePath);
     std::vector<std::string> sprites;
-    if (const auto text = windowBundle->Load<engine::TextAsset>(windowPath.substr(slash + 1)))
-        CollectSprites(nlohmann::json::parse(text->text, nullptr, false), sprites);
+    for (const std::string& window : windows) {
+        const std::string windowPath = Lower(window);
+        const std::size_t slash = windowPath.rfind('/');
+        std::vector<std::string> bundles;
+        const auto windowBundle = resources.LoadBundle(windowPath.substr(0, slash) + ".ab", bundles, 0);
+        // Given back later as any load's bundles are; the cached assets stay usable meanwhile.
+        if (GameDriver::Instance)
+            GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
+        if (!windowBundle) continue;  // the window's own load will log what is wrong
+        if (const auto text = windowBundle->Load<engine::TextAsset>(windowPath.substr(slash + 1)))
+            CollectSprites(nlohmann::json::parse(text->text, nullptr, false), sprites);
+        co_await engine::NextFrame{};
+    }
     std::sort(sprites.begin(), sprites.end());
     sprites.erase(std::unique(sprites.begin(), sprites.end()), sprites.end());
-    co_await engine::NextFrame{};
 
     for (const std::string& sprite : sprites) {
         const std::string key = Lower(sprite);
@@ -355,7 +366,8 @@ engine::Routine UILoadingController::PreloadMainScreen() {
     // frame that opens the main screen must not load it as well.
     bool musicLoaded = false;
     for (int frame = 0; !_preloads.empty(); ++frame) {
-        const auto done = std::find_if(_preloads.begin(), _preloads.end(), [](const auto& r) { return r->IsDone(); });
+        const auto done =
+            std::find_if(_preloads.begin(), _preloads.end(), [](const auto& r) { return r->IsDone(); });
         if (done != _preloads.end()) {
             PrepareForWindow(**done);
             _preloads.erase(done);
@@ -369,8 +381,41 @@ engine::Routine UILoadingController::PreloadMainScreen() {
         resources.LoadResource<engine::AudioClip>(kMainMusic);
         co_await engine::NextFrame{};
     }
-    // The template takes its pictures from the cache as it is read, so it comes after them.
-    resources.LoadResource<engine::Template>(kMainWindow);
+    // A template takes its pictures from the cache as it is read, so it comes after them; the
+    // window that opens first is read first, in case the second ends before the other.
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        resources.LoadResource<engine::Template>(*window);
+        if (window + 1 != windows.rend()) co_await engine::NextFrame{};
+    }
+    if (windows.size() > 1) co_await PrepareDrawingOf(UIMsgProtectionController::kTemplatePath);
+}
+
+engine::Routine UILoadingController::PrepareDrawingOf(std::string templatePath) {
+    engine::Runtime* runtime = engine::Runtime::Current();
+    // Only a window draws (and the drawing of a headless screenshot stays as it was).
+    if (!runtime || !runtime->platform().Paced()) co_return;
+    co_await engine::NextFrame{};
+    const auto look = ResourcesManager::Instance().LoadResource<engine::Template>(templatePath);
+    const engine::DrawList without = engine::BuildDrawList();
+    engine::GameObject* copy =
+        look ? myHelp::CloneAndSetParent(&look->Root(), UiRoot::Instance().mRoot.Get()) : nullptr;
+    if (!copy) co_return;
+    // Laid out and listed for a moment, then gone before the frame is drawn.
+    engine::DrawList list = engine::BuildDrawList();
+    copy->SetActive(false);
+    engine::GameObject::Destroy(copy);
+    // The copy's own pictures and texts, one a frame, so that no frame of the second pays for all.
+    for (engine::DrawCommand& command : list.commands) {
+        if (std::find(without.commands.begin(), without.commands.end(), command) != without.commands.end())
+            continue;
+        const engine::DrawList one{list.width, list.height, list.clearColor, {std::move(command)}};
+        bool ready = false;
+        for (int step = 0; step < 3 && !ready; ++step) {
+            co_await engine::NextFrame{};
+            if (!engine::Runtime::Current()) co_return;
+            ready = engine::Runtime::Current()->platform().PrepareDrawing(one);
+        }
+    }
 }
 
 void UILoadingController::FinishPreload() {

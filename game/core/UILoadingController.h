@@ -4,7 +4,8 @@
 // player data and audio, adds the activity rotation and one second later hands over to the
 // consent flow and removes itself. That second is spent making the main screen ready (its
 // template, its pictures decoded in the background and then uploaded to the window, its music),
-// one piece a frame, so the frame that opens it has only to clone it.
+// and the consent popup's template and pictures when it is still to be answered, one piece a
+// frame, so the frame that opens either has only to clone it.
 //
 //   UILoadingController::DecodeLookAhead();        // before the window opens
 //   UILoadingController::PrepareLookForWindow();   // once it is open
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -60,17 +62,21 @@ public:
     // Copies the packaged files when the version manager asks for it; `recall` runs once they
     // have all arrived, or at once when nothing has to be copied.
     void CopyInitRes(std::function<void()> recall);
-    // Copies one packaged file (read through a web request) into the download folder.
-    static engine::Routine CopyStreamingFileToPersistent(std::string strPath, std::function<void()> success,
-                                                         std::function<void()> error);
+    // Copies one packaged file (read as a web request reads it) into the download folder: a step
+    // for a worker thread (engine::BackgroundJob).
+    static engine::BackgroundJob::Step CopyStreamingFileToPersistent(std::string strPath);
     static void InitTable();
     static void InitStorage();
-    // Loads the main screen's bundles, pictures, template and music into the caches the window
-    // and the audio take them from, the pictures decoded on worker threads meanwhile.
+    // Loads the main screen's bundles, pictures, template and music (and the consent popup's, when
+    // it will open) into the caches the window and the audio take them from, the pictures decoded
+    // on worker threads meanwhile.
     engine::Routine PreloadMainScreen();
     // Waits for the pictures still being decoded (none in a window: a second is plenty), so the
     // main screen finds them all ready, and hands them to the platform.
     void FinishPreload();
+    // In a window: makes ready, a piece a frame, what the first drawing of the template's window
+    // takes (its pictures at the size they are drawn, its texts), from a copy laid out for a moment.
+    static engine::Routine PrepareDrawingOf(std::string templatePath);
     // Hands a decoded picture to the platform to upload before its first frame.
     static void PrepareForWindow(const engine::AssetLoadRequest& request);
 
@@ -82,7 +88,7 @@ private:
     void UpdateThenFinish();
     void ShowUpdateProgress(const ResourceUpdater::Progress& progress);
     void OnBundlesCopied(int attempt);
-    void OnPathFileCopied(int attempt);
+    void OnPathAndVersionFilesWritten(int attempt);
     void OnCopyFailed(int attempt, const std::string& what);
     // Tables, storage, audio, the rotation module, and the hand-over a second later.
     void FinishLoading();

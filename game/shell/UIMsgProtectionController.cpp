@@ -19,8 +19,12 @@ engine::Button* ButtonOf(engine::GameObject* obj) {
 
 }  // namespace
 
+bool UIMsgProtectionController::WillAsk() {
+    return engine::Prefs::GetInt(kPrivacyKey, 0) != 1;
+}
+
 void UIMsgProtectionController::Open() {
-    if (engine::Prefs::GetInt(kPrivacyKey, 0) == 1) {
+    if (!WillAsk()) {
         UIMainController::Open();
         return;
     }

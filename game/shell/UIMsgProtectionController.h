@@ -21,8 +21,12 @@ public:
     static constexpr const char* kNotSavedText =
         "您的同意未能保存\n请检查手机存储空间，下次打开游戏时会再次询问";
 
+    static constexpr const char* kTemplatePath = "UI/Remote/Prefabs/UIMsgProtection/UIMsgProtection";
+
     // The main screen at once when the terms were accepted, else this popup.
     static void Open();
+    // Whether Open will show this popup (the terms are not yet accepted).
+    static bool WillAsk();
 
     void PrivateAwake() override;
 

@@ -1,11 +1,11 @@
 #include "update/DownloadManager.h"
 
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 
 #include "core/GameDriver.h"
 #include "engine/core/Application.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
@@ -86,30 +86,6 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
                                                  const std::vector<std::string>& fileNames,
                                                  std::function<void()> onComplete,
                                                  std::function<void()> onError, bool clearDir) {
-    struct Progress {
-        std::size_t done = 0;
-        std::size_t total = 0;
-        std::function<void()> onComplete;
-        std::function<void()> onError;
-        engine::AtomicWriteBatch files;
-    };
-    auto progress = std::make_shared<Progress>(Progress{0, fileNames.size(), std::move(onComplete), onError,
-                                                        engine::AtomicWriteBatch(desFolderName)});
-    // The copies land without a sync each; they are made durable together before the completion,
-    // which the caller answers by writing the version file that marks the copy as finished.
-    auto fileDone = [progress] {
-        if (++progress->done != progress->total) return;
-        if (!GameDriver::Instance) {
-            engine::Log::Error("CopyBundleToDownloadFolder: no GameDriver to finish the copy");
-            if (progress->onError) progress->onError();
-            return;
-        }
-        GameDriver::Instance->StartRoutine(
-            SyncCopies(std::move(progress->files), std::move(progress->onComplete), progress->onError));
-    };
-    auto write = [progress](const std::string& path, std::span<const std::uint8_t> bytes,
-                            std::string& error) { return progress->files.Write(path, bytes, error); };
-
     engine::Log::Info("desFolderName--------->", desFolderName);
     std::error_code error;
     if (clearDir) UnlinkFoldersOnTheWay(desFolderName);
@@ -117,63 +93,49 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
         engine::Log::Info("desFolderName--------存在->", desFolderName);
         AssetUtils::Empty(desFolderName);
     }
+    if (fileNames.empty()) return;
+    // The copies land without a sync each and are made durable together by the last step, before
+    // the completion, which the caller answers by writing the version file that marks the copy as
+    // finished. Only the worker touches the batch.
+    auto files = std::make_shared<engine::AtomicWriteBatch>(desFolderName);
+    std::vector<engine::BackgroundJob::Step> steps;
     for (const std::string& name : fileNames) {
-        const std::string source = sourceFolderName + "/" + name + ".ab";
+        std::string source = sourceFolderName + "/" + name + ".ab";
         engine::Log::Info("开始拷贝：", source);
-        if (!DownloadPathGuard::CheckRelativePath(name, "CopyBundleToDownloadFolder")) {
-            fileDone();
-            continue;
-        }
-        if (!GameDriver::Instance) {
-            engine::Log::Error("CopyBundleToDownloadFolder: no GameDriver to run the copy of ", source);
-            fileDone();
-            continue;
-        }
-        GameDriver::Instance->StartRoutine(SubCopy(name, source, desFolderName, write, fileDone, onError));
+        if (!DownloadPathGuard::CheckRelativePath(name, "CopyBundleToDownloadFolder")) continue;
+        steps.push_back([files, source = std::move(source),
+                         destination = desFolderName + "/" + name + ".ab"](std::string& stepError) {
+            std::vector<std::uint8_t> bytes;
+            if (!engine::WebRequest::ReadLocalFile(source, bytes, stepError)) {
+                // Counted as done, the copy would be recorded as complete with this bundle missing.
+                stepError = source + " copy error:" + stepError;
+                return false;
+            }
+            if (files->Write(destination, bytes, stepError)) return true;
+            stepError = "CopyBundleToDownloadFolder: " + stepError;
+            return false;
+        });
     }
-}
-
-engine::Routine DownloadManager::SubCopy(std::string name, std::string source, std::string desFolderName,
-                                         WriteFile write, std::function<void()> fileDone,
-                                         std::function<void()> onError) {
-    const std::string destination = desFolderName + "/" + name + ".ab";
-    FilePathTools::CreateFolderByFilePath(destination);
-    auto request = engine::WebRequest::Get(source);
-    co_await *request;
-    if (!request->error().empty()) {
-        // Counted as done, the copy would be recorded as complete with this bundle missing.
-        engine::Log::Error(request->url(), " copy error:", request->error());
-        if (onError) {
-            onError();
-            co_return;
-        }
-        fileDone();
-        co_return;
+    steps.push_back([files](std::string& stepError) {
+        if (files->Sync(stepError)) return true;
+        stepError = "CopyBundleToDownloadFolder: " + stepError;
+        return false;
+    });
+    if (!GameDriver::Instance) {
+        engine::Log::Error("CopyBundleToDownloadFolder: no GameDriver to run the copy into ", desFolderName);
+        if (onError) onError();
+        return;
     }
-    std::string error;
-    if (!write(destination, request->bytes(), error)) {
-        engine::Log::Error("CopyBundleToDownloadFolder: ", error);
-        if (onError) {
-            onError();
-            co_return;
-        }
-    }
-    fileDone();
-}
-
-engine::Routine DownloadManager::SyncCopies(engine::AtomicWriteBatch files, std::function<void()> onComplete,
-                                            std::function<void()> onError) {
-    // A few milliseconds of waiting for the disk a frame, so the loading window keeps its pace.
-    constexpr auto kSyncPerFrame = std::chrono::milliseconds(4);
-    std::string error;
-    while (files.SyncUntil(std::chrono::steady_clock::now() + kSyncPerFrame, error) && files.pending() > 0)
-        co_await engine::NextFrame{};
-    if (!error.empty()) {
-        engine::Log::Error("CopyBundleToDownloadFolder: ", error);
-        if (onError) {
-            onError();
-            co_return;
-        }
-    }
-    if (onComplete) onComplete();
+    // With an error action the first failure ends the copy; without one it is logged and the copy goes on.
+    const auto atFailure =
+        onError ? engine::BackgroundJob::AtFailure::Stop : engine::BackgroundJob::AtFailure::GoOn;
+    GameDriver::Instance->StartRoutine(engine::RunInBackground(
+        std::move(steps), atFailure,
+        [](const engine::BackgroundJob::Result& result) {
+            if (!result.ok) engine::Log::Error(result.error);
+        },
+        [onComplete = std::move(onComplete), onError = std::move(onError)](bool completed) {
+            if (completed && onComplete) onComplete();
+            if (!completed && onError) onError();
+        }));
 }

@@ -7,25 +7,23 @@
 //       &UILoadingController::Done), {}, true);
 //   downloads->DownloadInSeconds("bundles", "ui/pic/uistudy.ab", md5, onProgress, onResult);
 //
-// Copies and fetches run as routines on the driver. Every file is written atomically; the copied
-// files are made durable together once all have landed, before onComplete (a failed sync goes
-// to onError like a failed write). Names
-// that would leave the download folder are refused with an error log: a refused copy counts
-// as done, a refused fetch reports (false, null) at once. A copy whose source cannot be read or
-// whose file cannot be written goes to onError when one is given; without one it is logged and
+// Fetches run as routines on the driver; a copy reads and writes on a worker thread
+// (engine::RunInBackground), its results handed back on the main thread, so that no frame waits
+// for the disk. Every file is written atomically; the copied files are made durable together once
+// all have landed, before onComplete. Names that would leave the download folder are refused with
+// an error log: a refused copy counts as done, a refused fetch reports (false, null) at once. A
+// copy whose source cannot be read, whose file cannot be written or whose sync fails goes to
+// onError when one is given (once: the rest of the copy is skipped); without one it is logged and
 // counted as done, so the completion still comes.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "core/GameInterface.h"
-#include "engine/core/Routine.h"
-#include "engine/core/WriteFileAtomically.h"
 #include "update/DownloadingTask.h"
 #include "update/HttpManager.h"
 #include "update/TaskInfo.h"
@@ -54,14 +52,4 @@ public:
                                     const std::vector<std::string>& fileNames,
                                     std::function<void()> onComplete, std::function<void()> onError,
                                     bool clearDir);
-
-private:
-    using WriteFile =
-        std::function<bool(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)>;
-    static engine::Routine SubCopy(std::string name, std::string source, std::string desFolderName,
-                                   WriteFile write, std::function<void()> fileDone,
-                                   std::function<void()> onError);
-    // Makes the copied files durable, a few milliseconds of it a frame, then completes.
-    static engine::Routine SyncCopies(engine::AtomicWriteBatch files, std::function<void()> onComplete,
-                                      std::function<void()> onError);
 };

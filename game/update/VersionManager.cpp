@@ -124,12 +124,18 @@ void VersionManager::EndProtect() {
 }
 
 bool VersionManager::SaveInitialVersionFileToDownloadPath() {
-    const auto text = PackagedText();
+    const auto write = InitialVersionFileWriting();
+    return write && write();
+}
+
+std::function<bool()> VersionManager::InitialVersionFileWriting() const {
+    auto text = PackagedText();
     if (!text) {
         engine::Log::Error("SaveInitialVersionFileToDownloadPath: the packaged version file is missing");
-        return false;
+        return {};
     }
-    return CreateFile(FilePathTools::persistentDataPath_Platform(), versionFileName, *text);
+    return [this, folder = FilePathTools::persistentDataPath_Platform(), name = versionFileName,
+            text = std::move(*text)] { return CreateFile(folder, name, text); };
 }
 
 std::optional<VersionInfo> VersionManager::LoadVersionFileInDownloadPath() const {

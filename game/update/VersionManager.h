@@ -64,6 +64,9 @@ public:
 
     // The packaged text unchanged, plus a line feed, as "Version.txt" in the download folder.
     bool SaveInitialVersionFileToDownloadPath();
+    // The same as work for a worker thread: the text is taken now, the file written when it runs
+    // (false after an error log). Empty, after an error log, when the packaged file is missing.
+    std::function<bool()> InitialVersionFileWriting() const;
     // The saved "Version.txt", or nullopt when it does not exist or does not parse.
     std::optional<VersionInfo> LoadVersionFileInDownloadPath() const;
     bool IsNeedCopyFilesToDownloadPath() const;

@@ -141,6 +141,24 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
     quads_.EndFrame();
 }
 
+bool SdlDrawListRenderer::PrepareDrawing(const DrawList& list) {
+    const int height = std::exchange(height_, list.height);
+    ahead_ = true;
+    aheadUnfinished_ = false;
+    for (const DrawCommand& command : list.commands) {
+        if (const auto* quad = std::get_if<QuadCommand>(&command)) {
+            if (quad->tint.a <= 0.0f) continue;
+            if ((reference_ || !DrawAsCopy(*quad)) && quad->texture) textures_.Get(quad->texture);
+        } else if (const auto* text = std::get_if<TextCommand>(&command); text && text->color.a > 0.0f) {
+            texts_.Get(*text);
+        }
+    }
+    ahead_ = false;
+    height_ = height;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return !aheadUnfinished_;
+}
+
 SdlDrawListRenderer::Bounds SdlDrawListRenderer::BoundsOf(const DrawCommand& command) {
     const Bounds screen{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
     auto cut = [&](Bounds b, const std::optional<Rect>& clip) {
@@ -418,7 +436,7 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
             color *= glm::vec4(texel[0], texel[1], texel[2], texel[3]) / 255.0f;
         }
         const SDL_Color c = ToColor(color);
-        if (c.a == 0) return true;
+        if (c.a == 0 || ahead_) return true;
         SetClip(quad.clip);
         const SDL_Rect r = PixelRect(*placement);
         SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -441,7 +459,11 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     const bool blendHere = software_ && placement->axisAligned && !placement->mirrored && !opaque;
     SDL_Texture* ready =
         quads_.Get(quad.texture, texture, source, size, rgba, turnHere || blendHere ? &readyPixels : nullptr,
-                   opaque && placement->axisAligned);
+                   opaque && placement->axisAligned, ahead_);
+    if (ahead_) {
+        aheadUnfinished_ = aheadUnfinished_ || (ready && (turnHere || blendHere) && !readyPixels);
+        return true;
+    }
     SetClip(quad.clip);  // after Get: making a ready quad resets the clip
     if (ready && readyPixels && turnHere &&
         DrawTurned(*readyPixels, size, placement->centre, placement->degrees, placement->mirrored))

@@ -61,6 +61,13 @@ public:
         if (texture) textures_.Get(texture);
     }
 
+    // Makes ready what drawing `list` needs, ahead of the frame that first draws it: its pictures
+    // uploaded, its texts rendered, its quads kept ready at the size and tint they are drawn with,
+    // so that frame draws as the frames after it do, only sooner. Draws nothing. False when a
+    // quad's pixels are still to be read back, at the next call (a step of its own: a full-screen
+    // quad takes milliseconds to scale and as many to read).
+    bool PrepareDrawing(const DrawList& list);
+
     const SdlTextureCache& textures() const { return textures_; }
     const SdlTextCache& texts() const { return texts_; }
     const SdlQuadCache& quads() const { return quads_; }
@@ -84,7 +91,8 @@ public:
 
 private:
     void Draw(const QuadCommand& quad);
-    // Draws a rectangular quad as a fill or a copy; false when it is not one.
+    // Draws a rectangular quad as a fill or a copy; false when it is not one. While ahead_, only
+    // makes ready what that drawing takes.
     bool DrawAsCopy(const QuadCommand& quad);
     void Draw(const TextCommand& text);
     void Draw(const LineCommand& line);
@@ -129,6 +137,8 @@ private:
     SdlQuadCache quads_;
     bool reference_ = false;
     bool software_ = false;
+    bool ahead_ = false;            // in PrepareDrawing
+    bool aheadUnfinished_ = false;  // a quad made ready there still lacks its pixels
     int width_ = 0;
     int height_ = 0;
     DrawList last_;               // the list drawn last

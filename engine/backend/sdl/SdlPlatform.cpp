@@ -203,6 +203,10 @@ void SdlPlatform::Prepare(const std::shared_ptr<Texture2D>& texture) {
     drawer_->Prepare(texture);
 }
 
+bool SdlPlatform::PrepareDrawing(const DrawList& list) {
+    return drawer_->PrepareDrawing(list);
+}
+
 RgbaImage SdlPlatform::RenderFrame() {
     drawer_->Render(CurrentList());
     shown_.reset();  // the back buffer now differs from what was presented

@@ -49,6 +49,8 @@ public:
     void Poll(InputSnapshot& input) override;
     void Present(Runtime& runtime) override;
     void Prepare(const std::shared_ptr<Texture2D>& texture) override;
+    bool PrepareDrawing(const DrawList& list) override;
+    bool Paced() const override { return true; }
 
     // Seconds since the previous call (the first call gives 1/60), at most kMaxFrameDelta. Unless
     // the last frame was presented with vsync, it first sleeps to the next beat of an exact 60 fps

@@ -26,7 +26,7 @@ SdlQuadCache::~SdlQuadCache() {
 
 SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded,
                                glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba,
-                               const ReadyPixels** pixels, bool plain) {
+                               const ReadyPixels** pixels, bool plain, bool ahead) {
     if (!texture || !uploaded || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
         return nullptr;
     plain = plain && !pixels;
@@ -37,10 +37,10 @@ SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Te
         return it->second.texture;
     }
     askedNow_.insert(key);
-    if (!askedBefore_.count(key)) return nullptr;
+    if (!ahead && !askedBefore_.count(key)) return nullptr;
     SDL_Texture* made = Make(uploaded, source, size, rgba, plain ? plainFormat_ : format_);
     Entry& entry = entries_[key] = {texture, made, frame_, false, {}};
-    if (pixels) *pixels = PixelsOf(entry, size);
+    if (pixels && !ahead) *pixels = PixelsOf(entry, size);
     return entry.texture;
 }
 

@@ -52,9 +52,11 @@ public:
     // `rgba`; null when it is not (yet) worth keeping or SDL cannot make it. Changes the render
     // target for a moment: the caller sets its clip again afterwards. With `pixels`, also the ready
     // quad's pixels (read back from SDL once). `plain`: the quad is opaque and only copied unturned.
+    // `ahead`: made ready now, though not asked for before (ahead of the frame that first draws it);
+    // its pixels are then read back at the next call, so that no one call pays for both.
     SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded, glm::ivec4 source,
                      glm::ivec2 size, std::uint32_t rgba, const ReadyPixels** pixels = nullptr,
-                     bool plain = false);
+                     bool plain = false, bool ahead = false);
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
     std::uint32_t format() const { return format_; }

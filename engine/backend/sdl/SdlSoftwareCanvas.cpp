@@ -46,6 +46,10 @@ void SdlSoftwareCanvas::SetReferenceDrawing(bool on) {
     if (target_) target_->drawer->SetReferenceDrawing(on);
 }
 
+bool SdlSoftwareCanvas::PrepareDrawing(const DrawList& list) {
+    return !target_ || target_->drawer->PrepareDrawing(list);
+}
+
 std::size_t SdlSoftwareCanvas::quadsKeptReady() const {
     return target_ ? target_->drawer->quads().size() : 0;
 }

@@ -24,6 +24,8 @@ public:
 
     // An empty picture (and an error log) when SDL cannot make the surface.
     RgbaImage Render(const DrawList& list);
+    // What drawing `list` takes made ready ahead of its first Render (SdlDrawListRenderer).
+    bool PrepareDrawing(const DrawList& list);
     // Every quad as triangles, without the copies and kept-ready quads (SdlDrawListRenderer).
     void SetReferenceDrawing(bool on);
     // Pictures its renderer keeps ready at their drawn size (SdlQuadCache).

@@ -111,6 +111,38 @@ TEST_F(SoftwareRenderTest, PicturesShownAlikeTwiceAreKeptReadyAndDrawnAsTheTrian
     EXPECT_TRUE(ColorIs(got, {20, 120}, At(got, 120, 20), 12));  // the mirror's left is the plain one's right
 }
 
+// Made ready ahead, a list's first drawing is the one its later full redraws give, from the
+// kept-ready pictures; a half-transparent picture takes a second step to read its pixels back.
+TEST_F(SoftwareRenderTest, AListPreparedAheadDrawsAtOnceAsItsLaterFramesDo) {
+    auto texture = std::make_shared<Texture2D>(
+        2, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 255});
+    auto opaque = std::make_shared<Texture2D>(
+        2, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    QuadCommand clear = QuadCommand::Filled({10, 10, 300, 200}, {1, 1, 1, 1});
+    clear.texture = texture;
+    QuadCommand solid = QuadCommand::Filled({200, 150, 150, 100}, {1, 1, 1, 1});
+    solid.texture = opaque;
+    QuadCommand turned = QuadCommand::Rotated({320, 200}, {80, 60}, 30, {1, 1, 1, 1}, opaque);
+    TextCommand text;
+    text.text = "Ab";
+    text.fontSize = 24;
+    text.color = {1, 1, 0, 1};
+    text.rect = {20, 220, 120, 40};
+    list.commands = {QuadCommand::Filled({0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1}), clear, solid, turned, text};
+
+    SdlSoftwareCanvas later(kW, kH);
+    later.Render(list);
+    later.Forget();
+    const RgbaImage want = later.Render(list);
+
+    EXPECT_FALSE(canvas.PrepareDrawing(list));
+    EXPECT_TRUE(canvas.PrepareDrawing(list));
+    EXPECT_EQ(canvas.quadsKeptReady(), 3u);
+    const RgbaImage got = Render();
+    ASSERT_EQ(got.width, want.width);
+    EXPECT_TRUE(got.pixels == want.pixels);
+}
+
 TEST_F(SoftwareRenderTest, AQuadWhoseSizeChangesEveryFrameIsNotKeptReady) {
     auto texture = std::make_shared<Texture2D>(2, 2, std::vector<std::uint8_t>(16, 200));
     texture->pixels[0] = 0;  // not one colour, so it is a picture and not a fill

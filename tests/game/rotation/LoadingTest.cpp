@@ -1,8 +1,10 @@
 // The loading sequence on the real built content in a fresh data folder: the first-run copy,
 // the runs that need none, a changed packaged version, and copies that cannot be written.
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 #include "engine/assets/BuiltinResources.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Application.h"
+#include "engine/core/Prefs.h"
 #include "engine/testing/ScriptedPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -34,6 +37,7 @@
 #include "resources/ConfigurationController.h"
 #include "resources/FilePathTools.h"
 #include "resources/PathManager.h"
+#include "shell/UIMsgProtectionController.h"
 #include "ui/UIManager.h"
 #include "ui/UIMsgBoxController.h"
 #include "update/DownloadManager.h"
@@ -263,6 +267,37 @@ TEST_F(LoadingTest, TheLoadingSecondHandsTheMainScreensPicturesToTheWindow) {
     const std::vector<std::string>& prepared = host_.platform().prepared;
     EXPECT_NE(std::find(prepared.begin(), prepared.end(), "bg_main"), prepared.end());
     EXPECT_NE(std::find(prepared.begin(), prepared.end(), "btn_start"), prepared.end());
+}
+
+// In a window, where the consent is still to be given, the second also makes the popup's first
+// drawing ready, from a copy of it that is gone before anything is shown.
+TEST_F(LoadingTest, InAWindowTheLoadingSecondMakesTheConsentPopupsDrawingReady) {
+    for (const bool consented : {false, true}) {
+        SCOPED_TRACE(consented ? "consent given" : "consent not given");
+        if (consented) {
+            StopGame();
+            engine::Prefs::SetInt(UIMsgProtectionController::kPrivacyKey, 1);
+        }
+        host_.platform().paced = false;
+        host_.platform().preparedDrawing.clear();
+        StartGame();
+        ASSERT_TRUE(RunUntilLoaded());
+        host_.platform().paced = true;
+        // At a window's pace, so that the pictures are decoded within the second as they are there.
+        for (int frame = 0; frame < 72; ++frame) {
+            host_.Step();
+            if (!consented) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        const std::vector<std::string>& prepared = host_.platform().preparedDrawing;
+        const bool title = std::find(prepared.begin(), prepared.end(), "温馨提示") != prepared.end();
+        const bool panel = std::find(prepared.begin(), prepared.end(), "panel") != prepared.end();
+        EXPECT_EQ(title, !consented);
+        EXPECT_EQ(panel, !consented);
+        int popups = 0;
+        for (const auto& child : host_.Find("Canvas/UIClone")->children())
+            popups += child->name() == "UIMsgProtection";
+        EXPECT_EQ(popups, consented ? 0 : 1);
+    }
 }
 
 TEST_F(LoadingTest, AChangedPackagedVersionCopiesEverythingAgain) {

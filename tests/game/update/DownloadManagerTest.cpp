@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DriverFixture.h"
 #include "TestFiles.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Application.h"
+#include "engine/testing/ScriptedPlatform.h"
 #include "resources/AssetConfigController.h"
 #include "resources/FilePathTools.h"
 #include "resources/PathManager.h"
@@ -124,6 +131,35 @@ TEST_F(DownloadManagerTest, UnwritableCopyGoesToTheErrorCallbackOrCountsAsDone) 
         source_.string(), blocked.string(), {"config"}, [&] { ++completions; }, nullptr, false);
     ASSERT_TRUE(RunUntil([&] { return completions > 0; }));
     EXPECT_EQ(errors, 1);
+}
+
+// A window's frames go on while the copy's worker waits on the file system: here on a pipe as a
+// source, whose opening blocks until something opens its other end.
+TEST_F(DownloadManagerTest, AWindowsFramesGoOnWhileTheCopyWaitsForAFile) {
+    host_.platform().paced = true;
+    testfiles::Write(source_ / "config.ab", "config");
+    const fs::path pipe = source_ / "audio.ab";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    int completions = 0, failures = 0;
+    downloads_->CopyBundleToDownloadFolder(
+        source_.string(), destination_.string(), {"config", "audio"}, [&] { ++completions; },
+        [&] { ++failures; }, true);
+    host_.Step(30);
+    EXPECT_EQ(completions + failures, 0);
+
+    // Opened and closed without a byte, so the reader finds no file it can read.
+    const int writer = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ::close(writer);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (completions + failures == 0 && std::chrono::steady_clock::now() < deadline) {
+        host_.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(testfiles::Read(destination_ / "config.ab"), "config");
+    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "audio.ab copy error:"), 1);
 }
 
 TEST(DownloadInfoTest, DigestNamedFilesSplitIntoNameAndDigest) {

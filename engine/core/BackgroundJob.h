@@ -1,0 +1,88 @@
+// BackgroundJob: steps of work that may wait on the disk (writing and syncing files), run in order
+// on a worker thread, so that a frame never waits for them. The main thread takes each step's
+// result, in order, from TakeResults().
+//
+//   auto job = std::make_shared<engine::BackgroundJob>(std::vector<engine::BackgroundJob::Step>{
+//       [path, bytes](std::string& error) { return engine::WriteFileAtomically(path, bytes, error); }});
+//   while (!job->IsDone()) co_await engine::NextFrame{};
+//   for (const auto& result : job->TakeResults()) if (!result.ok) engine::Log::Error(result.error);
+//
+// A step that fails stops the rest when the job is made with AtFailure::Stop (a file that must only be
+// written after the others), else not; Stop() does too (the step in hand still ends). Destroying the
+// job stops it and waits for the worker, so what a step captures must outlive only the job.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+// Puts the calling thread below the frame's thread (nice 10): on a machine of few cores, work in
+// the background must not delay a frame.
+void RunBelowTheFrame();
+
+class BackgroundJob {
+public:
+    // True on success; on failure false with `error` saying what went wrong.
+    using Step = std::function<bool(std::string& error)>;
+    struct Result {
+        std::size_t step = 0;
+        bool ok = false;
+        std::string error;
+    };
+
+    enum class AtFailure { GoOn, Stop };
+
+    explicit BackgroundJob(std::vector<Step> steps, AtFailure atFailure = AtFailure::GoOn);
+    ~BackgroundJob();
+    BackgroundJob(const BackgroundJob&) = delete;
+    BackgroundJob& operator=(const BackgroundJob&) = delete;
+
+    // Every step has run, or the job was stopped and the step in hand has ended.
+    bool IsDone() const;
+    // Done with every step run, and with AtFailure::Stop none failed.
+    bool Completed() const;
+    // The results of the steps ended since the last call, in order.
+    std::vector<Result> TakeResults();
+    // Blocks until one more step has ended or the job is done (where a frame may wait for the disk).
+    void WaitForStep();
+    // The steps not yet begun are skipped.
+    void Stop();
+
+private:
+    void Work();
+
+    std::vector<Step> steps_;
+    AtFailure atFailure_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Result> results_;  // not yet taken
+    std::size_t ended_ = 0;        // steps ended, taken or not
+    std::size_t seen_ = 0;         // ended_ as the last WaitForStep saw it
+    bool stop_ = false;
+    bool stopped_ = false;  // a step was skipped, or one failed that stops the job
+    bool done_ = false;
+    std::thread worker_;
+};
+
+// Runs `steps` as a BackgroundJob from the next frame on and hands each result to `onResult` on the
+// main thread, in order; `onEnd` then runs, once the worker is gone, with Completed().
+// Frames that may wait (a platform that is not Paced: headless runs, tests) wait for one more step
+// each, so that the work still spreads over frames and ends after a known number of them; a
+// window's frames never wait.
+//
+//   driver->StartRoutine(engine::RunInBackground(std::move(steps), BackgroundJob::AtFailure::Stop,
+//       [](const auto& result) { if (!result.ok) Log::Error(result.error); },
+//       [](bool completed) { ... }));
+Routine RunInBackground(std::vector<BackgroundJob::Step> steps, BackgroundJob::AtFailure atFailure,
+                        std::function<void(const BackgroundJob::Result&)> onResult,
+                        std::function<void(bool completed)> onEnd);
+
+}  // namespace engine
