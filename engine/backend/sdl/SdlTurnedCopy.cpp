@@ -4,8 +4,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define KIDS_TURN_SSE2 1
+#endif
 
 namespace engine {
 
@@ -104,12 +110,13 @@ Turn TurnOf(int width, int height, double degrees, bool mirrored, glm::vec2 cent
     return t;
 }
 
-// Calls write(at, sourceColumn, sourceRow, kind) for every covered pixel of the box, in output
-// tiles so that the source a tile reads stays in the cache, where kind = classify(column0, row0,
-// column1, row1) of the source rectangle the tile reads from; a kind of 0 skips the tile.
-template <typename Classify, typename Write>
-void EachPixel(const Turn& t, const TurnedBox& box, std::uint32_t* out, int outPitch, Classify classify,
-               Write write) {
+// Calls run(at, count, sx, sy, kind) for every row piece of covered pixels of the box, in output
+// tiles so that the source a tile reads stays in the cache, where (sx, sy) is the fixed-point
+// source point of the piece's first pixel and kind = classify(column0, row0, column1, row1) of the
+// source rectangle the tile reads from; a kind of 0 skips the tile.
+template <typename Classify, typename Run>
+void EachRun(const Turn& t, const TurnedBox& box, std::uint32_t* out, int outPitch, Classify classify,
+             Run run) {
     for (int ty = 0; ty < box.height; ty += kTile) {
         const int last = std::min(box.height, ty + kTile);
         for (int tx = 0; tx < box.width; tx += kTile) {
@@ -133,21 +140,122 @@ void EachPixel(const Turn& t, const TurnedBox& box, std::uint32_t* out, int outP
             for (int y = ty; y < last; ++y) {
                 const Turn::Row& r = t.rows[static_cast<std::size_t>(y)];
                 const int from = std::max(r.from, tx), to = std::min(r.to, tx + kTile);
-                std::int32_t sx = r.sx + from * t.stepX, sy = r.sy + from * t.stepY;
-                std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * outPitch;
-                for (int x = from; x < to; ++x, sx += t.stepX, sy += t.stepY)
-                    write(line + x, static_cast<std::uint32_t>(t.flipBase + t.flipSign * (sx >> 16)),
-                          static_cast<std::uint32_t>(sy >> 16), kind);
+                if (from >= to) continue;
+                run(out + static_cast<std::ptrdiff_t>(y) * outPitch + from, to - from, r.sx + from * t.stepX,
+                    r.sy + from * t.stepY, kind);
             }
         }
     }
 }
 
+// Where a row piece reads the source, pixel by pixel: calls pixel(at, column, row) with the source
+// pixel under each of the `count` pixels from `at`.
+template <typename Pixel>
+inline void EachSource(const Turn& t, std::uint32_t* at, int count, std::int32_t sx, std::int32_t sy,
+                       Pixel pixel) {
+    for (int i = 0; i < count; ++i, sx += t.stepX, sy += t.stepY)
+        pixel(at + i, static_cast<std::uint32_t>(t.flipBase + t.flipSign * (sx >> 16)),
+              static_cast<std::uint32_t>(sy >> 16));
+}
+
+// The vector loops index the source with 16-bit halves.
+inline bool Fits4(int width, int height) {
+    return width < 32768 && height < 32768;
+}
+
+#if KIDS_TURN_SSE2
+// Blend of four pixels at once, each the same as Blend gives.
+inline __m128i Blend4(__m128i s, __m128i d) {
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    const __m128i alpha2 = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    // The 32-bit product x * alpha (mod 2^32) from 16-bit multiplies, as the scalar blend wraps.
+    auto times = [&](__m128i x) {
+        return _mm_add_epi32(_mm_mullo_epi16(x, alpha2), _mm_slli_epi32(_mm_mulhi_epu16(x, alpha2), 16));
+    };
+    const __m128i rbMask = _mm_set1_epi32(0x00ff00ff), gMask = _mm_set1_epi32(0x0000ff00);
+    const __m128i s1 = _mm_and_si128(s, rbMask), d1 = _mm_and_si128(d, rbMask);
+    const __m128i rb =
+        _mm_and_si128(_mm_add_epi32(d1, _mm_srli_epi32(times(_mm_sub_epi32(s1, d1)), 8)), rbMask);
+    const __m128i s2 = _mm_and_si128(s, gMask), d2 = _mm_and_si128(d, gMask);
+    const __m128i g =
+        _mm_and_si128(_mm_add_epi32(d2, _mm_srli_epi32(times(_mm_sub_epi32(s2, d2)), 8)), gMask);
+    const __m128i keep = _mm_xor_si128(alpha, _mm_set1_epi32(0xff));
+    const __m128i a = _mm_add_epi32(alpha, _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(d, 24), keep), 8));
+    const __m128i mixed = _mm_or_si128(_mm_or_si128(rb, g), _mm_slli_epi32(a, 24));
+    const __m128i topMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i opaque = _mm_or_si128(_mm_andnot_si128(topMask, s), _mm_and_si128(d, topMask));
+    const __m128i isOpaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(0xff));
+    const __m128i isClear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
+    const __m128i r = _mm_or_si128(_mm_and_si128(isOpaque, opaque), _mm_andnot_si128(isOpaque, mixed));
+    return _mm_or_si128(_mm_and_si128(isClear, d), _mm_andnot_si128(isClear, r));
+}
+
+// Opaque colours over the screen's alpha, four pixels at once.
+inline __m128i Over4(__m128i s, __m128i d) {
+    const __m128i topMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    return _mm_or_si128(_mm_andnot_si128(topMask, s), _mm_and_si128(d, topMask));
+}
+
+inline __m128i Load4(const std::uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store4(std::uint32_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// Four source pixels blended onto the screen at `to`; four clear ones leave it as it is and four
+// opaque ones skip the blend's arithmetic (most pixels of a picture are one or the other).
+inline void BlendInto4(std::uint32_t* to, __m128i s) {
+    const __m128i topMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i top = _mm_and_si128(s, topMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(top, _mm_setzero_si128())) == 0xffff) return;
+    const __m128i d = Load4(to);
+    Store4(to, _mm_movemask_epi8(_mm_cmpeq_epi32(top, topMask)) == 0xffff ? Over4(s, d) : Blend4(s, d));
+}
+
+// The source pixels under a row piece, four at a time: the fixed-point points step in vectors and
+// the index u + v * width comes from one multiply-add of 16-bit halves (see Fits4). Calls
+// quad(at, four source pixels) and leaves the rest of the piece (fewer than four) to the caller.
+
+template <typename Quad>
+inline int EachSource4(const Turn& t, const std::uint32_t* source, int width, std::uint32_t* at, int count,
+                       std::int32_t sx, std::int32_t sy, Quad quad) {
+    auto start = [](std::int32_t from, std::int32_t step) {
+        const auto f = static_cast<std::uint32_t>(from), d = static_cast<std::uint32_t>(step);
+        return _mm_set_epi32(static_cast<int>(f + 3 * d), static_cast<int>(f + 2 * d),
+                             static_cast<int>(f + d), static_cast<int>(f));
+    };
+    __m128i vx = start(sx, t.stepX), vy = start(sy, t.stepY);
+    const __m128i stepX4 =
+        _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(t.stepX) * 4u));
+    const __m128i stepY4 =
+        _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(t.stepY) * 4u));
+    const __m128i flip = _mm_set1_epi32(t.flipSign < 0 ? -1 : 0), base = _mm_set1_epi32(t.flipBase);
+    const __m128i lowHalf = _mm_set1_epi32(0xffff), highHalf = _mm_set1_epi32(static_cast<int>(0xffff0000u));
+    const __m128i rowStep = _mm_set1_epi32(1 | width << 16);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i u = _mm_srai_epi32(vx, 16);
+        u = _mm_add_epi32(_mm_sub_epi32(_mm_xor_si128(u, flip), flip), base);
+        const __m128i uv = _mm_or_si128(_mm_and_si128(u, lowHalf), _mm_and_si128(vy, highHalf));
+        const __m128i index = _mm_madd_epi16(uv, rowStep);
+        alignas(16) std::int32_t k[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(k), index);
+        quad(at + i, _mm_set_epi32(static_cast<int>(source[k[3]]), static_cast<int>(source[k[2]]),
+                                   static_cast<int>(source[k[1]]), static_cast<int>(source[k[0]])));
+        vx = _mm_add_epi32(vx, stepX4);
+        vy = _mm_add_epi32(vy, stepY4);
+    }
+    return i;
+}
+#endif
+
 }  // namespace
 
 std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int width, int height,
                                              double degrees, bool mirrored, glm::vec2 centre,
-                                             const TurnedBox& box, std::uint32_t* out, int outPitch) {
+                                             const TurnedBox& box, std::uint32_t* out, int outPitch,
+                                             PixelLoops loops) {
     if (box.empty() || width <= 0 || height <= 0) return {};
     const Turn t = TurnOf(width, height, degrees, mirrored, centre, box);
     for (int y = 0; y < box.height; ++y) {
@@ -157,9 +265,19 @@ std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int wi
         std::fill(line + r.to, line + box.width, 0u);
     }
     const auto w = static_cast<std::size_t>(width);
-    EachPixel(
+    [[maybe_unused]] const bool vectors = loops == PixelLoops::kFastest && Fits4(width, height);
+    EachRun(
         t, box, out, outPitch, [](int, int, int, int) { return 1; },
-        [&](std::uint32_t* at, std::uint32_t u, std::uint32_t v, int) { *at = source[v * w + u]; });
+        [&](std::uint32_t* at, int count, std::int32_t sx, std::int32_t sy, int) {
+            int done = 0;
+#if KIDS_TURN_SSE2
+            if (vectors)
+                done = EachSource4(t, source, width, at, count, sx, sy,
+                                   [](std::uint32_t* to, __m128i s) { Store4(to, s); });
+#endif
+            EachSource(t, at + done, count - done, sx + done * t.stepX, sy + done * t.stepY,
+                       [&](std::uint32_t* to, std::uint32_t u, std::uint32_t v) { *to = source[v * w + u]; });
+        });
     std::vector<std::pair<int, int>> runs;
     runs.reserve(t.rows.size());
     for (const Turn::Row& r : t.rows) runs.emplace_back(r.from, r.to);
@@ -186,7 +304,8 @@ CoverMap CoverOf(const std::uint32_t* pixels, int width, int height) {
 }
 
 void TurnOnto(const std::uint32_t* source, const CoverMap& cover, int width, int height, double degrees,
-              bool mirrored, glm::vec2 centre, const TurnedBox& box, std::uint32_t* out, int outPitch) {
+              bool mirrored, glm::vec2 centre, const TurnedBox& box, std::uint32_t* out, int outPitch,
+              PixelLoops loops) {
     if (box.empty() || width <= 0 || height <= 0) return;
     const Turn t = TurnOf(width, height, degrees, mirrored, centre, box);
     const auto w = static_cast<std::size_t>(width);
@@ -209,20 +328,37 @@ void TurnOnto(const std::uint32_t* source, const CoverMap& cover, int width, int
             }
         return !any ? kSkip : all ? kMixed : kOpaque;
     };
-    EachPixel(t, box, out, outPitch, classify,
-              [&](std::uint32_t* at, std::uint32_t u, std::uint32_t v, int kind) {
-                  if (kind == kOpaque) {
-                      *at = (source[v * w + u] & 0x00ffffffu) | (*at & 0xff000000u);
-                      return;
-                  }
-                  if (!(cells[(v >> CoverMap::kShift) * cw + (u >> CoverMap::kShift)] & CoverMap::kSome))
-                      return;
-                  *at = Blend(source[v * w + u], *at);
-              });
+    [[maybe_unused]] const bool vectors = loops == PixelLoops::kFastest && Fits4(width, height);
+    EachRun(t, box, out, outPitch, classify,
+            [&](std::uint32_t* at, int count, std::int32_t sx, std::int32_t sy, int kind) {
+                int done = 0;
+#if KIDS_TURN_SSE2
+                if (vectors) {
+                    // Clear source pixels blend to the screen's own, so the vectors need no cover.
+                    done =
+                        kind == kOpaque
+                            ? EachSource4(t, source, width, at, count, sx, sy,
+                                          [](std::uint32_t* p, __m128i s) { Store4(p, Over4(s, Load4(p))); })
+                            : EachSource4(t, source, width, at, count, sx, sy,
+                                          [](std::uint32_t* p, __m128i s) { BlendInto4(p, s); });
+                }
+#endif
+                EachSource(
+                    t, at + done, count - done, sx + done * t.stepX, sy + done * t.stepY,
+                    [&](std::uint32_t* to, std::uint32_t u, std::uint32_t v) {
+                        if (kind == kOpaque) {
+                            *to = (source[v * w + u] & 0x00ffffffu) | (*to & 0xff000000u);
+                            return;
+                        }
+                        if (cells[(v >> CoverMap::kShift) * cw + (u >> CoverMap::kShift)] & CoverMap::kSome)
+                            *to = Blend(source[v * w + u], *to);
+                    });
+            });
 }
 
 void BlendOnto(const std::uint32_t* source, const CoverMap& cover, int width, glm::ivec2 from,
-               glm::ivec2 size, std::uint32_t* out, int outPitch) {
+               glm::ivec2 size, std::uint32_t* out, int outPitch, PixelLoops loops) {
+    [[maybe_unused]] const bool vectors = loops == PixelLoops::kFastest;
     const auto w = static_cast<std::size_t>(width);
     const auto cw = static_cast<std::size_t>(cover.width);
     for (int y = 0; y < size.y; ++y) {
@@ -238,12 +374,30 @@ void BlendOnto(const std::uint32_t* source, const CoverMap& cover, int width, gl
             if (!(kind & CoverMap::kSome)) {
                 x = end;
             } else if (!(kind & CoverMap::kNotAll)) {
+#if KIDS_TURN_SSE2
+                if (vectors)
+                    for (; x + 4 <= end; x += 4) Store4(line + x, Over4(Load4(row + x), Load4(line + x)));
+#endif
                 for (; x < end; ++x) line[x] = (row[x] & 0x00ffffffu) | (line[x] & 0xff000000u);
             } else {
+#if KIDS_TURN_SSE2
+                if (vectors)
+                    for (; x + 4 <= end; x += 4) BlendInto4(line + x, Load4(row + x));
+#endif
                 for (; x < end; ++x) line[x] = Blend(row[x], line[x]);
             }
         }
     }
+}
+
+void CopyOnto(const std::uint32_t* source, int width, glm::ivec2 from, glm::ivec2 size, std::uint32_t* out,
+              int outPitch) {
+    if (size.x <= 0) return;
+    const auto w = static_cast<std::size_t>(width);
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(out + static_cast<std::ptrdiff_t>(y) * outPitch,
+                    source + static_cast<std::size_t>(from.y + y) * w + static_cast<std::size_t>(from.x),
+                    static_cast<std::size_t>(size.x) * sizeof(std::uint32_t));
 }
 
 }  // namespace engine
