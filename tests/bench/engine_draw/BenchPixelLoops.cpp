@@ -49,7 +49,16 @@ void BM_TurnWheelOntoScreen(benchmark::State& state) {
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenW) * kScreenH, 0xff336699u);
     const glm::vec2 centre{1100.0f, 520.0f};
     double degrees = 0.0;
+    // With a second argument of 1, the caches are filled with other memory before each turn, as a
+    // window's are by the display server copying what was drawn.
+    std::vector<std::uint8_t> other(state.range(1) != 0 ? 64u << 20 : 0u);
     for (auto _ : state) {
+        if (!other.empty()) {
+            state.PauseTiming();
+            std::fill(other.begin(), other.end(), static_cast<std::uint8_t>(degrees));
+            benchmark::DoNotOptimize(other.data());
+            state.ResumeTiming();
+        }
         // The wheel's round art reaches no further than its unturned square.
         const engine::TurnedBox box = engine::TurnedBoxOf(centre, {kSide, kSide}, 0.0, {kScreenW, kScreenH});
         engine::TurnOnto(wheel.data(), cover, kSide, kSide, degrees, false, centre, box,
@@ -59,7 +68,7 @@ void BM_TurnWheelOntoScreen(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
-BENCHMARK(BM_TurnWheelOntoScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TurnWheelOntoScreen)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_BlendSixRoundPictures(benchmark::State& state) {
     constexpr int kSide = 235;
