@@ -1,5 +1,5 @@
-// The software renderer's pixel loops on pictures shaped like the game's: a 720x720 wheel (round,
-// opaque inside, spokes with clear gaps, a soft rim) turned 0.18 degree further every frame onto a
+// The software renderer's pixel loops on pictures like the game's: its 720x720 windmill wheel (from
+// the built art; without it a round picture with spokes) turned 0.18 degree further every frame onto a
 // 1920x1080 screen, and 235x235 round pictures with a soft rim blended unturned. Argument 0 runs
 // the plain C++ loops, 1 the fastest ones.
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/SdlTurnedCopy.h"
+#include "engine/render/PngFile.h"
 
 namespace {
 
@@ -38,13 +39,34 @@ std::vector<std::uint32_t> RoundPicture(int side, bool spokes) {
     return pixels;
 }
 
+// The game's own windmill wheel from the built art, scaled to `side` (nearest), in ARGB; the round
+// picture with spokes when the art is not built.
+std::vector<std::uint32_t> Wheel(int side, bool& built) {
+    const engine::RgbaImage art =
+        engine::ReadPng(KIDS_BUILD_DIR "/gen/art/UI/Pic/UIMatchColor/windmill_wheel.png");
+    built = !art.empty();
+    if (!built) return RoundPicture(side, true);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const auto c = art.At(x * art.width / side, y * art.height / side);
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) +
+                   static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(c.a) << 24 |
+                                                  static_cast<std::uint32_t>(c.r) << 16 |
+                                                  static_cast<std::uint32_t>(c.g) << 8 | c.b;
+        }
+    return pixels;
+}
+
 PixelLoops LoopsOf(const benchmark::State& state) {
     return state.range(0) == 0 ? PixelLoops::kPlain : PixelLoops::kFastest;
 }
 
 void BM_TurnWheelOntoScreen(benchmark::State& state) {
     constexpr int kSide = 720;
-    const auto wheel = RoundPicture(kSide, true);
+    bool built = false;
+    const auto wheel = Wheel(kSide, built);
+    state.SetLabel(built ? "the game's wheel" : "a round picture with spokes");
     const auto cover = engine::CoverOf(wheel.data(), kSide, kSide);
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenW) * kScreenH, 0xff336699u);
     const glm::vec2 centre{1100.0f, 520.0f};
