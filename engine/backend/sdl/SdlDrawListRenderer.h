@@ -17,7 +17,8 @@
 // window which areas to push; a turned picture is turned by SdlTurnedCopy straight onto the
 // screen's pixels (or, where their layout differs, into a buffer that is then copied), which is
 // several times cheaper than SDL's own turn, and an unturned one with clear parts is blended there
-// cell by cell, skipping what is clear; opaque ones are kept ready in the screen's own format.
+// cell by cell, skipping what is clear; opaque ones are kept ready in the screen's own format and
+// copied onto it row by row.
 #pragma once
 
 #include <algorithm>
