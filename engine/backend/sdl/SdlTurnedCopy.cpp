@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlTurnedCopy.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -113,29 +114,43 @@ Turn TurnOf(int width, int height, double degrees, bool mirrored, glm::vec2 cent
 // Calls run(at, count, sx, sy, kind) for every row piece of covered pixels of the box, in output
 // tiles so that the source a tile reads stays in the cache, where (sx, sy) is the fixed-point
 // source point of the piece's first pixel and kind = classify(column0, row0, column1, row1) of the
-// source rectangle the tile reads from; a kind of 0 skips the tile.
+// source rectangle the tile reads from; a kind of 0 skips the tile. With `source`, the source of
+// the tile below is asked for while a tile is drawn: a turn's walk jumps between the source's rows,
+// which the processor does not foresee, and a picture turned every frame is rarely still cached.
 template <typename Classify, typename Run>
 void EachRun(const Turn& t, const TurnedBox& box, std::uint32_t* out, int outPitch, Classify classify,
-             Run run) {
+             Run run, const std::uint32_t* source = nullptr, int sourceW = 0, int sourceH = 0) {
+    // The source rectangle output rows [y0, y1) of a tile read: the turned square through its four
+    // corners, a source pixel more around them for rounding.
+    auto patch = [&t](int tx, int ex, int y0, int y1) {
+        std::int32_t u0 = INT32_MAX, v0 = INT32_MAX, u1 = INT32_MIN, v1 = INT32_MIN;
+        for (int y : {y0, y1 - 1})
+            for (int x : {tx, ex}) {
+                const Turn::Row& r = t.rows[static_cast<std::size_t>(y)];
+                const std::int32_t u = (r.sx + x * t.stepX) >> 16, v = (r.sy + x * t.stepY) >> 16;
+                u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+            }
+        if (t.flipSign < 0) std::tie(u0, u1) = std::pair(t.flipBase - u1, t.flipBase - u0);
+        return std::array<std::int32_t, 4>{u0 - 1, v0 - 1, u1 + 1, v1 + 1};
+    };
     for (int ty = 0; ty < box.height; ty += kTile) {
         const int last = std::min(box.height, ty + kTile);
         for (int tx = 0; tx < box.width; tx += kTile) {
-            int kind = 0;
-            {
-                // The tile's source is the turned square through its four corners (a source
-                // pixel more around them for rounding).
-                const int ex = std::min(box.width, tx + kTile);
-                std::int32_t u0 = INT32_MAX, v0 = INT32_MAX, u1 = INT32_MIN, v1 = INT32_MIN;
-                for (int y : {ty, last - 1})
-                    for (int x : {tx, ex}) {
-                        const Turn::Row& r = t.rows[static_cast<std::size_t>(y)];
-                        const std::int32_t u = (r.sx + x * t.stepX) >> 16, v = (r.sy + x * t.stepY) >> 16;
-                        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v),
-                        v1 = std::max(v1, v);
+            const int ex = std::min(box.width, tx + kTile);
+            const auto [u0, v0, u1, v1] = patch(tx, ex, ty, last);
+            const int kind = classify(u0, v0, u1, v1);
+            if (kind == 0) continue;
+            const int below = std::min(box.height, last + kTile);
+            if (last < below && source) {
+                const auto [nu0, nv0, nu1, nv1] = patch(tx, ex, last, below);
+                if (classify(nu0, nv0, nu1, nv1) != 0) {
+                    const int c0 = std::max(0, nu0), c1 = std::min(sourceW - 1, nu1);
+                    for (int v = std::max(0, nv0); v <= std::min(sourceH - 1, nv1); ++v) {
+                        const std::uint32_t* row =
+                            source + static_cast<std::size_t>(v) * static_cast<std::size_t>(sourceW);
+                        for (int u = c0; u < c1 + 16; u += 16) __builtin_prefetch(row + std::min(u, c1));
                     }
-                if (t.flipSign < 0) std::tie(u0, u1) = std::pair(t.flipBase - u1, t.flipBase - u0);
-                kind = classify(u0 - 1, v0 - 1, u1 + 1, v1 + 1);
-                if (kind == 0) continue;
+                }
             }
             for (int y = ty; y < last; ++y) {
                 const Turn::Row& r = t.rows[static_cast<std::size_t>(y)];
@@ -219,7 +234,7 @@ inline void BlendInto4(std::uint32_t* to, __m128i s) {
 
 template <typename Quad>
 inline int EachSource4(const Turn& t, const std::uint32_t* source, int width, std::uint32_t* at, int count,
-                       std::int32_t sx, std::int32_t sy, Quad quad) {
+                       std::int32_t sx, std::int32_t sy, Quad quad, const CoverMap* cover = nullptr) {
     auto start = [](std::int32_t from, std::int32_t step) {
         const auto f = static_cast<std::uint32_t>(from), d = static_cast<std::uint32_t>(step);
         return _mm_set_epi32(static_cast<int>(f + 3 * d), static_cast<int>(f + 2 * d),
@@ -233,18 +248,24 @@ inline int EachSource4(const Turn& t, const std::uint32_t* source, int width, st
     const __m128i flip = _mm_set1_epi32(t.flipSign < 0 ? -1 : 0), base = _mm_set1_epi32(t.flipBase);
     const __m128i lowHalf = _mm_set1_epi32(0xffff), highHalf = _mm_set1_epi32(static_cast<int>(0xffff0000u));
     const __m128i rowStep = _mm_set1_epi32(1 | width << 16);
+    const __m128i cellStep = _mm_set1_epi32(1 | (cover ? cover->width : 0) << 16);
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
+    for (; i + 4 <= count; i += 4, vx = _mm_add_epi32(vx, stepX4), vy = _mm_add_epi32(vy, stepY4)) {
         __m128i u = _mm_srai_epi32(vx, 16);
         u = _mm_add_epi32(_mm_sub_epi32(_mm_xor_si128(u, flip), flip), base);
         const __m128i uv = _mm_or_si128(_mm_and_si128(u, lowHalf), _mm_and_si128(vy, highHalf));
-        const __m128i index = _mm_madd_epi16(uv, rowStep);
         alignas(16) std::int32_t k[4];
+        if (cover) {
+            // Four pixels in clear cells are not read: the source there need not come from memory.
+            _mm_store_si128(reinterpret_cast<__m128i*>(k),
+                            _mm_madd_epi16(_mm_srli_epi16(uv, CoverMap::kShift), cellStep));
+            const std::uint8_t* cells = cover->cells.data();
+            if (!((cells[k[0]] | cells[k[1]] | cells[k[2]] | cells[k[3]]) & CoverMap::kSome)) continue;
+        }
+        const __m128i index = _mm_madd_epi16(uv, rowStep);
         _mm_store_si128(reinterpret_cast<__m128i*>(k), index);
         quad(at + i, _mm_set_epi32(static_cast<int>(source[k[3]]), static_cast<int>(source[k[2]]),
                                    static_cast<int>(source[k[1]]), static_cast<int>(source[k[0]])));
-        vx = _mm_add_epi32(vx, stepX4);
-        vy = _mm_add_epi32(vy, stepY4);
     }
     return i;
 }
@@ -329,31 +350,33 @@ void TurnOnto(const std::uint32_t* source, const CoverMap& cover, int width, int
         return !any ? kSkip : all ? kMixed : kOpaque;
     };
     [[maybe_unused]] const bool vectors = loops == PixelLoops::kFastest && Fits4(width, height);
-    EachRun(t, box, out, outPitch, classify,
-            [&](std::uint32_t* at, int count, std::int32_t sx, std::int32_t sy, int kind) {
-                int done = 0;
+    EachRun(
+        t, box, out, outPitch, classify,
+        [&](std::uint32_t* at, int count, std::int32_t sx, std::int32_t sy, int kind) {
+            int done = 0;
 #if KIDS_TURN_SSE2
-                if (vectors) {
-                    // Clear source pixels blend to the screen's own, so the vectors need no cover.
-                    done =
-                        kind == kOpaque
-                            ? EachSource4(t, source, width, at, count, sx, sy,
-                                          [](std::uint32_t* p, __m128i s) { Store4(p, Over4(s, Load4(p))); })
-                            : EachSource4(t, source, width, at, count, sx, sy,
-                                          [](std::uint32_t* p, __m128i s) { BlendInto4(p, s); });
-                }
+            if (vectors) {
+                // Clear source pixels blend to the screen's own, so the vectors need no cover.
+                done = kind == kOpaque
+                           ? EachSource4(t, source, width, at, count, sx, sy,
+                                         [](std::uint32_t* p, __m128i s) { Store4(p, Over4(s, Load4(p))); })
+                           : EachSource4(
+                                 t, source, width, at, count, sx, sy,
+                                 [](std::uint32_t* p, __m128i s) { BlendInto4(p, s); }, &cover);
+            }
 #endif
-                EachSource(
-                    t, at + done, count - done, sx + done * t.stepX, sy + done * t.stepY,
-                    [&](std::uint32_t* to, std::uint32_t u, std::uint32_t v) {
-                        if (kind == kOpaque) {
-                            *to = (source[v * w + u] & 0x00ffffffu) | (*to & 0xff000000u);
-                            return;
-                        }
-                        if (cells[(v >> CoverMap::kShift) * cw + (u >> CoverMap::kShift)] & CoverMap::kSome)
-                            *to = Blend(source[v * w + u], *to);
-                    });
-            });
+            EachSource(
+                t, at + done, count - done, sx + done * t.stepX, sy + done * t.stepY,
+                [&](std::uint32_t* to, std::uint32_t u, std::uint32_t v) {
+                    if (kind == kOpaque) {
+                        *to = (source[v * w + u] & 0x00ffffffu) | (*to & 0xff000000u);
+                        return;
+                    }
+                    if (cells[(v >> CoverMap::kShift) * cw + (u >> CoverMap::kShift)] & CoverMap::kSome)
+                        *to = Blend(source[v * w + u], *to);
+                });
+        },
+        source, width, height);
 }
 
 void BlendOnto(const std::uint32_t* source, const CoverMap& cover, int width, glm::ivec2 from,
