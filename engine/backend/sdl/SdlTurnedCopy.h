@@ -11,7 +11,7 @@
 // TurnOnto instead blends the turned picture straight onto the screen's pixels, as SDL's blend
 // does, skipping through a coarse map of the picture (CoverOf) what is transparent there; its
 // pixels carry alpha in the top byte and the colours where the screen has them. BlendOnto does the
-// same for a picture shown unturned.
+// same for a picture shown unturned, CopyOnto copies an opaque one.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,10 @@ struct TurnedBox {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
+// Which loops draw the pixels: the fastest this processor has, or the plain C++ ones every build
+// has. Both give the same pixels.
+enum class PixelLoops { kFastest, kPlain };
+
 // The screen pixels a picture of `size` turned clockwise by `degrees` about `centre` (screen
 // space, y down) covers, cut to the screen.
 TurnedBox TurnedBoxOf(glm::vec2 centre, glm::vec2 size, double degrees, glm::ivec2 screen);
@@ -37,7 +41,8 @@ TurnedBox TurnedBoxOf(glm::vec2 centre, glm::vec2 size, double degrees, glm::ive
 // of its pixels [first, second) that the picture covers.
 std::vector<std::pair<int, int>> TurnNearest(const std::uint32_t* source, int width, int height,
                                              double degrees, bool mirrored, glm::vec2 centre,
-                                             const TurnedBox& box, std::uint32_t* out, int outPitch);
+                                             const TurnedBox& box, std::uint32_t* out, int outPitch,
+                                             PixelLoops loops = PixelLoops::kFastest);
 
 // Which 16x16-pixel cells of a picture hold a visible pixel, and which hold only opaque ones
 // (alpha in the top byte).
@@ -53,11 +58,18 @@ CoverMap CoverOf(const std::uint32_t* pixels, int width, int height);
 // Blends `source` turned as TurnNearest places it onto `out`, the box's top-left screen pixel
 // (row pitch `outPitch` pixels); `cover` is CoverOf(source).
 void TurnOnto(const std::uint32_t* source, const CoverMap& cover, int width, int height, double degrees,
-              bool mirrored, glm::vec2 centre, const TurnedBox& box, std::uint32_t* out, int outPitch);
+              bool mirrored, glm::vec2 centre, const TurnedBox& box, std::uint32_t* out, int outPitch,
+              PixelLoops loops = PixelLoops::kFastest);
 
 // Blends the `size` pixels of `source` (`width` pixels a row) from `from` onto `out` unturned,
 // as TurnOnto blends, skipping its clear cells and copying its opaque ones.
 void BlendOnto(const std::uint32_t* source, const CoverMap& cover, int width, glm::ivec2 from,
-               glm::ivec2 size, std::uint32_t* out, int outPitch);
+               glm::ivec2 size, std::uint32_t* out, int outPitch, PixelLoops loops = PixelLoops::kFastest);
+
+// Copies the `size` pixels of `source` (`width` pixels a row) from `from` onto `out` unchanged, row
+// by row: an opaque picture kept in the screen's own format. A plain copy of each row costs about
+// half of SDL's blit of the same area.
+void CopyOnto(const std::uint32_t* source, int width, glm::ivec2 from, glm::ivec2 size, std::uint32_t* out,
+              int outPitch);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/backend/sdl/SdlTurnedCopy.h"
@@ -131,6 +132,66 @@ TEST(TurnedCopyTest, TurningOntoTheScreenBlendsWhatTheBufferedTurnPlaces) {
                     }
             }
         }
+    }
+}
+
+TEST(TurnedCopyTest, TheFastLoopsGiveThePlainLoopsPixels) {
+    // Odd sizes leave a tail after the groups of pixels; the alphas mix clear, opaque and every
+    // value between in one cell, so each branch of the blend meets the others in one group.
+    struct Case {
+        int width, height;
+        double degrees;
+        bool mirrored;
+        int alphas;  // 0: all clear, 1: all opaque, 2: any alpha
+    } cases[] = {
+        {1, 1, 0.0, false, 2},    {3, 5, 0.0, true, 2},     {7, 3, 30.0, false, 2},
+        {17, 9, 90.0, true, 2},   {33, 31, 0.18, false, 2}, {65, 47, 200.0, true, 2},
+        {40, 40, 45.0, false, 0}, {41, 39, 12.5, true, 1},  {100, 37, -73.0, false, 2},
+    };
+    constexpr int kScreen = 160;
+    std::uint32_t seed = 12345u;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> picture(static_cast<std::size_t>(c.width * c.height));
+        for (std::uint32_t& p : picture) {
+            const std::uint32_t r = next();
+            const std::uint32_t alpha = c.alphas == 0   ? 0u
+                                        : c.alphas == 1 ? 255u
+                                        : r % 4 == 0    ? 0u
+                                        : r % 4 == 1    ? 255u
+                                                        : r >> 24;
+            p = alpha << 24 | (next() & 0xffffffu);
+        }
+        const CoverMap cover = CoverOf(picture.data(), c.width, c.height);
+        std::vector<std::uint32_t> screen(kScreen * kScreen);
+        for (std::uint32_t& p : screen) p = next();
+        const glm::vec2 centre{80.4f, 79.6f};
+        const TurnedBox box = TurnedBoxOf(centre, {c.width, c.height}, c.degrees, {kScreen, kScreen});
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                                 std::to_string(c.degrees) + (c.mirrored ? " mirrored" : "");
+        {
+            std::vector<std::uint32_t> plain = screen, fast = screen;
+            const auto at = static_cast<std::size_t>(box.y * kScreen + box.x);
+            TurnOnto(picture.data(), cover, c.width, c.height, c.degrees, c.mirrored, centre, box,
+                     plain.data() + at, kScreen, PixelLoops::kPlain);
+            TurnOnto(picture.data(), cover, c.width, c.height, c.degrees, c.mirrored, centre, box,
+                     fast.data() + at, kScreen, PixelLoops::kFastest);
+            EXPECT_EQ(plain, fast) << "turned onto the screen, " << what;
+            TurnNearest(picture.data(), c.width, c.height, c.degrees, c.mirrored, centre, box, plain.data(),
+                        box.width, PixelLoops::kPlain);
+            TurnNearest(picture.data(), c.width, c.height, c.degrees, c.mirrored, centre, box, fast.data(),
+                        box.width, PixelLoops::kFastest);
+            EXPECT_EQ(plain, fast) << "turned into a box, " << what;
+        }
+        // Unturned, from an odd corner of the picture.
+        const glm::ivec2 from{c.width / 3, c.height / 2},
+            size{c.width - c.width / 3, c.height - c.height / 2};
+        std::vector<std::uint32_t> plain = screen, fast = screen;
+        BlendOnto(picture.data(), cover, c.width, from, size, plain.data() + 3 * kScreen + 5, kScreen,
+                  PixelLoops::kPlain);
+        BlendOnto(picture.data(), cover, c.width, from, size, fast.data() + 3 * kScreen + 5, kScreen,
+                  PixelLoops::kFastest);
+        EXPECT_EQ(plain, fast) << "blended unturned, " << what;
     }
 }
 

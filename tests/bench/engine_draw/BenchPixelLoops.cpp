@@ -1,0 +1,141 @@
+// The software renderer's pixel loops on pictures like the game's: its 720x720 windmill wheel (from
+// the built art; without it a round picture with spokes) turned 0.18 degree further every frame onto a
+// 1920x1080 screen, and 235x235 round pictures with a soft rim blended unturned. Argument 0 runs
+// the plain C++ loops, 1 the fastest ones.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/backend/sdl/SdlTurnedCopy.h"
+#include "engine/render/PngFile.h"
+
+namespace {
+
+using engine::PixelLoops;
+
+constexpr int kScreenW = 1920, kScreenH = 1080;
+constexpr double kPi = 3.14159265358979323846;
+
+// A round picture of `side` pixels: opaque inside the rim, the rim's last two pixels fading out;
+// with `spokes`, the ring between a third and nine tenths of the radius is clear between 8 spokes.
+std::vector<std::uint32_t> RoundPicture(int side, bool spokes) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+    const double r = side / 2.0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double dx = x + 0.5 - r, dy = y + 0.5 - r, d = std::hypot(dx, dy);
+            double alpha = std::clamp((r - d) / 2.0, 0.0, 1.0);
+            if (spokes && d > r / 3 && d < r * 0.9 && std::fmod(std::atan2(dy, dx) + 4 * kPi, kPi / 4) > 0.25)
+                alpha = 0.0;
+            const auto a = static_cast<std::uint32_t>(std::lround(alpha * 255));
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) +
+                   static_cast<std::size_t>(x)] = a << 24 | static_cast<std::uint32_t>(x * 7 & 0xff) << 16 |
+                                                  static_cast<std::uint32_t>(y * 3 & 0xff) << 8 | 0x5au;
+        }
+    return pixels;
+}
+
+// The game's own windmill wheel from the built art, scaled to `side` (nearest), in ARGB; the round
+// picture with spokes when the art is not built.
+std::vector<std::uint32_t> Wheel(int side, bool& built) {
+    const engine::RgbaImage art =
+        engine::ReadPng(KIDS_BUILD_DIR "/gen/art/UI/Pic/UIMatchColor/windmill_wheel.png");
+    built = !art.empty();
+    if (!built) return RoundPicture(side, true);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const auto c = art.At(x * art.width / side, y * art.height / side);
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) +
+                   static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(c.a) << 24 |
+                                                  static_cast<std::uint32_t>(c.r) << 16 |
+                                                  static_cast<std::uint32_t>(c.g) << 8 | c.b;
+        }
+    return pixels;
+}
+
+PixelLoops LoopsOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? PixelLoops::kPlain : PixelLoops::kFastest;
+}
+
+void BM_TurnWheelOntoScreen(benchmark::State& state) {
+    constexpr int kSide = 720;
+    bool built = false;
+    const auto wheel = Wheel(kSide, built);
+    state.SetLabel(built ? "the game's wheel" : "a round picture with spokes");
+    const auto cover = engine::CoverOf(wheel.data(), kSide, kSide);
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenW) * kScreenH, 0xff336699u);
+    const glm::vec2 centre{1100.0f, 520.0f};
+    double degrees = 0.0;
+    // With a second argument of 1, the caches are filled with other memory before each turn, as a
+    // window's are by the display server copying what was drawn.
+    std::vector<std::uint8_t> other(state.range(1) != 0 ? 64u << 20 : 0u);
+    for (auto _ : state) {
+        if (!other.empty()) {
+            state.PauseTiming();
+            std::fill(other.begin(), other.end(), static_cast<std::uint8_t>(degrees));
+            benchmark::DoNotOptimize(other.data());
+            state.ResumeTiming();
+        }
+        // The wheel's round art reaches no further than its unturned square.
+        const engine::TurnedBox box = engine::TurnedBoxOf(centre, {kSide, kSide}, 0.0, {kScreenW, kScreenH});
+        engine::TurnOnto(wheel.data(), cover, kSide, kSide, degrees, false, centre, box,
+                         screen.data() + box.y * kScreenW + box.x, kScreenW, LoopsOf(state));
+        benchmark::DoNotOptimize(screen.data());
+        degrees += 0.18;
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_TurnWheelOntoScreen)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+void BM_BlendSixRoundPictures(benchmark::State& state) {
+    constexpr int kSide = 235;
+    const auto basket = RoundPicture(kSide, false);
+    const auto cover = engine::CoverOf(basket.data(), kSide, kSide);
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenW) * kScreenH, 0xff336699u);
+    for (auto _ : state) {
+        for (int i = 0; i < 6; ++i) {
+            const int x = 700 + 251 * (i % 3) + i, y = 200 + 300 * (i / 3);
+            engine::BlendOnto(basket.data(), cover, kSide, {0, 0}, {kSide, kSide},
+                              screen.data() + y * kScreenW + x, kScreenW, LoopsOf(state));
+        }
+        benchmark::DoNotOptimize(screen.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 6 * kSide * kSide);
+}
+BENCHMARK(BM_BlendSixRoundPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The opaque background under an 850x850 damaged area, screen format to screen format: SDL's blit
+// (argument 0) against CopyOnto, a plain copy of each row (argument 1).
+void BM_CopyOpaqueArea(benchmark::State& state) {
+    constexpr int kSide = 850;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_FillRect(from, nullptr, 0x336699u);
+    SDL_Rect area{700, 120, kSide, kSide};
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            SDL_Rect at = area;
+            SDL_BlitSurface(from, &area, to, &at);
+        } else {
+            const int pitch = to->pitch / 4;
+            engine::CopyOnto(static_cast<const std::uint32_t*>(from->pixels) + area.y * pitch, kScreenW,
+                             {area.x, 0}, {area.w, area.h},
+                             static_cast<std::uint32_t*>(to->pixels) + area.y * pitch + area.x, pitch);
+        }
+        benchmark::DoNotOptimize(to->pixels);
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+}
+BENCHMARK(BM_CopyOpaqueArea)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
