@@ -72,7 +72,10 @@ int RunGame(double seconds, const std::vector<std::string>& only, const std::str
             std::fprintf(stderr, "%s does not open\n", name.c_str());
             return 1;
         }
-        for (int i = 0; i < 30; ++i) {  // the window's first frames upload its pictures
+        // The window's first frames upload its pictures and take the display's first events (its
+        // exposure redraws it whole).
+        for (int i = 0; i < 30; ++i) {
+            window->Poll(ignored);
             runtime.Frame(window->FrameDelta());
             window->Present(runtime);
         }
