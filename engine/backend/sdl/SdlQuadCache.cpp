@@ -29,21 +29,22 @@ SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Te
                                const ReadyPixels** pixels, bool plain, bool ahead) {
     if (!texture || !uploaded || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
         return nullptr;
+    plain = plain && !pixels;
     const Key key{texture->id, source.x, source.y, source.z, source.w, size.x, size.y, rgba, plain};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsedFrame = frame_;
-        if (pixels) *pixels = PixelsOf(it->second, size, plain ? plainFormat_ : format_);
+        if (pixels) *pixels = PixelsOf(it->second, size);
         return it->second.texture;
     }
     askedNow_.insert(key);
     if (!ahead && !askedBefore_.count(key)) return nullptr;
     SDL_Texture* made = Make(uploaded, source, size, rgba, plain ? plainFormat_ : format_);
     Entry& entry = entries_[key] = {texture, made, frame_, false, {}};
-    if (pixels && !ahead) *pixels = PixelsOf(entry, size, plain ? plainFormat_ : format_);
+    if (pixels && !ahead) *pixels = PixelsOf(entry, size);
     return entry.texture;
 }
 
-const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2 size, std::uint32_t format) {
+const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2 size) {
     if (!entry.texture) return nullptr;
     if (entry.ready.pixels) return &entry.ready;
     if (entry.failed) return nullptr;
@@ -51,11 +52,11 @@ const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2
     std::vector<std::uint32_t> read(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, entry.texture);
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format, read.data(), size.x * 4) == 0;
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format_, read.data(), size.x * 4) == 0;
     SDL_SetRenderTarget(renderer_, previous);
     if (!ok) return nullptr;
     SDL_Texture* streaming =
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
     void* pixels = nullptr;
     int pitch = 0;
     if (!streaming || SDL_LockTexture(streaming, nullptr, &pixels, &pitch) != 0 || pitch != size.x * 4) {
@@ -70,7 +71,7 @@ const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2
     entry.texture = streaming;
     entry.failed = false;
     // Alpha in the top byte is what the coarse map reads (the cache's formats are ARGB or RGBA
-    // in memory order, both so; a plain quad's map is not read).
+    // in memory order, both so).
     entry.ready.cover = CoverOf(read.data(), size.x, size.y);
     entry.ready.pixels = static_cast<const std::uint32_t*>(pixels);
     return &entry.ready;

@@ -44,24 +44,22 @@ public:
     SdlQuadCache& operator=(const SdlQuadCache&) = delete;
 
     struct ReadyPixels {
-        const std::uint32_t* pixels = nullptr;  // in the quad's format, rows packed
+        const std::uint32_t* pixels = nullptr;  // in the cache's format, rows packed
         CoverMap cover;
     };
 
     // The ready texture of `source` (texture pixels) of `texture` at `size` pixels tinted by
     // `rgba`; null when it is not (yet) worth keeping or SDL cannot make it. Changes the render
     // target for a moment: the caller sets its clip again afterwards. With `pixels`, also the ready
-    // quad's pixels (read back from SDL once). `plain`: the quad is opaque and only copied unturned,
-    // its pixels then in the plain format. `ahead`: made ready now, though not asked for before
-    // (ahead of the frame that first draws it); its pixels are then read back at the next call, so
-    // that no one call pays for both.
+    // quad's pixels (read back from SDL once). `plain`: the quad is opaque and only copied unturned.
+    // `ahead`: made ready now, though not asked for before (ahead of the frame that first draws it);
+    // its pixels are then read back at the next call, so that no one call pays for both.
     SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded, glm::ivec4 source,
                      glm::ivec2 size, std::uint32_t rgba, const ReadyPixels** pixels = nullptr,
                      bool plain = false, bool ahead = false);
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
     std::uint32_t format() const { return format_; }
-    std::uint32_t plainFormat() const { return plainFormat_; }
 
 private:
     using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t, bool>;
@@ -72,7 +70,7 @@ private:
         bool failed = false;  // its pixels could not be had
         ReadyPixels ready;    // no pixels until asked for
     };
-    const ReadyPixels* PixelsOf(Entry& entry, glm::ivec2 size, std::uint32_t format);
+    const ReadyPixels* PixelsOf(Entry& entry, glm::ivec2 size);
     SDL_Texture* Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba,
                       std::uint32_t format);
 
