@@ -1,5 +1,6 @@
 // ScriptedPointerPlatform: lets an input script drive the pointer and the back key of a platform
-// that reads real devices (the SDL window). It passes everything through until the script first
+// that reads real devices (the SDL window). It passes everything else through to it (the drawing,
+// what is made ready ahead, its pacing), and the pointer too until the script first
 // sets the pointer; from then on the script's pointer replaces the mouse. Back presses add up.
 //
 //   auto scripted = std::make_unique<ScriptedPointerPlatform>(std::move(sdlPlatform));
@@ -19,6 +20,8 @@ public:
     void Poll(engine::InputSnapshot& input) override;
     void Present(engine::Runtime& runtime) override { inner_->Present(runtime); }
     void Prepare(const std::shared_ptr<engine::Texture2D>& texture) override { inner_->Prepare(texture); }
+    bool PrepareDrawing(const engine::DrawList& list) override { return inner_->PrepareDrawing(list); }
+    bool Paced() const override { return inner_->Paced(); }
 
     void SetPointer(bool held, glm::vec2 screenPosition);
     void PressBack() { ++backPresses_; }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +56,10 @@ constexpr const char* kMainWindow = "UI/Remote/Prefabs/UIMain/UIMain";
 constexpr const char* kMainMusic = "Audio/MainBgm";
 // Frames of the loading second after which the music is loaded even while pictures still decode.
 constexpr int kMusicLatestFrame = 40;
+// The time a frame of the loading window's second gives to making the next windows' drawing ready,
+// and how often a piece of it is asked for before it is left to the window's own first frame.
+constexpr std::chrono::microseconds kPrepareBudget{2000};
+constexpr int kPrepareTries = 3;
 
 // The sprite paths a template names ("sprite" members and "sprites" lists), in any object.
 void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
@@ -387,7 +394,8 @@ engine::Routine UILoadingController::PreloadMainScreen() {
         resources.LoadResource<engine::Template>(*window);
         if (window + 1 != windows.rend()) co_await engine::NextFrame{};
     }
-    if (windows.size() > 1) co_await PrepareDrawingOf(UIMsgProtectionController::kTemplatePath);
+    // Their first drawing too, the window that opens first first.
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) co_await PrepareDrawingOf(*window);
 }
 
 engine::Routine UILoadingController::PrepareDrawingOf(std::string templatePath) {
@@ -404,17 +412,34 @@ engine::Routine UILoadingController::PrepareDrawingOf(std::string templatePath) 
     engine::DrawList list = engine::BuildDrawList();
     copy->SetActive(false);
     engine::GameObject::Destroy(copy);
-    // The copy's own pictures and texts, one a frame, so that no frame of the second pays for all.
+    // The copy's own pictures and texts, a few milliseconds of them a frame, so that no frame of
+    // the second pays for all, and at least one a frame; a piece that is not ready yet is asked for
+    // again the next frame (a picture is made ready by one call and read back by the next).
+    struct Piece {
+        engine::DrawList one;
+        int tries = 0;
+    };
+    std::vector<Piece> pieces;
     for (engine::DrawCommand& command : list.commands) {
         if (std::find(without.commands.begin(), without.commands.end(), command) != without.commands.end())
             continue;
-        const engine::DrawList one{list.width, list.height, list.clearColor, {std::move(command)}};
-        bool ready = false;
-        for (int step = 0; step < 3 && !ready; ++step) {
-            co_await engine::NextFrame{};
-            if (!engine::Runtime::Current()) co_return;
-            ready = engine::Runtime::Current()->platform().PrepareDrawing(one);
+        pieces.push_back({{list.width, list.height, list.clearColor, {std::move(command)}}});
+    }
+    while (!pieces.empty()) {
+        co_await engine::NextFrame{};
+        if (!engine::Runtime::Current()) co_return;
+        engine::Platform& platform = engine::Runtime::Current()->platform();
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<Piece> later;
+        bool first = true;
+        for (Piece& piece : pieces) {
+            if (!std::exchange(first, false) && std::chrono::steady_clock::now() - start >= kPrepareBudget) {
+                later.push_back(std::move(piece));
+            } else if (!platform.PrepareDrawing(piece.one) && ++piece.tries < kPrepareTries) {
+                later.push_back(std::move(piece));
+            }
         }
+        pieces = std::move(later);
     }
 }
 

@@ -74,8 +74,9 @@ public:
     // Waits for the pictures still being decoded (none in a window: a second is plenty), so the
     // main screen finds them all ready, and hands them to the platform.
     void FinishPreload();
-    // In a window: makes ready, a piece a frame, what the first drawing of the template's window
-    // takes (its pictures at the size they are drawn, its texts), from a copy laid out for a moment.
+    // In a window: makes ready, a few milliseconds of it a frame, what the first drawing of the
+    // template's window takes (its pictures at the size they are drawn, its texts), from a copy laid
+    // out for a moment.
     static engine::Routine PrepareDrawingOf(std::string templatePath);
     // Hands a decoded picture to the platform to upload before its first frame.
     static void PrepareForWindow(const engine::AssetLoadRequest& request);

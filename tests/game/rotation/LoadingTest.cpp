@@ -269,9 +269,10 @@ TEST_F(LoadingTest, TheLoadingSecondHandsTheMainScreensPicturesToTheWindow) {
     EXPECT_NE(std::find(prepared.begin(), prepared.end(), "btn_start"), prepared.end());
 }
 
-// In a window, where the consent is still to be given, the second also makes the popup's first
-// drawing ready, from a copy of it that is gone before anything is shown.
-TEST_F(LoadingTest, InAWindowTheLoadingSecondMakesTheConsentPopupsDrawingReady) {
+// In a window the second also makes the first drawing of the windows that open next ready (the
+// consent popup's where the consent is still to be given, and the main screen's), from copies of
+// them that are gone before anything is shown.
+TEST_F(LoadingTest, InAWindowTheLoadingSecondMakesTheNextWindowsDrawingReady) {
     for (const bool consented : {false, true}) {
         SCOPED_TRACE(consented ? "consent given" : "consent not given");
         if (consented) {
@@ -286,17 +287,22 @@ TEST_F(LoadingTest, InAWindowTheLoadingSecondMakesTheConsentPopupsDrawingReady) 
         // At a window's pace, so that the pictures are decoded within the second as they are there.
         for (int frame = 0; frame < 72; ++frame) {
             host_.Step();
-            if (!consented) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         const std::vector<std::string>& prepared = host_.platform().preparedDrawing;
-        const bool title = std::find(prepared.begin(), prepared.end(), "温馨提示") != prepared.end();
-        const bool panel = std::find(prepared.begin(), prepared.end(), "panel") != prepared.end();
-        EXPECT_EQ(title, !consented);
-        EXPECT_EQ(panel, !consented);
-        int popups = 0;
-        for (const auto& child : host_.Find("Canvas/UIClone")->children())
+        auto has = [&prepared](const char* what) {
+            return std::find(prepared.begin(), prepared.end(), what) != prepared.end();
+        };
+        EXPECT_EQ(has("温馨提示"), !consented);
+        EXPECT_EQ(has("panel"), !consented);
+        EXPECT_TRUE(has("btn_start"));
+        int popups = 0, mains = 0;
+        for (const auto& child : host_.Find("Canvas/UIClone")->children()) {
             popups += child->name() == "UIMsgProtection";
+            mains += child->name() == "UIMain";
+        }
         EXPECT_EQ(popups, consented ? 0 : 1);
+        EXPECT_EQ(mains, consented ? 1 : 0);
     }
 }
 

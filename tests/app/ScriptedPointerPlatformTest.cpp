@@ -1,0 +1,51 @@
+#include "app/automation/ScriptedPointerPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/testing/ScriptedPlatform.h"
+
+namespace {
+
+// A script drives a real window: the window's pacing and what it makes ready ahead must still reach
+// it, or the game treats the window as headless and its first frames pay for everything.
+TEST(ScriptedPointerPlatformTest, PassesTheWindowsPacingAndPreparationThrough) {
+    auto inner = std::make_unique<engine::testing::ScriptedPlatform>(1920, 1080);
+    engine::testing::ScriptedPlatform* window = inner.get();
+    ScriptedPointerPlatform scripted(std::move(inner));
+    for (const bool paced : {false, true}) {
+        window->paced = paced;
+        EXPECT_EQ(scripted.Paced(), paced);
+    }
+    engine::TextCommand title;
+    title.text = "温馨提示";
+    const engine::DrawList list{1920, 1080, {}, {title}};
+    EXPECT_TRUE(scripted.PrepareDrawing(list));
+    EXPECT_EQ(window->preparedDrawing, std::vector<std::string>{"温馨提示"});
+}
+
+TEST(ScriptedPointerPlatformTest, TheScriptsPointerReplacesTheMouseOnceSet) {
+    auto inner = std::make_unique<engine::testing::ScriptedPlatform>(1920, 1080);
+    engine::testing::ScriptedPlatform* window = inner.get();
+    ScriptedPointerPlatform scripted(std::move(inner));
+    window->state.pointerHeld = true;
+    window->state.pointerPosition = {10.0f, 20.0f};
+    engine::InputSnapshot input;
+    scripted.Poll(input);
+    EXPECT_TRUE(input.pointerHeld);
+    EXPECT_EQ(input.pointerPosition, glm::vec2(10.0f, 20.0f));
+
+    scripted.SetPointer(false, {960.0f, 540.0f});
+    scripted.PressBack();
+    scripted.PressBack();
+    window->state.backPresses = 1;
+    scripted.Poll(input);
+    EXPECT_FALSE(input.pointerHeld);
+    EXPECT_EQ(input.pointerPosition, glm::vec2(960.0f, 540.0f));
+    EXPECT_EQ(input.backPresses, 3);
+    scripted.Poll(input);
+    EXPECT_EQ(input.backPresses, 0);
+}
+
+}  // namespace
