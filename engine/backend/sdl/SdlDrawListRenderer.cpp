@@ -455,8 +455,10 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     const SdlQuadCache::ReadyPixels* readyPixels = nullptr;
     const bool opaque = facts && facts->opaque && tint.a == 255;
     const bool turnHere = software_ && !placement->axisAligned;
-    // SDL blends every pixel, clear or opaque; an unturned picture with clear parts is blended here.
-    const bool blendHere = software_ && placement->axisAligned && !placement->mirrored && !opaque;
+    // SDL blends every pixel, clear or opaque; an unturned picture with clear parts is blended here,
+    // and an opaque one shown at its own size copied row by row (faster than SDL's blit).
+    const bool blendHere = software_ && placement->axisAligned && !placement->mirrored &&
+                           (!opaque || SdlQuadCache::CopiedDirectly(*quad.texture, source, size, rgba));
     SDL_Texture* ready =
         quads_.Get(quad.texture, texture, source, size, rgba, turnHere || blendHere ? &readyPixels : nullptr,
                    opaque && placement->axisAligned, ahead_);
@@ -468,7 +470,7 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     if (ready && readyPixels && turnHere &&
         DrawTurned(*readyPixels, size, placement->centre, placement->degrees, placement->mirrored))
         return true;
-    if (ready && readyPixels && blendHere && DrawBlended(*readyPixels, size, pixels)) return true;
+    if (ready && readyPixels && blendHere && DrawBlended(*readyPixels, size, pixels, opaque)) return true;
     const SDL_RendererFlip flip = placement->mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     SDL_Texture* drawn = ready ? ready : texture;
     SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -509,9 +511,18 @@ SDL_Surface* SdlDrawListRenderer::ScreenToBlendOnto() {
     return f.Rmask == r && f.Gmask == g && f.Bmask == b ? screen : nullptr;
 }
 
+SDL_Surface* SdlDrawListRenderer::ScreenToCopyOnto() {
+    if (SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : surface_;
+    return screen && screen->format->format == quads_.plainFormat() && screen->format->BytesPerPixel == 4
+               ? screen
+               : nullptr;
+}
+
 bool SdlDrawListRenderer::DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size,
-                                      const SDL_Rect& at) {
-    SDL_Surface* screen = ScreenToBlendOnto();
+                                      const SDL_Rect& at, bool copied) {
+    SDL_Surface* screen = copied ? ScreenToCopyOnto() : ScreenToBlendOnto();
     if (!screen) return false;
     SDL_Rect clip{}, cut{};
     SDL_RenderGetClipRect(renderer_, &clip);
@@ -523,7 +534,11 @@ bool SdlDrawListRenderer::DrawBlended(const SdlQuadCache::ReadyPixels& ready, gl
     const int pitch = screen->pitch / 4;
     auto* out =
         static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(cut.y) * pitch + cut.x;
-    BlendOnto(ready.pixels, ready.cover, size.x, {cut.x - at.x, cut.y - at.y}, {cut.w, cut.h}, out, pitch);
+    if (copied)
+        CopyOnto(ready.pixels, size.x, {cut.x - at.x, cut.y - at.y}, {cut.w, cut.h}, out, pitch);
+    else
+        BlendOnto(ready.pixels, ready.cover, size.x, {cut.x - at.x, cut.y - at.y}, {cut.w, cut.h}, out,
+                  pitch);
     SDL_UnlockSurface(screen);
     return true;
 }

@@ -19,7 +19,8 @@
 // turned by SdlTurnedCopy straight onto the screen's pixels (or, where their layout differs, into a buffer
 // that is then copied), which is several times cheaper than SDL's own turn, and an unturned one with clear
 // parts is blended there cell by cell, skipping what is clear; opaque ones are kept ready in the screen's own
-// format.
+// format, and those shown at their own size, converted straight from their pixels, copied onto it
+// row by row.
 #pragma once
 
 #include <algorithm>
@@ -125,10 +126,15 @@ private:
     // Draws a ready picture turned; false when SDL cannot give the buffer.
     bool DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, glm::vec2 centre, double degrees,
                     bool mirrored);
-    // Blends a ready picture unturned onto the screen at `at`; false when it cannot.
-    bool DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, const SDL_Rect& at);
+    // Blends a ready picture unturned onto the screen at `at`, or copies it when `copied` (opaque,
+    // in the screen's format); false when it cannot.
+    bool DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, const SDL_Rect& at,
+                     bool copied = false);
     // The screen's pixels, when a picture can be blended straight onto them.
     SDL_Surface* ScreenToBlendOnto();
+    // The screen's own pixels when opaque ready quads are in its format, so that they can be copied
+    // onto it.
+    SDL_Surface* ScreenToCopyOnto();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_ = nullptr;

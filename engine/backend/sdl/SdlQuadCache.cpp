@@ -29,19 +29,61 @@ SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Te
                                const ReadyPixels** pixels, bool plain, bool ahead) {
     if (!texture || !uploaded || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
         return nullptr;
-    plain = plain && !pixels;
+    // A plain quad's pixels come only from its source, never read back (a full-screen read-back
+    // costs more than a frame).
+    if (plain && pixels && !CopiedDirectly(*texture, source, size, rgba)) pixels = nullptr;
     const Key key{texture->id, source.x, source.y, source.z, source.w, size.x, size.y, rgba, plain};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsedFrame = frame_;
-        if (pixels) *pixels = PixelsOf(it->second, size);
+        if (pixels) *pixels = plain ? (it->second.ready.pixels ? &it->second.ready : nullptr)
+                                    : PixelsOf(it->second, size);
         return it->second.texture;
     }
     askedNow_.insert(key);
     if (!ahead && !askedBefore_.count(key)) return nullptr;
-    SDL_Texture* made = Make(uploaded, source, size, rgba, plain ? plainFormat_ : format_);
-    Entry& entry = entries_[key] = {texture, made, frame_, false, {}};
+    Entry& entry = entries_[key] = {texture, nullptr, frame_, false, {}};
+    if (plain && pixels) {
+        entry.texture = MakeDirect(*texture, source, entry.ready);
+        *pixels = entry.ready.pixels ? &entry.ready : nullptr;
+        return entry.texture;
+    }
+    entry.texture = Make(uploaded, source, size, rgba, plain ? plainFormat_ : format_);
     if (pixels && !ahead) *pixels = PixelsOf(entry, size);
     return entry.texture;
+}
+
+bool SdlQuadCache::CopiedDirectly(const Texture2D& texture, glm::ivec4 source, glm::ivec2 size,
+                                  std::uint32_t rgba) {
+    return rgba == 0xffffffffu && size.x == source.z && size.y == source.w && source.x >= 0 && source.y >= 0 &&
+           source.x + source.z <= texture.width && source.y + source.w <= texture.height &&
+           texture.pixels.size() ==
+               static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+}
+
+SDL_Texture* SdlQuadCache::MakeDirect(const Texture2D& texture, glm::ivec4 source, ReadyPixels& ready) {
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, plainFormat_, SDL_TEXTUREACCESS_STREAMING, source.z, source.w);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!made || SDL_LockTexture(made, nullptr, &pixels, &pitch) != 0 || pitch != source.z * 4) {
+        Log::Warning("A ", source.z, "x", source.w, " picture cannot be kept ready (", SDL_GetError(), ")");
+        if (made) SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    const std::uint8_t* from = texture.pixels.data() + (static_cast<std::size_t>(source.y) * texture.width +
+                                                        static_cast<std::size_t>(source.x)) *
+                                                           4;
+    const bool ok = SDL_ConvertPixels(source.z, source.w, SDL_PIXELFORMAT_RGBA32, from, texture.width * 4,
+                                      plainFormat_, pixels, pitch) == 0;
+    SDL_UnlockTexture(made);
+    if (!ok) {
+        Log::Warning("A ", source.z, "x", source.w, " picture cannot be converted (", SDL_GetError(), ")");
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
+    ready.pixels = static_cast<const std::uint32_t*>(pixels);
+    return made;
 }
 
 const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2 size) {

@@ -44,22 +44,28 @@ public:
     SdlQuadCache& operator=(const SdlQuadCache&) = delete;
 
     struct ReadyPixels {
-        const std::uint32_t* pixels = nullptr;  // in the cache's format, rows packed
+        const std::uint32_t* pixels = nullptr;  // in the quad's format, rows packed
         CoverMap cover;
     };
 
     // The ready texture of `source` (texture pixels) of `texture` at `size` pixels tinted by
     // `rgba`; null when it is not (yet) worth keeping or SDL cannot make it. Changes the render
     // target for a moment: the caller sets its clip again afterwards. With `pixels`, also the ready
-    // quad's pixels (read back from SDL once). `plain`: the quad is opaque and only copied unturned.
-    // `ahead`: made ready now, though not asked for before (ahead of the frame that first draws it);
-    // its pixels are then read back at the next call, so that no one call pays for both.
+    // quad's pixels (read back from SDL once). `plain`: the quad is opaque and only copied unturned;
+    // it has pixels (in the plain format) only where it is shown at its source's own size untinted
+    // (CopiedDirectly), made straight from the source's pixels. `ahead`: made ready now, though not
+    // asked for before (ahead of the frame that first draws it); its pixels are then read back at
+    // the next call, so that no one call pays for both.
     SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded, glm::ivec4 source,
                      glm::ivec2 size, std::uint32_t rgba, const ReadyPixels** pixels = nullptr,
                      bool plain = false, bool ahead = false);
+    // Whether an opaque quad of `source` shown at `size` tinted by `rgba` is made ready with its
+    // pixels by converting the source's own (the same size, untinted): no drawing and no read-back.
+    static bool CopiedDirectly(const Texture2D& texture, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba);
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
     std::uint32_t format() const { return format_; }
+    std::uint32_t plainFormat() const { return plainFormat_; }
 
 private:
     using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t, bool>;
@@ -71,6 +77,9 @@ private:
         ReadyPixels ready;    // no pixels until asked for
     };
     const ReadyPixels* PixelsOf(Entry& entry, glm::ivec2 size);
+    // A streaming texture in the plain format holding `source`'s pixels converted; its pixels
+    // into `ready`.
+    SDL_Texture* MakeDirect(const Texture2D& texture, glm::ivec4 source, ReadyPixels& ready);
     SDL_Texture* Make(SDL_Texture* uploaded, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba,
                       std::uint32_t format);
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -410,6 +411,16 @@ void BlendOnto(const std::uint32_t* source, const CoverMap& cover, int width, gl
             }
         }
     }
+}
+
+void CopyOnto(const std::uint32_t* source, int width, glm::ivec2 from, glm::ivec2 size, std::uint32_t* out,
+              int outPitch) {
+    if (size.x <= 0) return;
+    const auto w = static_cast<std::size_t>(width);
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(out + static_cast<std::ptrdiff_t>(y) * outPitch,
+                    source + static_cast<std::size_t>(from.y + y) * w + static_cast<std::size_t>(from.x),
+                    static_cast<std::size_t>(size.x) * sizeof(std::uint32_t));
 }
 
 }  // namespace engine

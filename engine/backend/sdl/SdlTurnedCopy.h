@@ -11,7 +11,7 @@
 // TurnOnto instead blends the turned picture straight onto the screen's pixels, as SDL's blend
 // does, skipping through a coarse map of the picture (CoverOf) what is transparent there; its
 // pixels carry alpha in the top byte and the colours where the screen has them. BlendOnto does the
-// same for a picture shown unturned.
+// same for a picture shown unturned, CopyOnto copies an opaque one.
 #pragma once
 
 #include <cstdint>
@@ -65,5 +65,11 @@ void TurnOnto(const std::uint32_t* source, const CoverMap& cover, int width, int
 // as TurnOnto blends, skipping its clear cells and copying its opaque ones.
 void BlendOnto(const std::uint32_t* source, const CoverMap& cover, int width, glm::ivec2 from,
                glm::ivec2 size, std::uint32_t* out, int outPitch, PixelLoops loops = PixelLoops::kFastest);
+
+// Copies the `size` pixels of `source` (`width` pixels a row) from `from` onto `out` unchanged, row
+// by row: an opaque picture kept in the screen's own format. A plain copy of each row costs about
+// half of SDL's blit of the same area.
+void CopyOnto(const std::uint32_t* source, int width, glm::ivec2 from, glm::ivec2 size, std::uint32_t* out,
+              int outPitch);
 
 }  // namespace engine

@@ -109,6 +109,33 @@ void BM_BlendSixRoundPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendSixRoundPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The opaque background under an 850x850 damaged area, screen format to screen format: SDL's blit
+// (argument 0) against CopyOnto, a plain copy of each row (argument 1).
+void BM_CopyOpaqueArea(benchmark::State& state) {
+    constexpr int kSide = 850;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_FillRect(from, nullptr, 0x336699u);
+    SDL_Rect area{700, 120, kSide, kSide};
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            SDL_Rect at = area;
+            SDL_BlitSurface(from, &area, to, &at);
+        } else {
+            const int pitch = to->pitch / 4;
+            engine::CopyOnto(static_cast<const std::uint32_t*>(from->pixels) + area.y * pitch, kScreenW,
+                             {area.x, 0}, {area.w, area.h},
+                             static_cast<std::uint32_t*>(to->pixels) + area.y * pitch + area.x, pitch);
+        }
+        benchmark::DoNotOptimize(to->pixels);
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+}
+BENCHMARK(BM_CopyOpaqueArea)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

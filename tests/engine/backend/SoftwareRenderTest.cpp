@@ -143,6 +143,33 @@ TEST_F(SoftwareRenderTest, AListPreparedAheadDrawsAtOnceAsItsLaterFramesDo) {
     EXPECT_TRUE(got.pixels == want.pixels);
 }
 
+// An opaque picture shown at its own size is kept ready from its own pixels, converted to the
+// screen's format, and copied row by row: exactly what SDL's copy of the picture gives.
+TEST_F(SoftwareRenderTest, AnOpaquePictureAtItsOwnSizeIsCopiedPixelForPixel) {
+    constexpr int kPw = 37, kPh = 23;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kPh; ++y)
+        for (int x = 0; x < kPw; ++x)
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
+                                     static_cast<std::uint8_t>(x * y), 255});
+    auto texture = std::make_shared<Texture2D>(kPw, kPh, std::move(rgba));
+    QuadCommand picture = QuadCommand::Filled({101, 57, kPw, kPh}, {1, 1, 1, 1});
+    picture.texture = texture;
+    // And a part of it (a source rectangle) at its own size elsewhere.
+    QuadCommand part = picture;
+    part.corners = QuadCommand::Filled({250, 200, 20, 10}, {1, 1, 1, 1}).corners;
+    part.source = {5, 3, 20, 10};
+    list.commands = {QuadCommand::Filled({0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1}), picture, part};
+
+    const RgbaImage first = Render();  // SDL's own copy: not kept ready yet
+    canvas.Forget();
+    const RgbaImage ready = Render();
+    EXPECT_EQ(canvas.quadsKeptReady(), 2u);
+    ASSERT_EQ(ready.width, first.width);
+    EXPECT_TRUE(ready.pixels == first.pixels);
+    EXPECT_EQ(At(ready, 101 + 3, 57 + 22 - 1), glm::ivec4(21, 11, 3, 255));
+}
+
 TEST_F(SoftwareRenderTest, AQuadWhoseSizeChangesEveryFrameIsNotKeptReady) {
     auto texture = std::make_shared<Texture2D>(2, 2, std::vector<std::uint8_t>(16, 200));
     texture->pixels[0] = 0;  // not one colour, so it is a picture and not a fill
