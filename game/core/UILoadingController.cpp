@@ -379,13 +379,13 @@ engine::Routine UILoadingController::PreloadMainScreen() {
             PrepareForWindow(**done);
             _preloads.erase(done);
         } else if (!musicLoaded && frame >= kMusicLatestFrame) {
-            resources.LoadResource<engine::AudioClip>(kMainMusic);
+            co_await LoadMainMusic();
             musicLoaded = true;
         }
         co_await engine::NextFrame{};
     }
     if (!musicLoaded) {
-        resources.LoadResource<engine::AudioClip>(kMainMusic);
+        co_await LoadMainMusic();
         co_await engine::NextFrame{};
     }
     // A template takes its pictures from the cache as it is read, so it comes after them; the
@@ -396,6 +396,17 @@ engine::Routine UILoadingController::PreloadMainScreen() {
     }
     // Their first drawing too, the window that opens first first.
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) co_await PrepareDrawingOf(*window);
+}
+
+engine::Routine UILoadingController::LoadMainMusic() {
+    ResourcesManager& resources = ResourcesManager::Instance();
+    // Its bundle (all the sounds: read and checked) on one frame, the clip taken from it on the next.
+    const std::string key = Lower(kMainMusic);
+    std::vector<std::string> bundles;
+    resources.LoadBundle(key.substr(0, key.rfind('/')) + ".ab", bundles, 0);
+    if (GameDriver::Instance) GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
+    co_await engine::NextFrame{};
+    resources.LoadResource<engine::AudioClip>(kMainMusic);
 }
 
 engine::Routine UILoadingController::PrepareDrawingOf(std::string templatePath) {

@@ -71,6 +71,8 @@ public:
     // it will open) into the caches the window and the audio take them from, the pictures decoded
     // on worker threads meanwhile.
     engine::Routine PreloadMainScreen();
+    // Loads the main screen's music into the cache, its bundle and its clip on two frames.
+    static engine::Routine LoadMainMusic();
     // Waits for the pictures still being decoded (none in a window: a second is plenty), so the
     // main screen finds them all ready, and hands them to the platform.
     void FinishPreload();

@@ -37,6 +37,7 @@
 #include "resources/ConfigurationController.h"
 #include "resources/FilePathTools.h"
 #include "resources/PathManager.h"
+#include "resources/ResourcesManager.h"
 #include "shell/UIMsgProtectionController.h"
 #include "ui/UIManager.h"
 #include "ui/UIMsgBoxController.h"
@@ -260,10 +261,13 @@ TEST_F(LoadingTest, SecondRunCopiesNothingAndLoadsInItsFirstFrame) {
     EXPECT_EQ(Loading(), nullptr);
 }
 
-TEST_F(LoadingTest, TheLoadingSecondHandsTheMainScreensPicturesToTheWindow) {
+TEST_F(LoadingTest, TheLoadingSecondHandsTheMainScreensPicturesToTheWindowAndLoadsItsMusic) {
     StartGame();
     ASSERT_TRUE(RunUntilLoaded());
-    host_.StepSeconds(1.2f);
+    host_.StepSeconds(0.9f);
+    EXPECT_TRUE(ResourcesManager::Instance().dicCacheObject.count("audio/mainbgm"));
+    EXPECT_EQ(host_.Find("Canvas/UIClone/UIMain"), nullptr);
+    host_.StepSeconds(0.3f);
     const std::vector<std::string>& prepared = host_.platform().prepared;
     EXPECT_NE(std::find(prepared.begin(), prepared.end(), "bg_main"), prepared.end());
     EXPECT_NE(std::find(prepared.begin(), prepared.end(), "btn_start"), prepared.end());
