@@ -153,8 +153,10 @@ int RunApp(const AppOptions& options, const SceneSetup& setup, const SceneSetup&
 
     int status = 0;
     {
-        // Made before the backend, so that what `ahead` starts belongs to it while the window opens.
+        // Made before the backend, so that what `ahead` starts belongs to it while the window opens;
+        // the display connected before that starts any thread (a failure is reported by the window).
         engine::Runtime runtime;
+        if (!options.headless) engine::SdlPlatform::ConnectDisplay();
         if (ahead) ahead(options);
         std::optional<Backend> backend = MakeBackend(options);
         if (!backend) return 1;

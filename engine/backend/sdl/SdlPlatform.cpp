@@ -13,8 +13,13 @@
 
 namespace engine {
 
+bool SdlPlatform::ConnectDisplay() {
+    constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    return SDL_WasInit(kSystems) == kSystems || SDL_InitSubSystem(kSystems) == 0;
+}
+
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!ConnectDisplay()) {
         Log::Error("No display for the window (", SDL_GetError(), ")");
         return nullptr;
     }
