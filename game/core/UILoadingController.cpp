@@ -61,6 +61,16 @@ constexpr int kMusicLatestFrame = 40;
 constexpr std::chrono::microseconds kPrepareBudget{2000};
 constexpr int kPrepareTries = 3;
 
+// The bundle that holds `key` (a lower-case asset path), loaded now and given back later as any
+// load's bundles are; what is taken from it meanwhile stays usable.
+std::shared_ptr<engine::AssetBundle> LoadBundleHolding(const std::string& key) {
+    std::vector<std::string> bundles;
+    auto bundle = ResourcesManager::Instance().LoadBundle(key.substr(0, key.rfind('/')) + ".ab", bundles, 0);
+    if (GameDriver::Instance)
+        GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
+    return bundle;
+}
+
 // The sprite paths a template names ("sprite" members and "sprites" lists), in any object.
 void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
     if (node.is_object()) {
@@ -344,14 +354,10 @@ engine::Routine UILoadingController::PreloadMainScreen() {
     std::vector<std::string> sprites;
     for (const std::string& window : windows) {
         const std::string windowPath = Lower(window);
-        const std::size_t slash = windowPath.rfind('/');
-        std::vector<std::string> bundles;
-        const auto windowBundle = resources.LoadBundle(windowPath.substr(0, slash) + ".ab", bundles, 0);
-        // Given back later as any load's bundles are; the cached assets stay usable meanwhile.
-        if (GameDriver::Instance)
-            GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
+        const auto windowBundle = LoadBundleHolding(windowPath);
         if (!windowBundle) continue;  // the window's own load will log what is wrong
-        if (const auto text = windowBundle->Load<engine::TextAsset>(windowPath.substr(slash + 1)))
+        if (const auto text =
+                windowBundle->Load<engine::TextAsset>(windowPath.substr(windowPath.rfind('/') + 1)))
             CollectSprites(nlohmann::json::parse(text->text, nullptr, false), sprites);
         co_await engine::NextFrame{};
     }
@@ -395,18 +401,15 @@ engine::Routine UILoadingController::PreloadMainScreen() {
         if (window + 1 != windows.rend()) co_await engine::NextFrame{};
     }
     // Their first drawing too, the window that opens first first.
-    for (auto window = windows.rbegin(); window != windows.rend(); ++window) co_await PrepareDrawingOf(*window);
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        co_await PrepareDrawingOf(*window);
 }
 
 engine::Routine UILoadingController::LoadMainMusic() {
-    ResourcesManager& resources = ResourcesManager::Instance();
     // Its bundle (all the sounds: read and checked) on one frame, the clip taken from it on the next.
-    const std::string key = Lower(kMainMusic);
-    std::vector<std::string> bundles;
-    resources.LoadBundle(key.substr(0, key.rfind('/')) + ".ab", bundles, 0);
-    if (GameDriver::Instance) GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
+    LoadBundleHolding(Lower(kMainMusic));
     co_await engine::NextFrame{};
-    resources.LoadResource<engine::AudioClip>(kMainMusic);
+    ResourcesManager::Instance().LoadResource<engine::AudioClip>(kMainMusic);
 }
 
 engine::Routine UILoadingController::PrepareDrawingOf(std::string templatePath) {

@@ -15,12 +15,12 @@
 // redraws only the areas that changed (the 16x16-pixel cells a command that differs from the last
 // list reached or reaches: an unturned picture's cells that hold a visible pixel, anything else
 // its bounds; in a few rectangles, with what lies under and over them, cut to those rectangles),
-// and TakeDamage() tells a window which areas to push; a turned picture is
-// turned by SdlTurnedCopy straight onto the screen's pixels (or, where their layout differs, into a buffer
-// that is then copied), which is several times cheaper than SDL's own turn, and an unturned one with clear
-// parts is blended there cell by cell, skipping what is clear; opaque ones are kept ready in the screen's own
-// format, and those shown at their own size, converted straight from their pixels, copied onto it
-// row by row.
+// and TakeDamage() tells a window which areas to push; a turned picture is turned by SdlTurnedCopy
+// straight onto the screen's pixels (or, where their layout differs, into a buffer that is then
+// copied), which is several times cheaper than SDL's own turn, and an unturned one with clear parts
+// is blended there cell by cell, skipping what is clear; opaque ones are kept ready in the screen's
+// own format, and those shown at their own size, converted straight from their pixels, copied onto
+// it row by row.
 #pragma once
 
 #include <algorithm>

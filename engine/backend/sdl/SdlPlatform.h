@@ -43,9 +43,9 @@ public:
     static constexpr float kMaxFrameDelta = 0.1f;
 
     // Connects to the display (SDL's video and events) ahead of Open, before other threads start:
-    // connecting may fork a helper process (the session bus), and a process forked while another
-    // thread is inside the allocator can stop there. False when there is no display; Open, which
-    // connects itself where this was not called, then reports it.
+    // connecting may fork a helper process (the desktop's D-Bus message bus), and a process forked
+    // while another thread is inside the allocator can stop there. False when there is no display;
+    // Open, which connects itself where this was not called, then reports it.
     static bool ConnectDisplay();
     // Null and an error log when SDL has no display or cannot make a renderer.
     static std::unique_ptr<SdlPlatform> Open(const SdlWindowOptions& options);

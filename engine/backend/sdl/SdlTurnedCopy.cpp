@@ -179,6 +179,12 @@ inline bool Fits4(int width, int height) {
 }
 
 #if KIDS_TURN_SSE2
+// Opaque colours over the screen's alpha, four pixels at once.
+inline __m128i Over4(__m128i s, __m128i d) {
+    const __m128i topMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    return _mm_or_si128(_mm_andnot_si128(topMask, s), _mm_and_si128(d, topMask));
+}
+
 // Blend of four pixels at once, each the same as Blend gives.
 inline __m128i Blend4(__m128i s, __m128i d) {
     const __m128i alpha = _mm_srli_epi32(s, 24);
@@ -197,18 +203,11 @@ inline __m128i Blend4(__m128i s, __m128i d) {
     const __m128i keep = _mm_xor_si128(alpha, _mm_set1_epi32(0xff));
     const __m128i a = _mm_add_epi32(alpha, _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(d, 24), keep), 8));
     const __m128i mixed = _mm_or_si128(_mm_or_si128(rb, g), _mm_slli_epi32(a, 24));
-    const __m128i topMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    const __m128i opaque = _mm_or_si128(_mm_andnot_si128(topMask, s), _mm_and_si128(d, topMask));
+    const __m128i opaque = Over4(s, d);
     const __m128i isOpaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(0xff));
     const __m128i isClear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
     const __m128i r = _mm_or_si128(_mm_and_si128(isOpaque, opaque), _mm_andnot_si128(isOpaque, mixed));
     return _mm_or_si128(_mm_and_si128(isClear, d), _mm_andnot_si128(isClear, r));
-}
-
-// Opaque colours over the screen's alpha, four pixels at once.
-inline __m128i Over4(__m128i s, __m128i d) {
-    const __m128i topMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    return _mm_or_si128(_mm_andnot_si128(topMask, s), _mm_and_si128(d, topMask));
 }
 
 inline __m128i Load4(const std::uint32_t* p) {
@@ -231,7 +230,6 @@ inline void BlendInto4(std::uint32_t* to, __m128i s) {
 // The source pixels under a row piece, four at a time: the fixed-point points step in vectors and
 // the index u + v * width comes from one multiply-add of 16-bit halves (see Fits4). Calls
 // quad(at, four source pixels) and leaves the rest of the piece (fewer than four) to the caller.
-
 template <typename Quad>
 inline int EachSource4(const Turn& t, const std::uint32_t* source, int width, std::uint32_t* at, int count,
                        std::int32_t sx, std::int32_t sy, Quad quad, const CoverMap* cover = nullptr) {
