@@ -1,5 +1,6 @@
 #include "engine/assets/AssetBundleRequest.h"
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -28,8 +29,15 @@ AssetBundleRequest::~AssetBundleRequest() {
 }
 
 void AssetBundleRequest::Work() {
-    std::ifstream in(path_, std::ios::binary | std::ios::ate);
-    if (!in) {
+    // A pipe would block the worker for good and a link lead elsewhere: only a regular file is read.
+    std::error_code status;
+    const bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(path_, status));
+    const bool tooLarge = regular && std::filesystem::file_size(path_, status) > AssetBundle::kMaxFileBytes;
+    std::ifstream in;
+    if (regular && !tooLarge) in.open(path_, std::ios::binary | std::ios::ate);
+    if (!regular || tooLarge) {
+        Log::Error("Bundle '", path_, "': ", tooLarge ? "larger than any bundle" : "not a regular file");
+    } else if (!in) {
         Log::Error("Bundle '", path_, "': cannot open the file");
     } else {
         const std::streamoff size = in.tellg();

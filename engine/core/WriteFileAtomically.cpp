@@ -76,8 +76,8 @@ bool SyncPath(const std::string& path, int flags, std::string& error) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string path, Durability durability)
-    : path_(std::move(path)), durability_(durability) {}
+AtomicFileWriter::AtomicFileWriter(std::string path, Durability durability, Target target)
+    : path_(std::move(path)), durability_(durability), target_(target) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
     Abandon();
@@ -98,12 +98,14 @@ bool AtomicFileWriter::Open(std::string& error) {
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code code;
-    const fs::file_status existing = fs::status(target, code);
+    // An own file's place is looked at without following a link: the rename replaces the link.
+    const bool output = target_ == Target::Output;
+    const fs::file_status existing = output ? fs::status(target, code) : fs::symlink_status(target, code);
     if (fs::is_directory(existing)) {
         error = "cannot write " + path_ + ": a folder is in its place";
         return false;
     }
-    device_ = fs::exists(existing) && !fs::is_regular_file(existing);
+    device_ = output && fs::exists(existing) && !fs::is_regular_file(existing);
     if (device_) {
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd_ < 0) error = "cannot open " + path_ + ": " + Errno(errno);
@@ -228,14 +230,15 @@ bool AtomicWriteBatch::SyncUntil(std::chrono::steady_clock::time_point until, st
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    AtomicFileWriter writer(path);
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+                         Target target) {
+    AtomicFileWriter writer(path, AtomicFileWriter::Durability::Synced, target);
     return writer.Open(error) && writer.Append(bytes, error) && writer.Commit(error);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error) {
+bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error, Target target) {
     return WriteFileAtomically(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error, target);
 }
 
 bool IsAtomicWriteTemporary(const fs::path& path) {
@@ -262,20 +265,22 @@ int RemoveAtomicWriteLeftoversOf(const std::string& target) {
     const fs::path file(target);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     const std::string prefix = "." + file.filename().string() + std::string(kTempMarker);
+    const std::string older = file.filename().string() + ".tmp.";
     std::error_code code;
     int removed = 0;
     for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + kTempSuffix && name.starts_with(prefix) &&
-            it->is_regular_file(code) && fs::remove(it->path(), code))
-            ++removed;
+        const bool temporary = (name.size() == prefix.size() + kTempSuffix && name.starts_with(prefix)) ||
+                               (name.starts_with(older) && IsOlderTemporary(it->path()));
+        if (temporary && it->is_regular_file(code) && fs::remove(it->path(), code)) ++removed;
     }
     return removed;
 }
 
 int RemoveAtomicWriteLeftovers(const std::string& folder) {
     std::error_code code;
-    if (!fs::is_directory(folder, code)) return 0;
+    // A link in the folder's place leads out of it: nothing there is the program's.
+    if (!fs::is_directory(fs::symlink_status(folder, code))) return 0;
     std::vector<fs::path> leftovers;
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, code),
          end;

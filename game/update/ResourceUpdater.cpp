@@ -11,6 +11,7 @@
 #include "core/GameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
+#include "update/SwapJournal.h"
 #include "resources/AssetUtils.h"
 #include "resources/ConfigurationController.h"
 #include "resources/DownloadPathGuard.h"
@@ -125,30 +126,14 @@ void ResourceUpdater::RecoverStaging() {
     std::error_code error;
     if (!fs::is_directory(StagingFolder(), error)) return;
     const std::string journal = StagingFolder() + "/" + kJournalName;
-    if (fs::is_regular_file(journal, error)) {
-        std::string text;
-        try {
-            const auto bytes = AssetUtils::AuthGetFileData(journal);
-            text.assign(bytes.begin(), bytes.end());
-        } catch (const std::exception& failure) {
-            engine::Log::Error("更新: cannot read ", journal, ": ", failure.what());
-        }
-        const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-        std::optional<VersionInfo> remote;
-        std::vector<std::string> files;
-        if (json.is_object() && json.contains("remote") && json["files"].is_array()) {
-            remote = VersionInfo::Parse(json["remote"].dump(), journal);
-            for (const auto& file : json["files"])
-                if (file.is_string() &&
-                    DownloadPathGuard::CheckRelativePath(file.get<std::string>(), "RecoverStaging"))
-                    files.push_back(file.get<std::string>());
-        }
-        if (remote) {
+    if (fs::exists(fs::symlink_status(journal, error))) {
+        std::optional<SwapJournal> read = SwapJournal::Read(journal);
+        if (read) {
             VersionManager& versions = VersionManager::Instance();
             if (auto saved = versions.LoadVersionFileInDownloadPath())
                 versions.localVersionFile = std::move(*saved);
-            engine::Log::Warning("更新: finishing an interrupted update of ", files.size(), " file(s)");
-            FinishSwap(std::move(files), *remote);
+            engine::Log::Warning("更新: finishing an interrupted update of ", read->files.size(), " file(s)");
+            FinishSwap(std::move(read->files), read->remote);
         } else {
             engine::Log::Error("更新: the journal ", journal, " is unreadable; the update is dropped");
         }
