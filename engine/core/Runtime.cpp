@@ -6,6 +6,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/NullPlatform.h"
+#include "engine/core/WorkerPool.h"
 
 namespace engine {
 namespace {
@@ -119,7 +120,8 @@ void Runtime::Frame(float deltaSeconds) {
     // 4. UI events
     RunPhase(FramePhase::UiEvents);
 
-    // 5. requests and audio
+    // 5. background work hands back its results, then requests and audio
+    if (WorkerPool* pool = services_.Find<WorkerPool>()) Guarded("WorkerPool::Pump", [&] { pool->Pump(); });
     RunPhase(FramePhase::Io);
 
     // 6. routines
