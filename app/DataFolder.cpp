@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "engine/core/ErrnoText.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
 
@@ -81,7 +81,7 @@ std::optional<Lock> Lock::Take(const fs::path& folder, Refusal& refusal, std::st
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         error = "the data folder " + folder.string() + " cannot be written to (" + file + ": " +
-                std::strerror(fd < 0 ? errno : EINVAL) + ")";
+                engine::ErrnoText(fd < 0 ? errno : EINVAL) + ")";
         if (fd >= 0) ::close(fd);
         return std::nullopt;
     }
@@ -92,7 +92,7 @@ std::optional<Lock> Lock::Take(const fs::path& folder, Refusal& refusal, std::st
         error = failure == EWOULDBLOCK
                     ? "the game is already running with the data folder " + folder.string() +
                           "; this one leaves it alone"
-                    : "the data folder " + folder.string() + " cannot be locked: " + std::strerror(failure);
+                    : "the data folder " + folder.string() + " cannot be locked: " + engine::ErrnoText(failure);
         return std::nullopt;
     }
     refusal = Refusal::None;

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+
+#include "engine/core/ErrnoText.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,7 @@ FileRead ReadFileBounded(const std::string& path, std::size_t limit, Source sour
         const int failure = errno;
         if (failure == ENOENT) return Refused(FileRead::Status::Missing, {});
         if (failure == ELOOP) return Refused(FileRead::Status::NotRegular, path + " is a symbolic link, not a file");
-        return Refused(FileRead::Status::Failed, "cannot open " + path + ": " + std::strerror(failure));
+        return Refused(FileRead::Status::Failed, "cannot open " + path + ": " + ErrnoText(failure));
     }
     struct Closer {
         int fd;
@@ -43,7 +44,7 @@ FileRead ReadFileBounded(const std::string& path, std::size_t limit, Source sour
     } closer{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        return Refused(FileRead::Status::Failed, "cannot examine " + path + ": " + std::strerror(errno));
+        return Refused(FileRead::Status::Failed, "cannot examine " + path + ": " + ErrnoText(errno));
     const bool regular = S_ISREG(info.st_mode);
     if (S_ISDIR(info.st_mode)) return Refused(FileRead::Status::NotRegular, path + " is a folder, not a file");
     if (!regular && !stream)
@@ -64,7 +65,7 @@ FileRead ReadFileBounded(const std::string& path, std::size_t limit, Source sour
             read.bytes.resize(done);
             continue;
         }
-        if (n < 0) return Refused(FileRead::Status::Failed, "cannot read " + path + ": " + std::strerror(errno));
+        if (n < 0) return Refused(FileRead::Status::Failed, "cannot read " + path + ": " + ErrnoText(errno));
         read.bytes.resize(done + static_cast<std::size_t>(n));
         if (n == 0) break;
     }

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "engine/core/ErrnoText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ constexpr std::string_view kTempMarker = ".tmp-";
 constexpr std::size_t kTempSuffix = 6;  // mkstemp's XXXXXX
 
 std::string Errno(int code) {
-    return std::strerror(code);
+    return ErrnoText(code);
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
