@@ -274,7 +274,10 @@ TEST_F(ResourceUpdaterTest, HostileServersLeaveTheInstalledSetAsItWas) {
              server_.Handle("/android/v2/a.ab", [server](Request, Response r) {
                  r.set_chunked_content_provider("application/octet-stream",
                                                 [server](std::size_t, httplib::DataSink& sink) {
+                                                    // About 16 MB/s: past the limit at once, far from
+                                                    // the engine's own in the 2 s time-out.
                                                     static const std::string chunk(16 * 1024, 'x');
+                                                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                                     return !server->Stopping() && sink.write(chunk.data(), chunk.size());
                                                 });
              });
