@@ -1,5 +1,6 @@
 #include "core/StartupUpdate.h"
 
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -38,17 +39,21 @@ void StartupUpdate::Begin(std::function<void(const ResourceUpdater::Progress&)> 
         if (auto call = std::exchange(*ready, nullptr)) call();
     };
     const ConfigurationController* config = ConfigurationController::Instance();
-    const float deadline = config ? static_cast<float>(config->UpdateDeadlineSeconds) : 5.0f;
+    const double deadline = config ? config->UpdateDeadlineSeconds : 5.0;
     Start(std::move(onProgress), goOn);
     if (!*ready) return;  // it ended at once
-    GameDriver::Instance->WaitForTime(
-        GameDriver::Instance,
-        [goOn, ready] {
-            if (!*ready) return;
-            engine::Log::Info("更新: the game goes on with the installed bundles; the update continues");
-            goOn();
-        },
-        deadline);
+    GameDriver::Instance->StartRoutine(WaitForDeadline(deadline, ready, goOn));
+}
+
+engine::Routine StartupUpdate::WaitForDeadline(double seconds, std::shared_ptr<std::function<void()>> ready,
+                                               std::function<void()> goOn) {
+    // The child's time, as a clock on the wall tells it: a run whose frames go faster or slower
+    // (headless, a slow device) keeps the same deadline.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (*ready && std::chrono::steady_clock::now() < until) co_await engine::NextFrame{};
+    if (!*ready) co_return;
+    engine::Log::Info("更新: the game goes on with the installed bundles; the update continues");
+    goOn();
 }
 
 void StartupUpdate::Start(std::function<void(const ResourceUpdater::Progress&)> onProgress,

@@ -1,6 +1,6 @@
 // StartupUpdate: the start-up update as the child meets it. The loading window asks for it once the
 // installed bundles are checked; the game goes on (`onReady`) when the update has ended or when its
-// deadline ("UpdateDeadlineSeconds" of game time) has passed, whichever comes first, and the update
+// deadline ("UpdateDeadlineSeconds" of the clock on the wall) has passed, whichever comes first, and the update
 // then carries on behind the game. Before the parent has accepted the terms nothing is asked of the
 // server: the update waits for the acceptance and runs behind the main screen. When the server
 // stops answering part-way, the message box offers to try again (a few times a run).
@@ -10,6 +10,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+
+#include "engine/core/Routine.h"
 
 #include "update/ResourceUpdater.h"
 
@@ -26,4 +29,6 @@ private:
     static void Start(std::function<void(const ResourceUpdater::Progress&)> onProgress,
                       std::function<void()> onReady);
     static void OnNetworkLost();
+    static engine::Routine WaitForDeadline(double seconds, std::shared_ptr<std::function<void()>> ready,
+                                           std::function<void()> goOn);
 };

@@ -295,7 +295,7 @@ TEST_F(LoadingTest, ASlowServerHoldsTheLoadingWindowOnlyUntilTheDeadline) {
     engine::Prefs::SetInt(UIMsgProtectionController::kPrivacyKey, 1);
     NextContentServer next;
     next.held = true;
-    ConfigurationController::Instance()->UpdateDeadlineSeconds = 2.0;
+    ConfigurationController::Instance()->UpdateDeadlineSeconds = 0.5;
     StartGame();
     ASSERT_TRUE(builtgame::RunUntil(host_, [] { return !UIManager::Instance().WindowNames().empty(); }));
     // The main screen, with what is installed, while the bundles are still on their way.
