@@ -14,6 +14,7 @@
 #include "engine/core/BackgroundJob.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/core/Worker.h"
 
 namespace engine {
 
@@ -272,7 +273,7 @@ std::shared_ptr<AssetLoadRequest> AssetBundle::LoadAssetAsync(std::string_view a
     }
     if (auto bytes = archive_->Read(entry->second.file)) request->bytes_ = std::move(*bytes);
     AssetLoadRequest* r = request.get();
-    r->worker_ = std::thread([r] {
+    r->worker_ = StartWorker([r] {
         RunBelowTheFrame();
         r->decoded_ = Texture2D::Decode(r->bytes_.data(), r->bytes_.size(), r->name_);
         r->bytes_.clear();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/core/Worker.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ struct PendingBundleLoads {
 
 AssetBundleRequest::AssetBundleRequest(std::string path, AssetBundle::BytesCheck accept)
     : path_(std::move(path)), accept_(std::move(accept)) {
-    worker_ = std::thread([this] { Work(); });
+    worker_ = StartWorker([this] { Work(); });
 }
 
 AssetBundleRequest::~AssetBundleRequest() {

@@ -15,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/core/Worker.h"
 
 namespace engine {
 
@@ -221,6 +222,8 @@ void BuiltinResources::ClearCache() {
 }
 
 void BuiltinResources::DecodeAhead(const std::vector<std::string>& paths) {
+    // Without threads there is nothing to decode beside the frame: the first Load decodes.
+    if (KIDS_NO_THREADS) return;
     Root();
     auto& state = Resources();
     for (const std::string& path : paths) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Worker.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ void RunBelowTheFrame() {
 
 BackgroundJob::BackgroundJob(std::vector<Step> steps, AtFailure atFailure)
     : steps_(std::move(steps)), atFailure_(atFailure) {
-    worker_ = std::thread([this] { Work(); });
+    worker_ = StartWorker([this] { Work(); });
 }
 
 BackgroundJob::~BackgroundJob() {
