@@ -11,6 +11,8 @@ set(ZLIB_ROOT ${KIDS_WEB_DEPS})
 
 # C++ exceptions through WebAssembly's own, the smaller and faster form.
 add_compile_options(-fwasm-exceptions)
+# The coroutine stand-in below maps std onto std::experimental, which clang 14 warns of at every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
 # libc++ 13 lacks <coroutine> and the float forms of <charconv>: small stand-ins come first.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/engine/backend/web/compat)

@@ -30,9 +30,11 @@ error_log $conf_dir/error.log warn;
 events { worker_connections 256; }
 http {
     include /etc/nginx/mime.types;
-    types { application/wasm wasm; application/manifest+json webmanifest; application/octet-stream data ab; }
+    types { application/manifest+json webmanifest; application/octet-stream data ab; }
     default_type application/octet-stream;
-    access_log $conf_dir/access.log;
+    # One line a request: what a visit transferred can be summed from the bytes sent.
+    log_format visits '\$remote_addr [\$time_local] "\$request" \$status \$bytes_sent "\$http_user_agent"';
+    access_log $conf_dir/access.log visits;
     client_body_temp_path $conf_dir/temp/body;
     proxy_temp_path $conf_dir/temp/proxy;
     fastcgi_temp_path $conf_dir/temp/fastcgi;

@@ -30,6 +30,8 @@ struct WebRun {
 
 WebRun* current = nullptr;
 
+EM_JS(void, OpenInNewTab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+
 void Frame() {
     WebRun& web = *current;
     const std::optional<int> end = web.run.Frame();
@@ -56,9 +58,7 @@ int RunWebApp(const AppOptions& given, const SceneSetup& setup, const SceneSetup
     if (options.dataDir.empty()) options.dataDir = kWebDataFolder;
     // IndexedDB keeps only what is handed to it: every durable write is followed by a store.
     engine::SetDurableWriteHook([] { EM_ASM({ if (Module['kidsgameStore']) Module['kidsgameStore'](); }); });
-    engine::Application::SetOpenUrlHandler([](const std::string& url) {
-        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
-    });
+    engine::Application::SetOpenUrlHandler([](const std::string& url) { OpenInNewTab(url.c_str()); });
     static WebRun web;
     current = &web;
     if (auto failed = web.run.Start(options, setup, ahead, ScriptFeed::FromQueue(web.queue), &web.output))
