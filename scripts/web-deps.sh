@@ -4,10 +4,12 @@
 # compiler's version and this script: a second build with the same key reuses the prefix at once.
 # The source entries are given to apt through its own options (a private sources list and lists
 # folder under build/web-deps/apt), so the machine's apt sources stay as they are.
-# Prints the prefix's path on its last line of output. KIDS_JOBS sets the parallel jobs.
+# Prints the prefix's path on its last line of output. KIDS_JOBS sets the parallel jobs,
+# KIDS_WEB_DEPS_DIR another folder for the cache (default build/web-deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-top="$PWD/build/web-deps"
+top="${KIDS_WEB_DEPS_DIR:-$PWD/build/web-deps}"
+mkdir -p "$top" && top=$(cd "$top" && pwd)
 jobs="${KIDS_JOBS:-$(nproc)}"
 export NODE_PATH=/usr/share/nodejs
 # Node 20 runs emscripten 3.1.6's output (configure checks, try_run) only without its own fetch.
@@ -58,8 +60,9 @@ start=$(date +%s)
 fetch() { # fetch PKG -> prints the unpacked source folder
   local pkg=$1 dir="$work/src-$1"
   mkdir -p "$dir"
-  (cd "$dir" && apt-get "${apt_opts[@]}" source --only-source "$pkg" >/dev/null 2>&1 ||
-    apt-get "${apt_opts[@]}" source "$pkg" >/dev/null)
+  # Lists kept from an earlier build may name a version the archive has dropped: refresh once.
+  (cd "$dir" && { apt-get "${apt_opts[@]}" source --only-source "$pkg" >/dev/null 2>&1 ||
+    { apt-get "${apt_opts[@]}" update && apt-get "${apt_opts[@]}" source --only-source "$pkg" >/dev/null; }; })
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -1
 }
 
