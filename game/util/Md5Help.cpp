@@ -2,10 +2,36 @@
 
 #include <memory>
 
+#if defined(__EMSCRIPTEN__)
+#include <md5.h>
+#else
 #include <openssl/evp.h>
+#endif
 
 #include "engine/core/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+// The browser build links libmd for this one digest instead of all of OpenSSL.
+Md5Help::Stream::Stream() {
+    auto* context = new MD5_CTX;
+    MD5Init(context);
+    context_ = context;
+}
+
+Md5Help::Stream::~Stream() {
+    delete static_cast<MD5_CTX*>(context_);
+}
+
+void Md5Help::Stream::Add(std::span<const std::uint8_t> data) {
+    MD5Update(static_cast<MD5_CTX*>(context_), data.data(), data.size());
+}
+
+std::vector<std::uint8_t> Md5Help::Stream::Finish() {
+    std::vector<std::uint8_t> digest(MD5_DIGEST_LENGTH);
+    MD5Final(digest.data(), static_cast<MD5_CTX*>(context_));
+    return digest;
+}
+#else
 Md5Help::Stream::Stream() {
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     context_ = context;
@@ -32,6 +58,7 @@ std::vector<std::uint8_t> Md5Help::Stream::Finish() {
     digest.resize(size);
     return digest;
 }
+#endif
 
 std::vector<std::uint8_t> Md5Help::CreateMD5(std::span<const std::uint8_t> data) {
     Stream stream;
