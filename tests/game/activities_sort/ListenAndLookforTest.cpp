@@ -156,11 +156,16 @@ TEST_F(ListenAndLookforTest, EachRoundSpeaksFindAndItsKind) {
             SCOPED_TRACE(testing::Message() << "window " << window << " round " << round);
             const std::string voice =
                 "找一找" + DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
-            const auto dump = DumpScene(host_.runtime(), host_.logs().Messages());
-            const auto& sounds = dump["sounds"];
-            EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [&](const auto& sound) {
-                return sound["clip"] == voice && sound["source"] == "AudioSourceContainer/Voice:" + voice;
-            })) << sounds.dump();
+            // Said once the sounds before it have ended: the last round's success and its "对了".
+            nlohmann::json sounds;
+            auto speaking = [&] {
+                sounds = DumpScene(host_.runtime(), host_.logs().Messages())["sounds"];
+                return std::any_of(sounds.begin(), sounds.end(), [&](const auto& sound) {
+                    return sound["clip"] == voice && sound["source"] == "AudioSourceContainer/Voice:" + voice;
+                });
+            };
+            for (int wait = 0; wait < 60 && !speaking(); ++wait) host_.StepSeconds(0.1f);
+            EXPECT_TRUE(speaking()) << sounds.dump();
             asked.insert(game_->_keyTable->AnimalType);
             Tap(KeyPicture());
             host_.StepSeconds(0.55f);
@@ -187,7 +192,7 @@ TEST_F(ListenAndLookforTest, EveryKindHasItsVoice) {
 TEST_F(ListenAndLookforTest, TappingTheTitleSpeaksItAgain) {
     const std::string voice =
         "找一找" + DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
-    host_.StepSeconds(2.0f);
+    host_.StepSeconds(4.0f);
     EXPECT_EQ(Played(voice), 1);
     Tap(game_->FindObj("Title"));
     EXPECT_EQ(Played(voice), 2);
