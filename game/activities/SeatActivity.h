@@ -85,6 +85,8 @@ protected:
     void FlyIn(engine::GameObject& piece, glm::vec3 target, float seconds, float scale, int placement,
                std::string sound);
     void OpenNextStage();
+    // Before a stage's pieces and seats are made (the first stage too).
+    virtual void BeforeFill() {}
 
 private:
     void FillStage();
