@@ -87,6 +87,13 @@ std::optional<Lock> Lock::Take(const fs::path& folder, Refusal& refusal, std::st
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int failure = errno;
+        // A file system without locks (a browser's store) has one game on it anyway.
+        if (failure == ENOSYS || failure == ENOTSUP || failure == EOPNOTSUPP || failure == ENOLCK) {
+            engine::Log::Warning("the data folder ", folder.string(), " cannot be locked (",
+                                 engine::ErrnoText(failure), "); going on without the lock");
+            refusal = Refusal::None;
+            return Lock(fd);
+        }
         ::close(fd);
         refusal = failure == EWOULDBLOCK ? Refusal::Taken : Refusal::Unusable;
         error = failure == EWOULDBLOCK
@@ -100,6 +107,14 @@ std::optional<Lock> Lock::Take(const fs::path& folder, Refusal& refusal, std::st
 }
 
 Lock::Lock(Lock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+Lock& Lock::operator=(Lock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
 
 Lock::~Lock() {
     if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock

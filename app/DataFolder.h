@@ -30,7 +30,7 @@ public:
     // folder, not writable) or another game holds it; `refusal` and `error` then say which.
     static std::optional<Lock> Take(const std::filesystem::path& folder, Refusal& refusal, std::string& error);
     Lock(Lock&& other) noexcept;
-    Lock& operator=(Lock&&) = delete;
+    Lock& operator=(Lock&& other) noexcept;
     ~Lock();
 
 private:
