@@ -3,6 +3,7 @@
 #   package_e2e.sh build BUILD_DIR DEB_DIR        cpack -G DEB into DEB_DIR
 #   package_e2e.sh lint DEB_DIR WORK              lintian, the desktop entry and AppStream validators,
 #                                                 and the file list (nothing outside /usr)
+#   package_e2e.sh prefix BUILD_DIR WORK          cmake --install into WORK and a run from there
 #   package_e2e.sh chroot DEB_DIR APP CACHE WORK  a clean Debian (debootstrap, cached in CACHE by
 #                                                 suite), apt install of the package, two users
 #                                                 playing it headless, then apt remove
@@ -72,6 +73,20 @@ lint() {
         [ "$icon_size" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $icon_size"
     done
     zcat "$work/tree/usr/share/man/man6/kidsgame.6.gz" | grep -q 'data\\-dir' || fail "the manual page lacks the options"
+    echo "PASS"
+}
+
+# `cmake --install` into a prefix of its own: the game there finds its data through the layout.
+prefix() {
+    local build_dir="$1" work="$2"
+    rm -rf "$work"
+    mkdir -p "$work"
+    cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log"; fail "cmake --install failed"; }
+    (cd "$work" && prefix/games/kidsgame --headless --frames 120 --data-dir "$work/data" --fresh 2>"$work/run.log") ||
+        { tail -20 "$work/run.log"; fail "the installed game failed"; }
+    grep -q "开始拷贝：$work/prefix/share/games/kidsgame/StreamingAssets/android/" "$work/run.log" ||
+        fail "the game installed in $work/prefix copied no bundle from its data folder (run.log)"
     echo "PASS"
 }
 
@@ -233,6 +248,7 @@ shift || true
 case "$command" in
     build) build "$@" ;;
     lint) lint "$@" ;;
+    prefix) prefix "$@" ;;
     chroot) chroot_test "$@" ;;
-    *) sed -n '2,10p' "$0"; exit 2 ;;
+    *) sed -n '2,12p' "$0"; exit 2 ;;
 esac
