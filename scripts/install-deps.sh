@@ -15,6 +15,7 @@ PACKAGES=(
   librsvg2-bin fonts-wqy-microhei imagemagick
   xvfb xauth xdotool curl python3 nginx-light
   vorbis-tools espeak-ng
+  chromium
   help2man lintian desktop-file-utils appstream debootstrap
 )
 missing=()

@@ -11,7 +11,7 @@
 #include "engine/assets/BundleContents.h"
 #include "engine/assets/LoadedBundles.h"
 #include "engine/assets/ZipArchive.h"
-#include "engine/core/BackgroundJob.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 
@@ -272,28 +272,29 @@ std::shared_ptr<AssetLoadRequest> AssetBundle::LoadAssetAsync(std::string_view a
     }
     if (auto bytes = archive_->Read(entry->second.file)) request->bytes_ = std::move(*bytes);
     AssetLoadRequest* r = request.get();
-    r->worker_ = std::thread([r] {
-        RunBelowTheFrame();
+    r->job_ = WorkerPool::Current().Submit([r](std::string& error) {
         r->decoded_ = Texture2D::Decode(r->bytes_.data(), r->bytes_.size(), r->name_);
         r->bytes_.clear();
-        r->workDone_.store(true, std::memory_order_release);
+        if (!r->decoded_) error = "the picture does not decode";
+        return r->decoded_ ? Slice::Done : Slice::Failed;
     });
     return request;
 }
 
 AssetLoadRequest::~AssetLoadRequest() {
-    if (worker_.joinable()) worker_.join();
+    if (!job_) return;
+    job_->Cancel();
+    job_->Wait();
 }
 
 void AssetLoadRequest::Wait() {
-    if (worker_.joinable()) worker_.join();
+    if (job_) job_->Wait();
     IsDone();
 }
 
 bool AssetLoadRequest::IsDone() {
     if (finished_) return true;
-    if (!workDone_.load(std::memory_order_acquire)) return false;
-    if (worker_.joinable()) worker_.join();
+    if (job_ && !job_->finished()) return false;
     finished_ = true;
     std::shared_ptr<AssetBundle> bundle = bundle_.lock();
     if (!bundle || !bundle->isLoaded() || !decoded_) return true;

@@ -1,6 +1,6 @@
 #include "engine/assets/AssetBundleRequest.h"
 
-#include <fstream>
+#include <algorithm>
 #include <vector>
 
 #include "engine/assets/BundleContents.h"
@@ -20,37 +20,53 @@ struct PendingBundleLoads {
 
 AssetBundleRequest::AssetBundleRequest(std::string path, AssetBundle::BytesCheck accept)
     : path_(std::move(path)), accept_(std::move(accept)) {
-    worker_ = std::thread([this] { Work(); });
+    job_ = WorkerPool::Current().Submit([this](std::string& error) { return Work(error); });
 }
 
 AssetBundleRequest::~AssetBundleRequest() {
-    if (worker_.joinable()) worker_.join();
+    job_->Cancel();
+    job_->Wait();
 }
 
-void AssetBundleRequest::Work() {
-    std::ifstream in(path_, std::ios::binary | std::ios::ate);
-    if (!in) {
-        Log::Error("Bundle '", path_, "': cannot open the file");
-    } else {
-        const std::streamoff size = in.tellg();
-        in.seekg(0);
-        std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-        std::size_t got = 0;
-        while (got < bytes.size() && in) {
-            const std::size_t n = std::min(kChunk, bytes.size() - got);
-            in.read(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(n));
-            got += static_cast<std::size_t>(in.gcount());
-            readShare_ = static_cast<float>(got) / static_cast<float>(bytes.size());
+Slice AssetBundleRequest::Work(std::string& error) {
+    if (!opened_) {
+        opened_ = true;
+        in_.open(path_, std::ios::binary | std::ios::ate);
+        if (!in_) {
+            error = "cannot open the file";
+            Log::Error("Bundle '", path_, "': ", error);
+            return Slice::Failed;
         }
-        if (got != bytes.size()) {
-            Log::Error("Bundle '", path_, "': read error");
-        } else if (accept_ && !accept_(bytes)) {
-            refused_.store(true, std::memory_order_release);
-        } else {
-            contents_ = AssetBundle::Open(std::move(bytes), path_);
-        }
+        const std::streamoff size = in_.tellg();
+        in_.seekg(0);
+        bytes_.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        return Slice::Again;
     }
-    workDone_.store(true, std::memory_order_release);
+    if (got_ < bytes_.size() && in_) {
+        const std::size_t n = std::min(kChunk, bytes_.size() - got_);
+        in_.read(reinterpret_cast<char*>(bytes_.data() + got_), static_cast<std::streamsize>(n));
+        got_ += static_cast<std::size_t>(in_.gcount());
+        readShare_ = static_cast<float>(got_) / static_cast<float>(bytes_.size());
+        if (got_ < bytes_.size() && in_) return Slice::Again;
+    }
+    in_.close();
+    if (got_ != bytes_.size()) {
+        error = "read error";
+        Log::Error("Bundle '", path_, "': ", error);
+        return Slice::Failed;
+    }
+    if (accept_ && !accept_(bytes_)) {
+        refused_.store(true, std::memory_order_release);
+        error = "refused by its check";
+        return Slice::Failed;
+    }
+    contents_ = AssetBundle::Open(std::move(bytes_), path_);
+    bytes_ = {};
+    if (!contents_) {
+        error = "not a bundle";
+        return Slice::Failed;
+    }
+    return Slice::Done;
 }
 
 std::shared_ptr<AssetBundleRequest> AssetBundleRequest::Start(const std::string& path,
@@ -62,9 +78,8 @@ std::shared_ptr<AssetBundleRequest> AssetBundleRequest::Start(const std::string&
 
 bool AssetBundleRequest::Settle() {
     if (finished_) return true;
-    if (!workDone_.load(std::memory_order_acquire)) return false;
-    if (worker_.joinable()) worker_.join();
-    bundle_ = AssetBundle::Register(std::move(contents_));
+    if (!job_->finished()) return false;
+    if (contents_) bundle_ = AssetBundle::Register(std::move(contents_));
     finished_ = true;
     return true;
 }

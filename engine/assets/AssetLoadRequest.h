@@ -1,7 +1,7 @@
 // AssetLoadRequest: one asset of a loaded bundle being made ready in the background, so that a
 // large picture is decoded while frames go on. The file is read from the bundle at once (a
-// copy: pictures are stored in bundles without compression); a picture is decoded on a worker
-// thread; any other asset is loaded when the request is made.
+// copy: pictures are stored in bundles without compression); a picture is decoded by a job of the
+// WorkerPool; any other asset is loaded when the request is made.
 //
 //   auto request = bundle->LoadAssetAsync("bg_main", engine::AssetType::Sprite);
 //   while (!request->IsDone()) co_await engine::NextFrame{};
@@ -9,17 +9,16 @@
 //
 // IsDone() and Wait() (main thread) hand the decoded picture to the bundle's cache the first time
 // they see the work finished (unless the bundle has it by then); a bundle unloaded meanwhile gets
-// nothing. Destroying the request waits for the worker.
+// nothing. Destroying the request cancels the job, waiting for a decode in hand.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/core/WorkerPool.h"
 
 namespace engine {
 
@@ -45,8 +44,7 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::shared_ptr<Texture2D> decoded_;
     std::shared_ptr<Asset> asset_;
-    std::thread worker_;
-    std::atomic<bool> workDone_{false};
+    std::shared_ptr<Job> job_;  // null when loaded at once
     bool finished_ = false;
 };
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -15,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/core/WorkerPool.h"
 
 namespace engine {
 
@@ -81,11 +80,17 @@ struct State {
     std::string explicitRoot;  // SetRoot; empty: Application::dataPath() + "/Resources"
     std::string root;          // the folder the cache was filled from
     std::map<std::pair<std::string, AssetType>, std::shared_ptr<Asset>> cache;
-    // Pictures being decoded by DecodeAhead, by lower-case path; destroying one waits for its worker.
-    std::map<std::string, std::future<std::shared_ptr<Texture2D>>> ahead;
+    // Pictures being decoded by DecodeAhead, by lower-case path: the job and where it puts the
+    // picture (the job owns all it touches, so a cleared entry needs no wait).
+    struct Ahead {
+        std::shared_ptr<Job> job;
+        std::shared_ptr<std::shared_ptr<Texture2D>> texture;
+    };
+    std::map<std::string, Ahead> ahead;
 
     void Clear() {
         cache.clear();
+        for (auto& [key, entry] : ahead) entry.job->Cancel();
         ahead.clear();
     }
 };
@@ -228,11 +233,13 @@ void BuiltinResources::DecodeAhead(const std::vector<std::string>& paths) {
         if (state.cache.count({key, AssetType::Texture}) || state.ahead.count(key)) continue;
         const auto file = FindFile(path, AssetType::Texture);
         if (!file) continue;
-        try {
-            state.ahead[key] = std::async(std::launch::async, DecodeTexture, path, *file);
-        } catch (const std::system_error&) {
-            // No thread to spare: the first Load decodes it as usual.
-        }
+        auto texture = std::make_shared<std::shared_ptr<Texture2D>>();
+        auto job = WorkerPool::Current().Submit([texture, path, file = *file](std::string& error) {
+            *texture = DecodeTexture(path, file);
+            if (!*texture) error = "the picture does not decode";
+            return *texture ? Slice::Done : Slice::Failed;
+        });
+        state.ahead[key] = {std::move(job), std::move(texture)};
     }
 }
 
@@ -241,11 +248,11 @@ std::vector<std::shared_ptr<Texture2D>> BuiltinResources::DecodedAhead() {
     auto& state = Resources();
     std::vector<std::shared_ptr<Texture2D>> done;
     for (auto it = state.ahead.begin(); it != state.ahead.end();) {
-        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!it->second.job->finished()) {
             ++it;
             continue;
         }
-        if (auto texture = it->second.get()) {
+        if (auto texture = *it->second.texture) {
             state.cache[{it->first, AssetType::Texture}] = texture;
             done.push_back(std::move(texture));
         }
@@ -267,7 +274,8 @@ std::shared_ptr<Asset> BuiltinResources::LoadAsset(std::string_view path, AssetT
     if (cached != cache.end()) return cached->second;
     if (auto ahead = Resources().ahead.find(key);
         ahead != Resources().ahead.end() && type == AssetType::Texture) {
-        std::shared_ptr<Texture2D> texture = ahead->second.get();
+        ahead->second.job->Wait();
+        std::shared_ptr<Texture2D> texture = *ahead->second.texture;
         Resources().ahead.erase(ahead);
         if (texture) cache[{key, type}] = texture;
         return texture;

@@ -45,7 +45,7 @@ public:
     static std::shared_ptr<Asset> Load(std::string_view path);
     static void ClearCache();
 
-    // Starts decoding these pictures on worker threads, so that the first Load of one of them
+    // Starts decoding these pictures as jobs of the WorkerPool, so that the first Load of one of them
     // waits only for what is left of its decode. Paths already loaded or naming no picture are
     // skipped; a failed decode is logged as Load would log it.
     static void DecodeAhead(const std::vector<std::string>& paths);

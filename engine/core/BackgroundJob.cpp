@@ -1,72 +1,53 @@
 #include "engine/core/BackgroundJob.h"
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 #include <exception>
 #include <memory>
 #include <utility>
 
 #include "engine/core/Platform.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
 
-void RunBelowTheFrame() {
-#if defined(__linux__)
-    constexpr int kBackgroundNice = 10;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
-#endif
-}
-
 BackgroundJob::BackgroundJob(std::vector<Step> steps, AtFailure atFailure)
     : steps_(std::move(steps)), atFailure_(atFailure) {
-    worker_ = std::thread([this] { Work(); });
+    job_ = WorkerPool::Current().Submit([this](std::string&) { return RunNextStep(); });
 }
 
 BackgroundJob::~BackgroundJob() {
-    Stop();
-    if (worker_.joinable()) worker_.join();
+    job_->Cancel();
+    job_->Wait();
 }
 
-void BackgroundJob::Work() {
-    RunBelowTheFrame();
-    for (std::size_t i = 0; i < steps_.size(); ++i) {
-        {
-            std::lock_guard lock(mutex_);
-            if (stop_) {
-                stopped_ = true;
-                break;
-            }
-        }
-        Result result{i, false, {}};
-        try {
-            result.ok = steps_[i] && steps_[i](result.error);
-        } catch (const std::exception& failure) {
-            result.ok = false;
-            result.error = failure.what();
-        }
+Slice BackgroundJob::RunNextStep() {
+    std::size_t i = 0;
+    {
         std::lock_guard lock(mutex_);
-        if (!result.ok && atFailure_ == AtFailure::Stop) stop_ = stopped_ = true;
-        results_.push_back(std::move(result));
-        ++ended_;
-        changed_.notify_all();
+        if (stop_ && next_ < steps_.size()) stopped_ = true;
+        if (stop_ || next_ >= steps_.size()) return Slice::Done;
+        i = next_++;
+    }
+    Result result{i, false, {}};
+    try {
+        result.ok = steps_[i] && steps_[i](result.error);
+    } catch (const std::exception& failure) {
+        result.ok = false;
+        result.error = failure.what();
     }
     std::lock_guard lock(mutex_);
-    done_ = true;
-    changed_.notify_all();
+    if (!result.ok && atFailure_ == AtFailure::Stop) stop_ = stopped_ = true;
+    results_.push_back(std::move(result));
+    return stop_ || next_ >= steps_.size() ? Slice::Done : Slice::Again;
 }
 
 bool BackgroundJob::IsDone() const {
-    std::lock_guard lock(mutex_);
-    return done_;
+    return job_->finished();
 }
 
 bool BackgroundJob::Completed() const {
     std::lock_guard lock(mutex_);
-    return done_ && !stopped_;
+    return job_->status() == JobStatus::Succeeded && !stopped_;
 }
 
 std::vector<BackgroundJob::Result> BackgroundJob::TakeResults() {
@@ -75,14 +56,16 @@ std::vector<BackgroundJob::Result> BackgroundJob::TakeResults() {
 }
 
 void BackgroundJob::WaitForStep() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return done_ || ended_ > seen_; });
-    seen_ = ended_;
+    job_->WaitForSlice();
 }
 
 void BackgroundJob::Stop() {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        if (next_ < steps_.size()) stopped_ = true;
+    }
+    job_->Cancel();
 }
 
 Routine RunInBackground(std::vector<BackgroundJob::Step> steps, BackgroundJob::AtFailure atFailure,

@@ -1,5 +1,5 @@
 // BackgroundJob: steps of work that may wait on the disk (writing and syncing files), run in order
-// on a worker thread, so that a frame never waits for them. The main thread takes each step's
+// as one job of the WorkerPool (a step a slice), so that a frame never waits for them. The main thread takes each step's
 // result, in order, from TakeResults().
 //
 //   auto job = std::make_shared<engine::BackgroundJob>(std::vector<engine::BackgroundJob::Step>{
@@ -9,24 +9,21 @@
 //
 // A step that fails stops the rest when the job is made with AtFailure::Stop (a file that must only be
 // written after the others), else not; Stop() does too (the step in hand still ends). Destroying the
-// job stops it and waits for the worker, so what a step captures must outlive only the job.
+// job stops it and waits for the step in hand, so what a step captures must outlive only the job.
+// Without threads the steps run on the frame, a step at a time (WorkerPool.h).
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/WorkerPool.h"
 
 namespace engine {
-
-// Puts the calling thread below the frame's thread (nice 10): on a machine of few cores, work in
-// the background must not delay a frame.
-void RunBelowTheFrame();
 
 class BackgroundJob {
 public:
@@ -57,19 +54,16 @@ public:
     void Stop();
 
 private:
-    void Work();
+    Slice RunNextStep();
 
     std::vector<Step> steps_;
     AtFailure atFailure_;
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
     std::vector<Result> results_;  // not yet taken
-    std::size_t ended_ = 0;        // steps ended, taken or not
-    std::size_t seen_ = 0;         // ended_ as the last WaitForStep saw it
+    std::size_t next_ = 0;         // the step the next slice runs
     bool stop_ = false;
     bool stopped_ = false;  // a step was skipped, or one failed that stops the job
-    bool done_ = false;
-    std::thread worker_;
+    std::shared_ptr<Job> job_;
 };
 
 // Runs `steps` as a BackgroundJob from the next frame on and hands each result to `onResult` on the

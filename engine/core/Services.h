@@ -33,6 +33,14 @@ public:
         return ref;
     }
 
+    // The state of that type when it has been made, else null.
+    template <typename T>
+    T* Find() {
+        for (const Slot& slot : slots_)
+            if (slot.type == typeid(T)) return static_cast<T*>(slot.value.get());
+        return nullptr;
+    }
+
     // Destroys every state, newest first (a state made later may use an earlier one).
     void Clear() {
         while (!slots_.empty()) {

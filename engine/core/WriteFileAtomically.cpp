@@ -21,8 +21,18 @@ namespace {
 constexpr std::string_view kTempMarker = ".tmp-";
 constexpr std::size_t kTempSuffix = 6;  // mkstemp's XXXXXX
 
+// The GNU strerror_r gives the text; the POSIX one fills the buffer.
+[[maybe_unused]] std::string ErrnoText(const char* text, const char*) {
+    return text;
+}
+[[maybe_unused]] std::string ErrnoText(int failed, const char* buffer) {
+    return failed == 0 ? buffer : "unknown error";
+}
+
+// strerror_r, not strerror: the steps of a background job write files on worker threads.
 std::string Errno(int code) {
-    return std::strerror(code);
+    char buffer[256] = {};
+    return ErrnoText(strerror_r(code, buffer, sizeof buffer), buffer);
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {

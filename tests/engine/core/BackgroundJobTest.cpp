@@ -80,6 +80,7 @@ TEST(BackgroundJobTest, AJobMadeToStopAtAFailureSkipsTheRest) {
 }
 
 TEST(BackgroundJobTest, StopLetsTheStepInHandEndAndSkipsTheRest) {
+    if (!engine::ThreadsAvailable()) GTEST_SKIP() << "the step in hand needs a lane to wait on";
     std::promise<void> release;
     std::promise<void> started;
     auto gate = release.get_future().share();
