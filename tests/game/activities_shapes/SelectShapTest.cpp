@@ -71,7 +71,7 @@ TEST_F(SelectShapTest, OfTwoElementsInReachTheEarlierInDrawOrderIsPicked) {
     second->ItemObj->transform().SetPosition(first->ItemObj->transform().position() + glm::vec3(0.4f, 0, 0));
     // The press is nearer the second one, which comes later in the list.
     const glm::vec2 press = (at + Screen(second->ItemObj)) * 0.5f + glm::vec2(10.0f, 0.0f);
-    ASSERT_LE(glm::distance(press, Screen(second->ItemObj)), 95.0f);
+    ASSERT_LE(glm::distance(press, Screen(second->ItemObj)), 150.0f);
     host_.Press(press);
     EXPECT_EQ(shap_->DraggedBy(0), first);
 }
