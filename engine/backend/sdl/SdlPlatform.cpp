@@ -198,6 +198,13 @@ void SdlPlatform::Poll(InputSnapshot& input) {
     input.screenHeight = outputSize_.y;
 }
 
+void SdlPlatform::Resize(int width, int height) {
+    SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+    SDL_GetRendererOutputSize(renderer_, &outputSize_.x, &outputSize_.y);
+    shown_.reset();
+    drawer_->Forget();
+}
+
 DrawList SdlPlatform::CurrentList() const {
     DrawList list = BuildDrawList();
     list.width = outputSize_.x;
