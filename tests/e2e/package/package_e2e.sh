@@ -64,6 +64,8 @@ lint() {
     dpkg-deb -x "$deb" "$work/tree"
     desktop-file-validate "$work/tree/usr/share/applications/kidsgame.desktop" | tee "$work/desktop.txt"
     if grep -q 'error:' "$work/desktop.txt"; then fail "the desktop entry is not valid"; fi
+    grep -qx 'Exec=/usr/games/kidsgame' "$work/tree/usr/share/applications/kidsgame.desktop" ||
+        fail "the desktop entry does not start /usr/games/kidsgame"
     appstreamcli validate --no-net "$work/tree/usr/share/metainfo/kidsgame.metainfo.xml" >"$work/appstream.txt" 2>&1 || true
     cat "$work/appstream.txt"
     if grep -q '^E:' "$work/appstream.txt"; then fail "the AppStream metadata is not valid"; fi
@@ -187,6 +189,9 @@ chroot_test() {
     echo "installed $(basename "$deb") with $(grep -c '^Setting up' "$work/apt.log") packages"
 
     for user in alice bob; do in_root useradd --create-home --shell /bin/bash "$user"; done
+    local menu_command
+    menu_command="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/kidsgame.desktop")"
+    as_user alice "$menu_command --version" | grep -q '^kidsgame ' || fail "the menu entry's command $menu_command does not run"
     # The first start of each user: the loading window copies the installed bundles into the
     # user's own data folder, then the consent popup waits, as in the build tree.
     local run="kidsgame --headless --frames 300 --screenshot first.png"
