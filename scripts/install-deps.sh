@@ -14,8 +14,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   librsvg2-bin fonts-wqy-microhei imagemagick
   xvfb xauth xdotool curl python3 nginx-light
-  vorbis-tools espeak-ng
+  vorbis-tools espeak-ng sox
   chromium
+  help2man lintian desktop-file-utils appstream debootstrap
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

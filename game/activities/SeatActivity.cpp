@@ -65,6 +65,7 @@ void SeatActivity<Row>::OpenNextStage() {
 
 template <typename Row>
 void SeatActivity<Row>::FillStage() {
+    BeforeFill();
     if (!_table.dataPerWindow) _pool = Stage::GetTableList();
     _data->ListElement.clear();
     const int blank =
@@ -243,9 +244,17 @@ void SeatActivity<Row>::Placed(int placement) {
 }
 
 template <typename Row>
+void SeatActivity<Row>::SayName(const Item& piece) {
+    if (piece && piece->ItemTable && _table.elements.picture) _coach.Say((*piece->ItemTable).*_table.elements.picture);
+}
+
+template <typename Row>
 void SeatActivity<Row>::FlyIn(engine::GameObject& piece, glm::vec3 target, float seconds, float scale,
-                              int placement, std::string sound) {
-    auto arrived = engine::WeakCall(this, &SeatActivity::onFlyFinished, placement, std::move(sound));
+                              int placement, std::string sound, const Item& named) {
+    std::string name =
+        named && named->ItemTable && _table.elements.picture ? (*named->ItemTable).*_table.elements.picture : "";
+    auto arrived =
+        engine::WeakCall(this, &SeatActivity::onFlyFinished, placement, std::move(sound), std::move(name));
     GameManager* games =
         GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
     if (!games) {
@@ -260,9 +269,12 @@ void SeatActivity<Row>::FlyIn(engine::GameObject& piece, glm::vec3 target, float
 }
 
 template <typename Row>
-void SeatActivity<Row>::onFlyFinished(int placement, const std::string& sound) {
-    Placed(placement);
+void SeatActivity<Row>::onFlyFinished(int placement, const std::string& sound, const std::string& name) {
+    // The sound and the name come before Placed: the last one opens the reward, whose praise then
+    // follows the name.
     AudioManager::Instance().PlaySound(sound);
+    if (!name.empty()) _coach.Say(name);
+    Placed(placement);
 }
 
 template <typename Row>

@@ -11,8 +11,9 @@
 //   protected:
 //       void RightDrop(const Item& duck, const Item& seat, engine::GameObject& landing, int placement)
 //       override {
-//           ...;                  // the activity's own effect, then:
-//           Placed(placement);    // or FlyIn(..., placement, sound): it counts on arrival
+//           ...;                  // the activity's own effect and sound, then:
+//           SayName(duck);
+//           Placed(placement);    // or FlyIn(..., placement, sound, duck): it counts on arrival
 //       }
 //   };
 //
@@ -81,16 +82,22 @@ protected:
     // What follows a right drop: the next piece, the next stage or the finish. `placement` is the
     // drop's own number, taken when it landed: a later drop never makes it count twice.
     void Placed(int placement);
-    // Flies the piece onto `target` (scaled to `scale` on arrival); then Placed and `sound`.
+    // Flies the piece onto `target` (scaled to `scale` on arrival); then `sound`, the name of
+    // `named` (SayName) and Placed.
     void FlyIn(engine::GameObject& piece, glm::vec3 target, float seconds, float scale, int placement,
-               std::string sound);
+               std::string sound, const Item& named);
+    // Speaks the name of the piece's picture (the voice named as the table's picture: "apple",
+    // "red"), after the sound just started.
+    void SayName(const Item& piece);
     void OpenNextStage();
+    // Before a stage's pieces and seats are made (the first stage too).
+    virtual void BeforeFill() {}
 
 private:
     void FillStage();
     void SetListShap();
     void LetGo();
-    void onFlyFinished(int placement, const std::string& sound);
+    void onFlyFinished(int placement, const std::string& sound, const std::string& name);
     std::vector<engine::Ref<engine::GameObject>> FindParents(const SeatPlace<Row>& place);
     std::vector<engine::Ref<engine::GameObject>> MakeClones(
         const SeatPlace<Row>& place, const std::vector<engine::Ref<engine::GameObject>>& parents,

@@ -177,10 +177,18 @@ engine::GameObject* UIFarmOrWildController::AreaFor(const TableFarmOrWild& row) 
 
 void UIFarmOrWildController::onFlyFinished() {
     _coach.StageDone(_successCount);
+    // The animal's name, then where it lives as its area's label says it; before the finish, so
+    // the reward's praise comes after them.
+    AudioManager::Instance().PlaySound("Music_spider_hint");
+    if (_dragItem && _dragItem->ItemTableFarmOrWild) {
+        const TableFarmOrWild& row = *_dragItem->ItemTableFarmOrWild;
+        _coach.Say(row.Res2D);
+        const std::string where = ActivityCoach::TextOf(*this, row.Kind + "/Label/Text");
+        if (!where.empty()) _coach.Say(where);
+    }
     _dragItem = nullptr;
     CreateAnimal();
     CheckFinish();
-    AudioManager::Instance().PlaySound("Music_spider_hint");
 }
 
 void UIFarmOrWildController::CheckFinish() {
