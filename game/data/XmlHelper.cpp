@@ -1,6 +1,6 @@
 #include "data/XmlHelper.h"
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "resources/ResourcesManager.h"
 
 std::unique_ptr<pugi::xml_document> XmlHelper::GetDoc(const std::string& fileName) {

@@ -8,10 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "resources/AssetUtils.h"
+#include "engine/core/Services.h"
+#include "host/GameHost.h"
 #include "resources/DownloadPathGuard.h"
 #include "resources/FilePathTools.h"
 #include "resources/PathManager.h"
-#include "ui/UIMsgBoxController.h"
 #include "update/VersionInfo.h"
 #include "update/VersionManager.h"
 
@@ -27,14 +28,17 @@ struct SavedFile {
     std::optional<VersionInfo> parsed;
 };
 
+// The bundles already reported to the parent in this game.
+struct ReportedBundles {
+    std::set<std::string> keys;
+};
+
 SavedFile& Saved() {
-    static SavedFile saved;
-    return saved;
+    return engine::RuntimeState<SavedFile>();
 }
 
 std::set<std::string>& Reported() {
-    static std::set<std::string> reported;
-    return reported;
+    return engine::RuntimeState<ReportedBundles>().keys;
 }
 
 std::string SavedPath() {
@@ -120,7 +124,7 @@ void CheckPathFile() {
 void Report(const std::string& key) {
     if (!Reported().insert(key).second) return;
     engine::Log::Error("InstalledBundles: no good copy of ", key, " is in place; it waits for the update");
-    UIMsgBoxController::Open(InstalledBundles::kDamagedText, "确定");
+    GameHost::Instance().TellParent(InstalledBundles::kDamagedText, "确定");
 }
 
 }  // namespace
@@ -210,7 +214,3 @@ engine::Routine InstalledBundles::LoadAsync(std::string key,
     if (done) done(std::move(bundle));
 }
 
-void InstalledBundles::ForgetReports() {
-    Reported().clear();
-    Saved() = SavedFile{};
-}

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "resources/AssetUtils.h"
@@ -233,7 +233,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (onDone) onDone();
         co_return;
     }
-    if (!GameDriver::Instance || !GameDriver::Instance->GetGameInterface<DownloadManager>()) {
+    if (!GameHost::Instance().GetGameInterface<DownloadManager>()) {
         engine::Log::Error("更新: there is no download module");
         if (onDone) onDone();
         co_return;
@@ -249,7 +249,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (!state) return;
         Job& job = state->jobs[index];
         DownloadManager* downloads =
-            GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
+            GameHost::Instance().GetGameInterface<DownloadManager>();
         if (!downloads) {
             job.finished = true;
             --state->pending;

@@ -15,7 +15,7 @@
 #include "activities/UIFarmOrWildController.h"
 #include "audio/AudioManager.h"
 #include "engine/anim/Animation.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"

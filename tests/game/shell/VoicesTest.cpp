@@ -3,7 +3,7 @@
 
 #include "BuiltGameFixture.h"
 #include "audio/AudioManager.h"
-#include "core/DataManager.h"
+#include "data/DataManager.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Text.h"
 #include "resources/ResourcesManager.h"

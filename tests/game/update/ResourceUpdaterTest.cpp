@@ -21,6 +21,7 @@
 #include "update/DownloadManager.h"
 #include "update/ResourceUpdater.h"
 #include "update/VersionManager.h"
+#include "host/GameHost.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ protected:
         for (const auto& [group, bundles] : kInstalled)
             for (const auto& [key, bytes] : bundles) testfiles::Write(Installed(key), bytes);
         VersionManager::Instance().SaveInitialVersionFileToDownloadPath();
-        driver_->AddModule(std::make_shared<DownloadManager>());
+        GameHost::Instance().AddModule(std::make_shared<DownloadManager>());
     }
     ~ResourceUpdaterTest() override {
         ConfigurationController::OverrideServer("");
