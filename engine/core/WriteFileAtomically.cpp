@@ -18,6 +18,15 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
+std::function<void()>& DurableWriteHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void RunDurableWriteHook() {
+    if (DurableWriteHook()) DurableWriteHook()();
+}
+
 constexpr std::string_view kTempMarker = ".tmp-";
 constexpr std::size_t kTempSuffix = 6;  // mkstemp's XXXXXX
 
@@ -188,6 +197,7 @@ bool AtomicFileWriter::Commit(std::string& error) {
     if (deferred) return true;
     const fs::path target(path_);
     SyncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."));
+    RunDurableWriteHook();
     return true;
 }
 
@@ -195,6 +205,11 @@ bool AtomicWriteBatch::Write(const std::string& path, std::span<const std::uint8
                              std::string& error) {
     AtomicFileWriter writer(path, AtomicFileWriter::Durability::Deferred);
     if (!writer.Open(error) || !writer.Append(bytes, error) || !writer.Commit(error)) return false;
+    Placed(path);
+    return true;
+}
+
+void AtomicWriteBatch::Placed(const std::string& path) {
     files_.push_back(path);
     const fs::path root = fs::path(root_).lexically_normal();
     fs::path folder = fs::path(path).lexically_normal().parent_path();
@@ -209,7 +224,6 @@ bool AtomicWriteBatch::Write(const std::string& path, std::span<const std::uint8
             break;
         folder = folder.parent_path();
     }
-    return true;
 }
 
 bool AtomicWriteBatch::Sync(std::string& error) {
@@ -234,8 +248,13 @@ bool AtomicWriteBatch::SyncUntil(std::chrono::steady_clock::time_point until, st
         files_.clear();
         folders_.clear();
         synced_ = 0;
+        RunDurableWriteHook();
     }
     return true;
+}
+
+void SetDurableWriteHook(std::function<void()> hook) {
+    DurableWriteHook() = std::move(hook);
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {

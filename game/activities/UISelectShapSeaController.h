@@ -13,9 +13,11 @@ using UISelectShapSeaData = SeatStage<TableShapSea>;
 
 class UISelectShapSeaController : public SeatActivity<TableShapSea> {
 public:
+    // Picked within 140 px rather than 95, so the whole 220 px creature can be taken; not more, or a
+    // press on a creature's edge would reach its neighbour (280 px apart) first.
     static constexpr SeatActivityTable<TableShapSea> kTable = {
         .window = "UISelectShapSea",
-        .pickRadius = 95.0f,
+        .pickRadius = 140.0f,
         .dropRadius = 150.0f,
         .stages = 3,
         .pieces = 5,
@@ -39,7 +41,15 @@ public:
     UISelectShapSeaController() : SeatActivity(kTable) {}
     static void Open() { OpenActivity(kTable.window); }
 
+    void PrivateAwake() override;
+
+    // "BgUp/Swimmers", drawn before the outlines: a placed creature swims there, under the outlines
+    // still empty; the next stage clears it as it clears the grids. It stands at the canvas centre,
+    // so the swim's world moves keep the creature's height exactly.
+    engine::Ref<engine::GameObject> _Swimmers;
+
 protected:
+    void BeforeFill() override;
     // Snaps, hides the outline, sounds, and swims away with its idle animation stopped.
     void RightDrop(const Item& element, const Item& seat, engine::GameObject& landing,
                    int placement) override;

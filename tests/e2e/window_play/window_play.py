@@ -25,14 +25,14 @@ import threading
 import time
 import zlib
 
+# The scene reading and the failure type are the browser play's (tests/browser/play.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "browser"))
+from play import SWIMMING, Failure, active, need, pictures_and_seats  # noqa: E402
+
 SKIP = 77
 WIDTH, HEIGHT = 1280, 720
 ACTIVITIES = ("UIListenAndLookfor", "UISelectShap", "UIFarmOrWild", "UIAnimalShap", "UIMatchColor",
               "UISelectShapSea", "UIDuck")
-# A picture named S is dragged onto the seat whose sprite is S plus one of these.
-SEAT_SUFFIXES = ("_shap", "_shadow", "_seat")
-# Placed sea animals swim on along their row, so only the row is theirs to check.
-SWIMMING = ("UISelectShapSea",)
 MIN_COLOURS = 50
 MIN_CHANGED_PIXELS = 2000
 # Deadlines grow with the build: a sanitizer build runs several times slower (see kids_e2e).
@@ -40,10 +40,6 @@ DEADLINE_SCALE = float(os.environ.get("KIDS_DEADLINE_SCALE", "1"))
 # A screenshot that does not show what it should yet is retaken until this many seconds passed:
 # the window may present its frame a while after the game reached the step.
 SHOT_DEADLINE = 20 * DEADLINE_SCALE
-
-
-class Failure(Exception):
-    pass
 
 
 class Unplayable(Failure):
@@ -313,33 +309,8 @@ class Mouse:
 
 # --- reading dumps -----------------------------------------------------------------------------
 
-def active(scene, path):
-    return next((o for o in scene["objects"] if o["path"] == path and o["activeInHierarchy"]), None)
-
-
-def need(scene, path):
-    obj = active(scene, path)
-    if obj is None:
-        raise Failure("%s is not active in the dump" % path)
-    return obj
-
-
 def distance(a, b):
     return ((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5
-
-
-def pictures_and_seats(scene, window):
-    """[(picture sprite, picture position, seat position)] of the activity's current stage."""
-    prefix = "Canvas/UIClone/%s/" % window
-    sprites = [(o["sprite"], o["screenPosition"]) for o in scene["objects"]
-               if o["path"].startswith(prefix) and o["activeInHierarchy"] and o.get("sprite")]
-    seats = {name: pos for name, pos in sprites if name.endswith(SEAT_SUFFIXES)}
-    pairs = []
-    for name, pos in sprites:
-        for suffix in SEAT_SUFFIXES:
-            if name + suffix in seats:
-                pairs.append((name, pos, seats[name + suffix]))
-    return pairs
 
 
 def sprite_pos(scene, window, sprite):

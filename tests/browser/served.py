@@ -1,0 +1,157 @@
+"""A folder served on a free loopback port by nginx run as the user's own process, and the checks
+on what the browser fetched: the server's access log and Chromium's network log.
+
+    site = Site(root, work)          # nginx with a config written into work/
+    site.requests()                  # [(method, path, status, bytes sent)] since the start
+    site.stop()
+    foreign_connections(netlog)      # what a browser reached that is not loopback
+"""
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import time
+
+from cdp import DEADLINE_SCALE, Failure
+
+# Long cache only for files whose name changes with their content is the page's own business;
+# the test server sends what a plain static host sends, plus precompressed files and wasm's type.
+CONFIG = """daemon off;
+worker_processes 1;
+pid {w}/nginx.pid;
+error_log {w}/error.log;
+events {{ worker_connections 64; }}
+http {{
+    log_format sizes '$request_method $uri $status $bytes_sent';
+    access_log {w}/access.log sizes;
+    client_body_temp_path {w}/body;
+    proxy_temp_path {w}/proxy;
+    fastcgi_temp_path {w}/fastcgi;
+    uwsgi_temp_path {w}/uwsgi;
+    scgi_temp_path {w}/scgi;
+    include {mime};
+    types {{ application/wasm wasm; application/manifest+json webmanifest; application/octet-stream ab; }}
+    gzip_static on;
+    server {{
+        listen 127.0.0.1:{port};
+        root {root};
+    }}
+}}
+"""
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def find_nginx():
+    return shutil.which("nginx") or shutil.which("nginx", path="/usr/sbin:/sbin")
+
+
+class Site:
+    def __init__(self, root, work, port=None, config=None):
+        """config: a function (work, port, root) -> nginx.conf text, else the plain one above."""
+        nginx = find_nginx()
+        if nginx is None:
+            raise Failure("nginx is not installed (scripts/install-deps.sh installs nginx-light)")
+        self.work = os.path.join(work, "nginx")
+        os.makedirs(self.work, exist_ok=True)
+        self.port = port or free_port()
+        self.root = os.path.abspath(root)
+        conf = os.path.join(self.work, "nginx.conf")
+        text = (config(self.work, self.port, self.root) if config else
+                CONFIG.format(w=self.work, port=self.port, root=self.root, mime="/etc/nginx/mime.types"))
+        with open(conf, "w") as f:
+            f.write(text)
+        self.log_path = os.path.join(self.work, "access.log")
+        self.seen = 0
+        self.process = subprocess.Popen([nginx, "-p", self.work, "-c", conf, "-e",
+                                         os.path.join(self.work, "error.log")],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 20 * DEADLINE_SCALE
+        while True:
+            if self.process.poll() is not None:
+                raise Failure("nginx ended at once (status %d): see %s/error.log" % (self.process.returncode, self.work))
+            try:
+                with socket.create_connection(("127.0.0.1", self.port), timeout=0.5):
+                    break
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise Failure("nginx never listened on port %d" % self.port)
+                time.sleep(0.05)
+        self.url = "http://127.0.0.1:%d/" % self.port
+
+    def requests(self):
+        """Every request answered since the server started: (method, path, status, bytes sent)."""
+        time.sleep(0.2)  # nginx writes its log line after the response
+        if not os.path.exists(self.log_path):
+            return []
+        with open(self.log_path) as f:
+            rows = [line.split() for line in f if line.strip()]
+        return [(r[0], r[1], int(r[2]), int(r[3])) for r in rows if len(r) == 4]
+
+    def new_requests(self):
+        """The requests since the last call."""
+        rows = self.requests()
+        fresh, self.seen = rows[self.seen:], len(rows)
+        return fresh
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+LOOPBACK = re.compile(r"^(?:[a-z]+://)?(?:127\.\d+\.\d+\.\d+|\[::1\]|::1|localhost)(?::\d+)?/?$")
+
+
+def read_netlog(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read().rstrip().rstrip(",")
+    if not text.endswith("}"):
+        text += "]}"  # a log cut short when the browser was killed
+    log = json.loads(text)
+    names = {v: k for k, v in log["constants"]["logEventTypes"].items()}
+    return [(names.get(e["type"], str(e["type"])), e["source"]["id"], e.get("params") or {})
+            for e in log.get("events", [])]
+
+
+def foreign_connections(netlog_path):
+    """What a Chromium network log shows leaving for anything but loopback: a TCP connection, a
+    UDP socket that sent bytes, a name looked up (not one the resolver rules turned away).
+    Chromium's IPv6 reachability check `connect`s a UDP socket to a public address and sends
+    nothing: that is no connection. Requests for outside URLs that died at the dead proxy are
+    none either: see `outside_requests`."""
+    events = read_netlog(netlog_path)
+    sending = {source for name, source, _ in events if name == "UDP_BYTES_SENT"}
+    foreign = set()
+    for name, source, params in events:
+        address = params.get("address") or params.get("remote_address")
+        if isinstance(address, str) and not LOOPBACK.match(address):
+            if name.startswith("TCP_CONNECT") or (name == "UDP_CONNECT" and source in sending):
+                foreign.add("%s %s" % (name, address))
+        host = params.get("host")
+        if name.startswith("HOST_RESOLVER") and isinstance(host, str) and not LOOPBACK.match(host) \
+                and "~notfound" not in host.lower():
+            foreign.add("%s %s" % (name, host))
+    return sorted(foreign)
+
+
+def outside_requests(netlog_path):
+    """Outside URLs the browser asked for of its own accord (each must have died at the proxy)."""
+    urls = set()
+    for name, _, params in read_netlog(netlog_path):
+        url = params.get("url")
+        if name == "REQUEST_ALIVE" and isinstance(url, str):
+            match = re.match(r"^[a-z]+://([^/?#]+)", url)
+            if match and not LOOPBACK.match(match.group(1)):
+                urls.add(url.split("?")[0])
+    return sorted(urls)
