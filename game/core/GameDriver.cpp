@@ -17,6 +17,8 @@
 #include "ui/UIMsgBoxController.h"
 #include "ui/UIWaitingController.h"
 #include "ui/UiRoot.h"
+#include "resources/FilePathTools.h"
+#include "resources/PathManager.h"
 #include "update/DownloadManager.h"
 
 namespace {
@@ -51,8 +53,13 @@ void GameDriver::FixedUpdate() {
 
 void GameDriver::InitModule() {
     engine::Log::Error("!!! start InitModule");
-    // A write cut short by a kill leaves its temporary beside the file it was for.
-    engine::RemoveAtomicWriteLeftovers(engine::Application::persistentDataPath());
+    // The download folder is the game's own: whatever is in the place of it is not.
+    FilePathTools::MakeRealFolders(engine::Application::persistentDataPath(), "DownLoad/" + FilePathTools::targetName);
+    // A write cut short by a kill leaves its temporary beside the file it was for. Only the
+    // game's own files and its download folder are looked at: other files may share the folder.
+    for (const char* own : {"prefs.json", "MyLog.txt"})
+        engine::RemoveAtomicWriteLeftoversOf(engine::Application::persistentDataPath() + "/" + own);
+    engine::RemoveAtomicWriteLeftovers(PathManager::downLoadPath());
     GameHost& host = GameHost::Instance();
     host.AddModule(std::make_shared<StorageManager>());
     host.AddModule(std::make_shared<TimeManager>());
