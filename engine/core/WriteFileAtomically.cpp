@@ -205,6 +205,11 @@ bool AtomicWriteBatch::Write(const std::string& path, std::span<const std::uint8
                              std::string& error) {
     AtomicFileWriter writer(path, AtomicFileWriter::Durability::Deferred);
     if (!writer.Open(error) || !writer.Append(bytes, error) || !writer.Commit(error)) return false;
+    Placed(path);
+    return true;
+}
+
+void AtomicWriteBatch::Placed(const std::string& path) {
     files_.push_back(path);
     const fs::path root = fs::path(root_).lexically_normal();
     fs::path folder = fs::path(path).lexically_normal().parent_path();
@@ -219,7 +224,6 @@ bool AtomicWriteBatch::Write(const std::string& path, std::span<const std::uint8
             break;
         folder = folder.parent_path();
     }
-    return true;
 }
 
 bool AtomicWriteBatch::Sync(std::string& error) {

@@ -71,6 +71,8 @@ public:
     explicit AtomicWriteBatch(std::string root = {}) : root_(std::move(root)) {}
 
     bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+    // A file the caller put in place itself (renamed there): Sync makes it and its folders durable.
+    void Placed(const std::string& path);
     bool Sync(std::string& error);
     // The same a piece at a time, so that a frame need not wait for all of it: syncs files, then
     // folders, until `until` has passed (always one); pending() tells whether any are left.

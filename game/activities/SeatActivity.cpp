@@ -65,6 +65,7 @@ void SeatActivity<Row>::OpenNextStage() {
 
 template <typename Row>
 void SeatActivity<Row>::FillStage() {
+    BeforeFill();
     if (!_table.dataPerWindow) _pool = Stage::GetTableList();
     _data->ListElement.clear();
     const int blank =

@@ -20,6 +20,10 @@ AdsManager& AdsManager::Instance() {
     return instance;
 }
 
+const char* AdsManager::BuildDefaultAppKey() {
+    return KIDS_ADS_APP_KEY;
+}
+
 const std::string& AdsManager::DefaultAppKey() {
     return DefaultKey();
 }

@@ -14,6 +14,7 @@
 #include "audio/AudioManager.h"
 #include "core/GameDriver.h"
 #include "core/GameManager.h"
+#include "core/StartupUpdate.h"
 #include "data/GameTables.h"
 #include "data/StorageCommonData.h"
 #include "data/StorageGuideData.h"
@@ -152,14 +153,10 @@ void UILoadingController::Start() {
 
 void UILoadingController::UpdateThenFinish() {
     InstalledBundles::CheckAtStart();
-    if (!ResourceUpdater::IsEnabled() || !GameDriver::Instance) {
-        FinishLoading();
-        return;
-    }
-    ShowUpdateProgress({});
-    GameDriver::Instance->StartRoutine(
-        ResourceUpdater::Run(engine::WeakCall(this, &UILoadingController::ShowUpdateProgress),
-                             engine::WeakCall(this, &UILoadingController::FinishLoading)));
+    if (ResourceUpdater::IsEnabled() && !UIMsgProtectionController::WillAsk()) ShowUpdateProgress({});
+    // The update runs on the driver: past its deadline it goes on after this window has gone.
+    StartupUpdate::Begin(engine::WeakCall(this, &UILoadingController::ShowUpdateProgress),
+                         engine::WeakCall(this, &UILoadingController::FinishLoading));
 }
 
 void UILoadingController::ShowUpdateProgress(const ResourceUpdater::Progress& progress) {

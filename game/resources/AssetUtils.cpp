@@ -87,6 +87,38 @@ void AssetUtils::Empty(const fs::path& directory) {
             engine::Log::Error("Empty: cannot delete ", folder.string(), ": ", error.message());
 }
 
+bool AssetUtils::DigestFile(const std::string& path, FileDigest& digest, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    Md5Help::Stream md5;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::vector<std::uint8_t> piece(1u << 20);
+    digest.size = 0;
+    while (in) {
+        in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        md5.Add(std::span(piece.data(), got));
+        crc = crc32(crc, piece.data(), static_cast<uInt>(got));
+        digest.size += got;
+    }
+    if (in.bad()) {
+        error = "cannot read " + path + " (read error)";
+        return false;
+    }
+    const std::vector<std::uint8_t> sum = md5.Finish();
+    if (sum.empty()) {
+        error = "the MD5 digest of " + path + " failed";
+        return false;
+    }
+    digest.md5 = FormatMD5(sum);
+    digest.crc = static_cast<std::uint32_t>(crc);
+    return true;
+}
+
 std::uint32_t AssetUtils::Crc32(std::span<const std::uint8_t> data) {
     uLong crc = crc32(0L, Z_NULL, 0);
     std::size_t offset = 0;

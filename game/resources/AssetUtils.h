@@ -24,6 +24,14 @@ public:
     static std::optional<std::string> BuildFileMd5(const std::string& filename);
     static std::vector<std::uint8_t> CreateMD5(std::span<const std::uint8_t> data);
     static std::string FormatMD5(std::span<const std::uint8_t> data);
+    // The MD5 (text form) and CRC-32 of a file, read a piece at a time so that a large file is
+    // never held whole (a worker checks a download with it); false with `error` when it cannot be read.
+    struct FileDigest {
+        std::string md5;
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0;
+    };
+    static bool DigestFile(const std::string& path, FileDigest& digest, std::string& error);
     // The CRC-32 (zlib's) of `data`, as the bundle build writes it into the version file.
     static std::uint32_t Crc32(std::span<const std::uint8_t> data);
     // Deletes every file and subfolder inside `directory`; the folder itself stays. Failures

@@ -82,6 +82,17 @@ std::unique_ptr<ConfigurationController> ConfigurationController::FromJson(const
         else
             wrongType("UpdateAtStartup");
     }
+    // Limits of the update: a number that is not positive (or not a number) keeps the default.
+    for (auto [member, field] : {std::pair{"UpdateDeadlineSeconds", &settings->UpdateDeadlineSeconds},
+                                 std::pair{"UpdateBundleLimitMiB", &settings->UpdateBundleLimitMiB},
+                                 std::pair{"UpdateFreeSpaceMarginMiB", &settings->UpdateFreeSpaceMarginMiB}}) {
+        auto it = json.find(member);
+        if (it == json.end()) continue;
+        if (it->is_number() && it->get<double>() >= 0.0)
+            *field = it->get<double>();
+        else
+            wrongType(member);
+    }
     return settings;
 }
 

@@ -45,7 +45,7 @@ void DownloadManager::Update() {
         TaskInfo task = std::move(pendingDownloads.front());
         pendingDownloads.pop_front();
         HttpManager::Instance().DownLoad(task.Url, task.SavePath, std::move(task.Process),
-                                         std::move(task.DownloadResult), task.TimeoutSeconds);
+                                         std::move(task.DownloadResult), task.TimeoutSeconds, task.MaxBytes);
     }
 }
 

@@ -56,7 +56,21 @@ void HttpManager::DownLoad(const std::string& url, const std::string& localPath,
         _GetTask(url, localPath, std::move(process), std::move(downloadResult), timeoutSeconds, maxBytes));
 }
 
+void HttpManager::Abort(const std::string& url) {
+    if (auto it = _dicTaskData.find(url); it != _dicTaskData.end() && it->second->WebRequest)
+        it->second->WebRequest->Abort();
+}
+
 void HttpManager::Report(HttpTaskData& task, bool ok, const std::vector<std::uint8_t>* bytes) {
+    using Kind = engine::WebRequest::Failure;
+    const Kind before = _reporting;
+    _reporting = ok ? Kind::None
+                    : (task.WebRequest && task.WebRequest->failure() != Kind::None ? task.WebRequest->failure()
+                                                                                   : Kind::Other);
+    struct Restore {
+        Kind value;
+        ~Restore() { _reporting = value; }
+    } restore{before};
     const auto joined = std::move(task.JoinedCalls);
     if (task.DownloadResult) task.DownloadResult(ok, bytes);
     for (const HttpTaskData::Joined& call : joined) {
@@ -125,8 +139,19 @@ engine::Routine HttpManager::_GetTask(std::string url, std::string savePath, Pro
         co_return;
     }
     if (!request.error().empty()) {
-        engine::Log::Error("404 not find: ", task->Url, " (", request.error(), ", HTTP status ",
-                           request.responseCode(), ")");
+        // Named for what happened: only an error status is a "not found".
+        using Kind = engine::WebRequest::Failure;
+        const char* what = "Download Error: ";
+        switch (request.failure()) {
+            case Kind::HttpStatus: what = "404 not find: "; break;
+            case Kind::TooLarge: what = "Download too large: "; break;
+            case Kind::RedirectRefused:
+            case Kind::RedirectLoop: what = "Download redirected: "; break;
+            case Kind::Unreachable: what = "Server unreachable: "; break;
+            case Kind::Aborted: what = "Download stopped: "; break;
+            default: break;
+        }
+        engine::Log::Error(what, task->Url, " (", request.error(), ", HTTP status ", request.responseCode(), ")");
         Report(*task, false, nullptr);
         co_return;
     }

@@ -13,8 +13,9 @@
 // are empty; without one the callback gets the body. `maxBytes` (0: the engine's limit) refuses a
 // larger body. A failed write (or a save path that climbs out of its folder) reports (false,
 // null) like a failed request, and the log names what happened (the HTTP status, a time-out, a
-// trickle below 1 KB/s for 30 s, a redirect loop, a body cut short or too large). `bytes` is null
-// on failure and only valid during the callback.
+// trickle below 1 KB/s for 30 s, a redirect loop or one to another server, a body cut short or too
+// large). `bytes` is null on failure and only valid during the callback; so is Failure(), the kind of
+// failure being reported, for callers that tell the player why.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,10 @@ public:
                   ResultCallback downloadResult, float timeoutSeconds = RequestTimeoutSeconds,
                   std::uint64_t maxBytes = 0);
     bool IsDownloading(const std::string& url) const { return _dicTaskData.count(url) != 0; }
+    // Stops the fetch of `url` in flight; it reports a failure (WebRequest::Failure::Aborted).
+    void Abort(const std::string& url);
+    // Inside a result callback: what went wrong (None on success).
+    static engine::WebRequest::Failure Failure() { return _reporting; }
 
     static void CreateDir(const std::string& localPath);
     static void DeleteLocalOldFile(const std::string& localPath);
@@ -74,6 +79,7 @@ private:
     engine::Routine _GetProcess();
     void Unregister(const std::string& url, const HttpTaskData* task);
 
+    static inline engine::WebRequest::Failure _reporting = engine::WebRequest::Failure::None;
     std::map<std::string, std::shared_ptr<HttpTaskData>> _dicTaskData;
     engine::Ref<GameDriver> _progressHost;
     engine::RoutineHandle _progressRoutine;

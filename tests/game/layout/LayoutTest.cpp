@@ -455,13 +455,6 @@ TEST_F(ScreenFixture, AnimalTrayKeepsItsShapeAndItsMarginsOnEveryScreen) {
     }
 }
 
-std::vector<Screen> Activities() {
-    std::vector<Screen> out;
-    for (const Screen& screen : Screens())
-        if (screen.activity) out.push_back(screen);
-    return out;
-}
-
 std::vector<Screen> UnderTheConsole() {
     std::vector<Screen> out;
     for (const Screen& screen : Screens())

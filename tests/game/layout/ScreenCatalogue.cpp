@@ -288,6 +288,13 @@ const std::vector<Screen>& Screens() {
     return screens;
 }
 
+std::vector<Screen> Activities() {
+    std::vector<Screen> out;
+    for (const Screen& screen : Screens())
+        if (screen.activity) out.push_back(screen);
+    return out;
+}
+
 std::string KeyOf(const engine::GameObject& obj) {
     std::string key;
     for (const engine::GameObject* o = &obj; o; o = o->parent()) {
