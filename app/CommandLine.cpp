@@ -2,10 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"快乐学习园: a learning game for small children"};
+    cli.set_version_flag("--version", "kidsgame " + engine::Application::version());
     cli.add_flag("--headless", options.headless, "Run without a window or a sound device");
     cli.add_option("--width", options.width, "Window or virtual screen width in pixels")
         ->check(CLI::Range(1, 16384));
@@ -38,7 +40,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return cli.exit(e);  // --help: the text on stdout
+        if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version: the text on stdout
         // A bad flag is logged like everything else, so stderr stays one prefixed line a message.
         engine::Log::Error(e.what(), " (see --help)");
         return e.get_exit_code();
