@@ -8,10 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameDriver.h"
 #include "engine/core/BackgroundJob.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
+#include "update/SwapJournal.h"
 #include "resources/AssetUtils.h"
 #include "resources/ConfigurationController.h"
 #include "resources/DownloadPathGuard.h"
@@ -163,33 +164,17 @@ void ResourceUpdater::RecoverStaging() {
     std::error_code error;
     if (!fs::is_directory(StagingFolder(), error)) return;
     const std::string journal = StagingFolder() + "/" + kJournalName;
-    if (fs::is_regular_file(journal, error)) {
-        std::string text;
-        try {
-            const auto bytes = AssetUtils::AuthGetFileData(journal);
-            text.assign(bytes.begin(), bytes.end());
-        } catch (const std::exception& failure) {
-            engine::Log::Error("更新: cannot read ", journal, ": ", failure.what());
-        }
-        const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-        std::optional<VersionInfo> remote;
-        std::vector<std::string> files;
-        if (json.is_object() && json.contains("remote") && json["files"].is_array()) {
-            remote = VersionInfo::Parse(json["remote"].dump(), journal);
-            for (const auto& file : json["files"])
-                if (file.is_string() &&
-                    DownloadPathGuard::CheckRelativePath(file.get<std::string>(), "RecoverStaging"))
-                    files.push_back(file.get<std::string>());
-        }
-        const std::string refusal = remote ? NameRefusalOf(*remote) : std::string();
-        if (remote && !refusal.empty()) {
+    if (fs::exists(fs::symlink_status(journal, error))) {
+        std::optional<SwapJournal> read = SwapJournal::Read(journal);
+        const std::string refusal = read ? NameRefusalOf(read->remote) : std::string();
+        if (read && !refusal.empty()) {
             engine::Log::Error("更新: the journal ", journal, " is refused (", refusal, "); the update is dropped");
-        } else if (remote) {
+        } else if (read) {
             VersionManager& versions = VersionManager::Instance();
             if (auto saved = versions.LoadVersionFileInDownloadPath())
                 versions.localVersionFile = std::move(*saved);
-            engine::Log::Warning("更新: finishing an interrupted update of ", files.size(), " file(s)");
-            FinishSwap(std::move(files), *remote, true);
+            engine::Log::Warning("更新: finishing an interrupted update of ", read->files.size(), " file(s)");
+            FinishSwap(std::move(read->files), read->remote, true);
         } else {
             engine::Log::Error("更新: the journal ", journal, " is unreadable; the update is dropped");
         }
@@ -298,7 +283,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (onDone) onDone();
         co_return;
     }
-    if (!GameDriver::Instance || !GameDriver::Instance->GetGameInterface<DownloadManager>()) {
+    if (!GameHost::Instance().GetGameInterface<DownloadManager>()) {
         engine::Log::Error("更新: there is no download module");
         if (onDone) onDone();
         co_return;
@@ -333,7 +318,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (!state) return;
         Job& job = state->jobs[index];
         DownloadManager* downloads =
-            GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
+            GameHost::Instance().GetGameInterface<DownloadManager>();
         if (!downloads) {
             job.finished = true;
             --state->pending;
@@ -377,11 +362,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
                     *why = MismatchOf(path, expected, *size);
                     return true;
                 }};
-            if (!GameDriver::Instance) {
-                settle(index, "there is no driver to check it on");
-                return;
-            }
-            GameDriver::Instance->StartRoutine(engine::RunInBackground(
+            GameHost::Instance().StartRoutine(engine::RunInBackground(
                 std::move(steps), engine::BackgroundJob::AtFailure::GoOn, nullptr,
                 [weak, index, settle, size, why](bool) {
                     if (auto state = weak.lock()) state->jobs[index].size = *size;
@@ -395,8 +376,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (fetch->stopped) return;
         fetch->stopped = true;
         engine::Log::Error("更新: stopped: ", why);
-        DownloadManager* downloads =
-            GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
+        DownloadManager* downloads = GameHost::Instance().GetGameInterface<DownloadManager>();
         for (Job& job : fetch->jobs) {
             if (job.finished || job.checking) continue;
             const std::string url = root + job.key;

@@ -98,11 +98,9 @@ protected:
         EXPECT_TRUE(fs::exists(builtgame::AppDir() / "Resources" / "UILoading.json"))
             << "build the `content` target first";
         builtgame::UseBuiltContent(host_);
-        builtgame::ResetGameState();
         builtgame::AddWindowParent();
     }
     ~LoadingTest() override {
-        builtgame::ResetGameState();
         engine::Application::SetDataPath({});
         std::error_code ignored;
         if (!resources_.empty()) fs::remove_all(resources_, ignored);
@@ -113,17 +111,15 @@ protected:
         driverObject_ = engine::GameObject::Create("GameDriver");
         driverObject_->AddComponent<GameDriver>();
     }
-    // Ends the run as quitting would: the driver with its modules and routines, every window.
+    // Ends the run as quitting would, and starts the program again on the same data folder.
     void StopGame() {
-        engine::GameObject::DestroyImmediate(driverObject_.Get());
-        while (engine::GameObject* window = host_.Find("Canvas/UIClone")->GetChild(0))
-            engine::GameObject::DestroyImmediate(window);
-        builtgame::ResetGameState();
-        host_.Step();
+        host_.Restart();
+        builtgame::UseBuiltContent(host_);
+        builtgame::AddWindowParent();
         host_.logs().Clear();
     }
     GameManager* Games() const {
-        return GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
+        return GameHost::Instance().GetGameInterface<GameManager>();
     }
     bool RunUntilLoaded() {
         return builtgame::RunUntil(host_, [this] { return Games() != nullptr; });
@@ -202,7 +198,7 @@ TEST_F(LoadingTest, FirstRunCopiesTheInitialPacketThenLoadsAndHandsOverASecondLa
     ASSERT_NE(StorageManager::Instance(), nullptr);
     EXPECT_NE(StorageManager::Instance()->GetStorage<StoragePlayData>(), nullptr);
     EXPECT_TRUE(AudioManager::Instance().AudioSourceContainer);
-    const auto& modules = GameDriver::Instance->Modules();
+    const auto& modules = GameHost::Instance().Modules();
     ASSERT_EQ(modules.size(), 4u);
     const GameInterface& fourth = *modules[3];
     EXPECT_EQ(typeid(fourth), typeid(GameManager));
@@ -479,9 +475,10 @@ TEST_F(LoadingTest, EmptyingTheDownloadFolderNeverFollowsALinkOutOfIt) {
 }
 
 TEST_F(LoadingTest, WithoutAMessageBoxTheLoadingWindowOffersTheRetry) {
-    // A file where the download folder should be: nothing can be written, not even the box's bundle.
-    fs::create_directories(builtgame::DownloadDir().parent_path());
-    std::ofstream(builtgame::DownloadDir()) << "in the way";
+    // The box's own bundle cannot be written, so the box cannot show.
+    auto* saboteur = engine::GameObject::Create("Saboteur")->AddComponent<Saboteur>();
+    saboteur->blocked = "ui/remote/prefabs/uimsgbox.ab";
+    saboteur->copyStarted = [this] { return CopiesStarted() > 0; };
     StartGame();
     ASSERT_TRUE(builtgame::RunUntil(
         host_, [this] { return Loading() && Loading()->Find("ErrorPanel")->activeInHierarchy(); }));
@@ -489,9 +486,8 @@ TEST_F(LoadingTest, WithoutAMessageBoxTheLoadingWindowOffersTheRetry) {
         host_, [] { return false; }, 30);
     EXPECT_EQ(UIManager::Instance().GetOpenedWindow<UIMsgBoxController>(), nullptr);
     EXPECT_EQ(Games(), nullptr);
-    EXPECT_FALSE(fs::is_directory(builtgame::DownloadDir()));
 
-    fs::remove(builtgame::DownloadDir());
+    // The retry's clear removes what stood in the way.
     host_.Tap(host_.ScreenPosOf(Loading()->Find("ErrorPanel/Box/BtnRetry")));
     ASSERT_TRUE(RunUntilLoaded());
     EXPECT_FALSE(Loading()->Find("ErrorPanel")->activeSelf());
