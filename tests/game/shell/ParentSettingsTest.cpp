@@ -18,6 +18,7 @@
 #include "shell/UISettingController.h"
 #include "ui/UIManager.h"
 #include "ui/UIAdultGateController.h"
+#include "host/GameHost.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ protected:
     }
     // The storage and the audio as a start of the game makes them, from the data folder's file.
     void StartGame() {
-        if (storage_) driver_->RemoveModule<StorageManager>();
+        if (storage_) GameHost::Instance().RemoveModule<StorageManager>();
         engine::Prefs::Open(engine::Prefs::FilePath());
-        storage_ = driver_->AddModule(std::make_shared<StorageManager>());
+        storage_ = GameHost::Instance().AddModule(std::make_shared<StorageManager>());
         storage_->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageParentData>()});
         AudioManager::Instance().Init();
     }
