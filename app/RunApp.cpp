@@ -46,7 +46,8 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
                           [raw] { raw->PressBack(); },
                           [raw](const std::string& path) { return raw->SaveScreenshot(path); },
                           {},
-                          {}};
+                          {},
+                          [raw](int finger, bool held, glm::vec2 at) { raw->SetFinger(finger, held, at); }};
         return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
     }
     engine::SdlWindowOptions window;
@@ -65,12 +66,15 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
                                [pagePointer] { pagePointer->PressBack(); },
                                [page](const std::string& path) { return page->window().SaveScreenshot(path); },
                                {},
-                               {}}};
+                               {},
+                               [pagePointer](int finger, bool held, glm::vec2 at) {
+                                   pagePointer->SetFinger(finger, held, at);
+                               }}};
 #endif
     auto p = engine::SdlPlatform::Open(window);
     if (!p) return std::nullopt;
     engine::SdlPlatform* raw = p.get();
-    ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }, {}, {}};
+    ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }, {}, {}, {}};
     if (options.inputScript.empty() && !AutoplayHook::Wanted(options))
         return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
     // A script (or the autoplay) in a window takes over the pointer from the mouse.
@@ -78,6 +82,7 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     ScriptedPointerPlatform* pointer = scripted.get();
     input.setPointer = [pointer](bool held, glm::vec2 at) { pointer->SetPointer(held, at); };
     input.pressBack = [pointer] { pointer->PressBack(); };
+    input.setFinger = [pointer](int finger, bool held, glm::vec2 at) { pointer->SetFinger(finger, held, at); };
     return Backend{std::move(scripted), [raw] { return raw->FrameDelta(); }, std::move(input)};
 }
 

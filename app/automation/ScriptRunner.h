@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ struct ScriptInput {
     // The game's windows by name: empty on success, else what went wrong.
     std::function<std::string(const std::string& name, const std::vector<std::string>& args)> openWindow;
     std::function<std::string(const std::string& name)> closeWindow;
+    // Fingers 1 to 9 beside the pointer; none: the script's fingers other than 0 do nothing.
+    std::function<void(int finger, bool held, glm::vec2 screenPosition)> setFinger;
 };
 
 class ScriptRunner {
@@ -62,6 +65,7 @@ private:
         std::optional<bool> held;  // none: the pointer stays as it is
         glm::vec2 position{0.0f};
         bool back = false;
+        int finger = 0;
     };
     struct WaitActive {
         std::string path;
@@ -73,7 +77,7 @@ private:
     // A value ends the run.
     std::optional<int> Execute(const ScriptCommand& command, engine::Runtime& runtime);
     int Fail(const ScriptCommand& command, const std::string& what) const;
-    void QueuePointer(bool held, glm::vec2 position);
+    void QueuePointer(bool held, glm::vec2 position, int finger = 0);
     void QueueDrag(glm::vec2 from, glm::vec2 to, float seconds);
 
     std::unique_ptr<ScriptFeed> feed_;
@@ -87,4 +91,5 @@ private:
     enum class FrameKind { Input, Wait, WaitActive } lastFrame_ = FrameKind::Input;
     bool held_ = false;
     glm::vec2 position_{0.0f};
+    std::map<int, bool> fingerHeld_;
 };
