@@ -90,6 +90,7 @@ protected:
                               windowCalls_.push_back("close " + name);
                               return std::string();
                           },
+                          {},
                           [this](int finger, bool held, glm::vec2 at) { screen_->SetFinger(finger, held, at); }};
         ScriptRunner runner(std::move(feed), std::move(input), logs_, syncOut_);
         frames_.clear();
@@ -255,7 +256,7 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScriptThere) {
 
 TEST_F(ScriptRunnerTest, StreamIsReadOnlyWhenTheGameIsReadyForTheNextCommand) {
     std::istringstream stream("wait 0.5\nsync first\nexpect-missing Canvas/Nope\nsync second\n");
-    ScriptInput input{[this](bool held, glm::vec2 at) { screen_->SetPointer(held, at); }, {}, {}, {}, {}, {}};
+    ScriptInput input{[this](bool held, glm::vec2 at) { screen_->SetPointer(held, at); }, {}, {}, {}, {}, {}, {}};
     ScriptRunner runner(ScriptFeed::FromStream(stream), std::move(input), logs_, syncOut_);
     ASSERT_FALSE(runner.BeforeFrame(*runtime_).has_value());
     // The wait is running: nothing after it is read yet.
