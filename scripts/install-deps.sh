@@ -16,6 +16,7 @@ PACKAGES=(
   xvfb xauth xdotool curl python3 nginx-light
   vorbis-tools espeak-ng sox
   chromium
+  help2man lintian desktop-file-utils appstream debootstrap
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

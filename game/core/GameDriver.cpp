@@ -19,6 +19,8 @@
 #include "ui/UIManager.h"
 #include "ui/UIWaitingController.h"
 #include "ui/UiRoot.h"
+#include "resources/FilePathTools.h"
+#include "resources/PathManager.h"
 #include "update/DownloadManager.h"
 #include "util/myHelp.h"
 
@@ -104,8 +106,13 @@ std::shared_ptr<GameInterface> GameDriver::AddModule(std::shared_ptr<GameInterfa
 
 void GameDriver::InitModule() {
     engine::Log::Error("!!! start InitModule");
-    // A write cut short by a kill leaves its temporary beside the file it was for.
-    engine::RemoveAtomicWriteLeftovers(engine::Application::persistentDataPath());
+    // The download folder is the game's own: whatever is in the place of it is not.
+    FilePathTools::MakeRealFolders(engine::Application::persistentDataPath(), "DownLoad/" + FilePathTools::targetName);
+    // A write cut short by a kill leaves its temporary beside the file it was for. Only the
+    // game's own files and its download folder are looked at: other files may share the folder.
+    for (const char* own : {"prefs.json", "MyLog.txt"})
+        engine::RemoveAtomicWriteLeftoversOf(engine::Application::persistentDataPath() + "/" + own);
+    engine::RemoveAtomicWriteLeftovers(PathManager::downLoadPath());
     AddModule(std::make_shared<StorageManager>());
     AddModule(std::make_shared<TimeManager>());
     AddModule(std::make_shared<DownloadManager>());

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
-#include <limits>
 #include <stdexcept>
 #include <system_error>
 
 #include <zlib.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFileBounded.h"
+#include "resources/FileLimits.h"
 #include "util/Md5Help.h"
 
 namespace fs = std::filesystem;
@@ -16,28 +17,17 @@ namespace fs = std::filesystem;
 void AssetUtils::RijndaelFile(const std::string&) {}
 
 std::optional<std::vector<std::uint8_t>> AssetUtils::RijndaelDecryptFile(const std::string& filePath) {
-    std::error_code error;
-    if (!fs::is_regular_file(filePath, error)) return std::nullopt;
-    try {
-        return AuthGetFileData(filePath);
-    } catch (const std::exception& failure) {
-        engine::Log::Error("RijndaelDecryptFile: ", failure.what());
-        return std::nullopt;
-    }
+    engine::FileRead read = engine::ReadFileBounded(filePath, FileLimits::kBundle);
+    if (read.ok()) return std::move(read.bytes);
+    if (read.status != engine::FileRead::Status::Missing) engine::Log::Error("RijndaelDecryptFile: ", read.error);
+    return std::nullopt;
 }
 
-std::vector<std::uint8_t> AssetUtils::AuthGetFileData(const std::string& fileUrl) {
-    std::ifstream in(fileUrl, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("cannot open " + fileUrl);
-    const std::streamoff length = in.tellg();
-    if (length < 0) throw std::runtime_error("cannot size " + fileUrl);
-    if (length > std::numeric_limits<std::int32_t>::max())
-        throw std::overflow_error(fileUrl + " is 2 GiB or larger");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    in.seekg(0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), length))
-        throw std::runtime_error("cannot read " + fileUrl);
-    return bytes;
+std::vector<std::uint8_t> AssetUtils::AuthGetFileData(const std::string& fileUrl, std::size_t limit) {
+    engine::FileRead read = engine::ReadFileBounded(fileUrl, limit);
+    if (read.status == engine::FileRead::Status::Missing) throw std::runtime_error("cannot open " + fileUrl);
+    if (!read.ok()) throw std::runtime_error(read.error);
+    return std::move(read.bytes);
 }
 
 std::optional<std::string> AssetUtils::BuildFileMd5(const std::string& filename) {
@@ -89,6 +79,7 @@ void AssetUtils::Empty(const fs::path& directory) {
 
 struct AssetUtils::FileDigester::State {
     std::ifstream in;
+    std::string refusal;  // why the file is not read at all
     Md5Help::Stream md5;
     uLong crc = crc32(0L, Z_NULL, 0);
     std::uint64_t size = 0;
@@ -96,13 +87,22 @@ struct AssetUtils::FileDigester::State {
 };
 
 AssetUtils::FileDigester::FileDigester(const std::string& path) : path_(path), state_(std::make_unique<State>()) {
-    state_->in.open(path, std::ios::binary);
+    // A pipe would block the read for good, a link lead elsewhere.
+    std::error_code status;
+    if (!fs::is_regular_file(fs::symlink_status(path, status)))
+        state_->refusal = path + " is not a regular file";
+    else
+        state_->in.open(path, std::ios::binary);
 }
 
 AssetUtils::FileDigester::~FileDigester() = default;
 
 bool AssetUtils::FileDigester::Read(std::uint64_t bytes, std::string& error) {
     State& s = *state_;
+    if (!s.refusal.empty()) {
+        error = s.refusal;
+        return false;
+    }
     if (!s.in.is_open()) {
         error = "cannot read " + path_;
         return false;

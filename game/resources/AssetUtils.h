@@ -1,4 +1,4 @@
-// AssetUtils: whole-file reads for bundles, MD5 digests in text form and emptying a folder.
+// AssetUtils: whole-file reads for bundles (bounded, regular files only), MD5 digests in text form and emptying a folder.
 // Bundles are stored in plain form, so the "Rijndael" pair only passes bytes through.
 //
 //   if (auto bytes = AssetUtils::RijndaelDecryptFile(FilePathTools::GetBundleLoadPath(name)))
@@ -14,13 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "resources/FileLimits.h"
+
 class AssetUtils {
 public:
     static void RijndaelFile(const std::string& filePath);
     // The file's bytes unchanged; nullopt when it does not exist or cannot be read (with an error log).
     static std::optional<std::vector<std::uint8_t>> RijndaelDecryptFile(const std::string& filePath);
-    // Throws std::runtime_error when the file cannot be read and std::overflow_error for 2 GiB or more.
-    static std::vector<std::uint8_t> AuthGetFileData(const std::string& fileUrl);
+    // Throws std::runtime_error when the file cannot be read, is not a regular file (a pipe, a
+    // device, a link) or is larger than `limit` (FileLimits.h), without reading it then.
+    static std::vector<std::uint8_t> AuthGetFileData(const std::string& fileUrl,
+                                                     std::size_t limit = FileLimits::kBundle);
     // nullopt for a missing file, and after an error log for any read or digest failure.
     static std::optional<std::string> BuildFileMd5(const std::string& filename);
     static std::vector<std::uint8_t> CreateMD5(std::span<const std::uint8_t> data);

@@ -12,6 +12,7 @@
 #include "engine/core/BackgroundJob.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
+#include "update/SwapJournal.h"
 #include "resources/AssetUtils.h"
 #include "resources/ConfigurationController.h"
 #include "resources/DownloadPathGuard.h"
@@ -168,33 +169,17 @@ void ResourceUpdater::RecoverStaging() {
     std::error_code error;
     if (!fs::is_directory(StagingFolder(), error)) return;
     const std::string journal = StagingFolder() + "/" + kJournalName;
-    if (fs::is_regular_file(journal, error)) {
-        std::string text;
-        try {
-            const auto bytes = AssetUtils::AuthGetFileData(journal);
-            text.assign(bytes.begin(), bytes.end());
-        } catch (const std::exception& failure) {
-            engine::Log::Error("更新: cannot read ", journal, ": ", failure.what());
-        }
-        const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-        std::optional<VersionInfo> remote;
-        std::vector<std::string> files;
-        if (json.is_object() && json.contains("remote") && json["files"].is_array()) {
-            remote = VersionInfo::Parse(json["remote"].dump(), journal);
-            for (const auto& file : json["files"])
-                if (file.is_string() &&
-                    DownloadPathGuard::CheckRelativePath(file.get<std::string>(), "RecoverStaging"))
-                    files.push_back(file.get<std::string>());
-        }
-        const std::string refusal = remote ? NameRefusalOf(*remote) : std::string();
-        if (remote && !refusal.empty()) {
+    if (fs::exists(fs::symlink_status(journal, error))) {
+        std::optional<SwapJournal> read = SwapJournal::Read(journal);
+        const std::string refusal = read ? NameRefusalOf(read->remote) : std::string();
+        if (read && !refusal.empty()) {
             engine::Log::Error("更新: the journal ", journal, " is refused (", refusal, "); the update is dropped");
-        } else if (remote) {
+        } else if (read) {
             VersionManager& versions = VersionManager::Instance();
             if (auto saved = versions.LoadVersionFileInDownloadPath())
                 versions.localVersionFile = std::move(*saved);
-            engine::Log::Warning("更新: finishing an interrupted update of ", files.size(), " file(s)");
-            FinishSwap(std::move(files), *remote, true);
+            engine::Log::Warning("更新: finishing an interrupted update of ", read->files.size(), " file(s)");
+            FinishSwap(std::move(read->files), read->remote, true);
         } else {
             engine::Log::Error("更新: the journal ", journal, " is unreadable; the update is dropped");
         }

@@ -89,7 +89,8 @@ protected:
                           [this](const std::string& name) {
                               windowCalls_.push_back("close " + name);
                               return std::string();
-                          }};
+                          },
+                          {}};
         ScriptRunner runner(std::move(feed), std::move(input), logs_, syncOut_);
         frames_.clear();
         for (int frame = 0; frame < 10000; ++frame) {
@@ -244,7 +245,7 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScriptThere) {
 
 TEST_F(ScriptRunnerTest, StreamIsReadOnlyWhenTheGameIsReadyForTheNextCommand) {
     std::istringstream stream("wait 0.5\nsync first\nexpect-missing Canvas/Nope\nsync second\n");
-    ScriptInput input{[this](bool held, glm::vec2 at) { screen_->SetPointer(held, at); }, {}, {}, {}, {}};
+    ScriptInput input{[this](bool held, glm::vec2 at) { screen_->SetPointer(held, at); }, {}, {}, {}, {}, {}};
     ScriptRunner runner(ScriptFeed::FromStream(stream), std::move(input), logs_, syncOut_);
     ASSERT_FALSE(runner.BeforeFrame(*runtime_).has_value());
     // The wait is running: nothing after it is read yet.

@@ -479,9 +479,10 @@ TEST_F(LoadingTest, EmptyingTheDownloadFolderNeverFollowsALinkOutOfIt) {
 }
 
 TEST_F(LoadingTest, WithoutAMessageBoxTheLoadingWindowOffersTheRetry) {
-    // A file where the download folder should be: nothing can be written, not even the box's bundle.
-    fs::create_directories(builtgame::DownloadDir().parent_path());
-    std::ofstream(builtgame::DownloadDir()) << "in the way";
+    // The box's own bundle cannot be written, so the box cannot show.
+    auto* saboteur = engine::GameObject::Create("Saboteur")->AddComponent<Saboteur>();
+    saboteur->blocked = "ui/remote/prefabs/uimsgbox.ab";
+    saboteur->copyStarted = [this] { return CopiesStarted() > 0; };
     StartGame();
     ASSERT_TRUE(builtgame::RunUntil(
         host_, [this] { return Loading() && Loading()->Find("ErrorPanel")->activeInHierarchy(); }));
@@ -489,9 +490,8 @@ TEST_F(LoadingTest, WithoutAMessageBoxTheLoadingWindowOffersTheRetry) {
         host_, [] { return false; }, 30);
     EXPECT_EQ(UIManager::Instance().GetOpenedWindow<UIMsgBoxController>(), nullptr);
     EXPECT_EQ(Games(), nullptr);
-    EXPECT_FALSE(fs::is_directory(builtgame::DownloadDir()));
 
-    fs::remove(builtgame::DownloadDir());
+    // The retry's clear removes what stood in the way.
     host_.Tap(host_.ScreenPosOf(Loading()->Find("ErrorPanel/Box/BtnRetry")));
     ASSERT_TRUE(RunUntilLoaded());
     EXPECT_FALSE(Loading()->Find("ErrorPanel")->activeSelf());
