@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameDriver.h"
 #include "engine/core/BackgroundJob.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "update/SwapJournal.h"
@@ -288,7 +288,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (onDone) onDone();
         co_return;
     }
-    if (!GameDriver::Instance || !GameDriver::Instance->GetGameInterface<DownloadManager>()) {
+    if (!GameHost::Instance().GetGameInterface<DownloadManager>()) {
         engine::Log::Error("更新: there is no download module");
         if (onDone) onDone();
         co_return;
@@ -323,7 +323,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (!state) return;
         Job& job = state->jobs[index];
         DownloadManager* downloads =
-            GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
+            GameHost::Instance().GetGameInterface<DownloadManager>();
         if (!downloads) {
             job.finished = true;
             --state->pending;
@@ -361,17 +361,13 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
             // back whole, and a frame that waits for a step (headless) waits briefly.
             Job& job = alive->jobs[index];
             job.checking = true;
-            if (!GameDriver::Instance) {
-                settle(index, "there is no driver to check it on");
-                return;
-            }
             std::error_code sizeError;
             const std::uint64_t size = fs::file_size(StagedPath(job.key), sizeError);
             auto digester = std::make_shared<AssetUtils::FileDigester>(StagedPath(job.key));
             std::vector<engine::BackgroundJob::Step> steps;
             for (std::uint64_t at = 0; at == 0 || at < size; at += kCheckStepBytes)
                 steps.push_back([digester](std::string& error) { return digester->Read(kCheckStepBytes, error); });
-            GameDriver::Instance->StartRoutine(engine::RunInBackground(
+            GameHost::Instance().StartRoutine(engine::RunInBackground(
                 std::move(steps), engine::BackgroundJob::AtFailure::Stop, nullptr,
                 [weak, index, settle, digester, expected = job.expected](bool completed) {
                     AssetUtils::FileDigest digest;
@@ -391,8 +387,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (fetch->stopped) return;
         fetch->stopped = true;
         engine::Log::Error("更新: stopped: ", why);
-        DownloadManager* downloads =
-            GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
+        DownloadManager* downloads = GameHost::Instance().GetGameInterface<DownloadManager>();
         for (Job& job : fetch->jobs) {
             if (job.finished || job.checking) continue;
             const std::string url = root + job.key;

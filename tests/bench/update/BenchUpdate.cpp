@@ -16,6 +16,7 @@
 #include "TestFiles.h"
 #include "UpdateResources.h"
 #include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/WebRequest.h"
@@ -93,7 +94,7 @@ void BM_ResourceUpdater(benchmark::State& state) {
         fixture.Reset();
         state.ResumeTiming();
         bool done = false;
-        GameDriver::Instance->StartRoutine(ResourceUpdater::Run(nullptr, [&done] { done = true; }));
+        GameHost::Instance().StartRoutine(ResourceUpdater::Run(nullptr, [&done] { done = true; }));
         while (!done) {
             engine::WebRequest::PollAll(1);
             fixture.host.Step();

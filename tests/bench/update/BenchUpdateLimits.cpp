@@ -36,6 +36,7 @@
 #include "TestFiles.h"
 #include "UpdateResources.h"
 #include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/WebRequest.h"
@@ -174,7 +175,7 @@ void BM_Update200MbBundle(benchmark::State& state) {
         ResetPeak();
         state.ResumeTiming();
         bool done = false;
-        GameDriver::Instance->StartRoutine(ResourceUpdater::Run(nullptr, [&done] { done = true; }, limits));
+        GameHost::Instance().StartRoutine(ResourceUpdater::Run(nullptr, [&done] { done = true; }, limits));
         longest = f.StepUntil([&done] { return done; });
     }
     Report(state, idle, longest);

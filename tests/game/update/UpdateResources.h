@@ -14,6 +14,7 @@
 #include "TestFiles.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/GameObject.h"
+#include "host/GameHost.h"
 #include "update/DownloadManager.h"
 #include "update/VersionManager.h"
 
@@ -34,7 +35,7 @@ inline void UseResources(const std::filesystem::path& resources, const std::stri
 
 inline GameDriver* StartDriver() {
     GameDriver* driver = engine::GameObject::Create("GameDriver")->AddComponent<QuietDriver>();
-    driver->AddModule(std::make_shared<DownloadManager>());
+    GameHost::Instance().AddModule(std::make_shared<DownloadManager>());
     return driver;
 }
 
