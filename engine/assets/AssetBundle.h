@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/assets/BundleContents.h"
 #include "engine/core/AssetResolver.h"
 #include "engine/template/Template.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/AssetResolver.h"
 
 namespace engine {

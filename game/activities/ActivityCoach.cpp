@@ -8,7 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "audio/AudioManager.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"

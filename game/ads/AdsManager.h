@@ -16,7 +16,13 @@
 
 #include "ads/AdSdk.h"
 
+namespace engine {
+class Services;
+}
+
 class AdsManager {
+    friend class engine::Services;  // made once per runtime
+
 public:
     static constexpr float kRetrySeconds = 8.0f;
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "resources/ConfigurationController.h"
 #include "shell/UIMsgProtectionController.h"
@@ -22,7 +22,7 @@ void StartupUpdate::Begin(std::function<void(const ResourceUpdater::Progress&)> 
                           std::function<void()> onReady) {
     g_retriesOffered = 0;
     UIMsgProtectionController::OnAccepted = nullptr;
-    if (!ResourceUpdater::IsEnabled() || !GameDriver::Instance) {
+    if (!ResourceUpdater::IsEnabled()) {
         if (onReady) onReady();
         return;
     }
@@ -42,7 +42,7 @@ void StartupUpdate::Begin(std::function<void(const ResourceUpdater::Progress&)> 
     const double deadline = config ? config->UpdateDeadlineSeconds : 5.0;
     Start(std::move(onProgress), goOn);
     if (!*ready) return;  // it ended at once
-    GameDriver::Instance->StartRoutine(WaitForDeadline(deadline, ready, goOn));
+    GameHost::Instance().StartRoutine(WaitForDeadline(deadline, ready, goOn));
 }
 
 engine::Routine StartupUpdate::WaitForDeadline(double seconds, std::shared_ptr<std::function<void()>> ready,
@@ -58,10 +58,9 @@ engine::Routine StartupUpdate::WaitForDeadline(double seconds, std::shared_ptr<s
 
 void StartupUpdate::Start(std::function<void(const ResourceUpdater::Progress&)> onProgress,
                           std::function<void()> onReady) {
-    if (!GameDriver::Instance) return;
-    GameDriver::Instance->StartRoutine(ResourceUpdater::Run(std::move(onProgress), std::move(onReady),
-                                                            ResourceUpdater::Limits::FromSettings(),
-                                                            &StartupUpdate::OnNetworkLost));
+    GameHost::Instance().StartRoutine(ResourceUpdater::Run(std::move(onProgress), std::move(onReady),
+                                                           ResourceUpdater::Limits::FromSettings(),
+                                                           &StartupUpdate::OnNetworkLost));
 }
 
 void StartupUpdate::OnNetworkLost() {

@@ -1,6 +1,6 @@
 #include "data/XmlHelper.h"
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "resources/FileLimits.h"
 #include "resources/ResourcesManager.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ struct Held {
 };
 
 Held& held() {
-    static Held instance;
-    return instance;
+    return engine::RuntimeState<Held>();
 }
 
 }  // namespace

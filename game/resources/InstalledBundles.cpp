@@ -9,11 +9,12 @@
 #include "engine/core/ReadFileBounded.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "resources/AssetUtils.h"
+#include "engine/core/Services.h"
+#include "host/GameHost.h"
 #include "resources/DownloadPathGuard.h"
 #include "resources/FileLimits.h"
 #include "resources/FilePathTools.h"
 #include "resources/PathManager.h"
-#include "ui/UIMsgBoxController.h"
 #include "update/VersionInfo.h"
 #include "update/VersionManager.h"
 
@@ -29,14 +30,17 @@ struct SavedFile {
     std::optional<VersionInfo> parsed;
 };
 
+// The bundles already reported to the parent in this game.
+struct ReportedBundles {
+    std::set<std::string> keys;
+};
+
 SavedFile& Saved() {
-    static SavedFile saved;
-    return saved;
+    return engine::RuntimeState<SavedFile>();
 }
 
 std::set<std::string>& Reported() {
-    static std::set<std::string> reported;
-    return reported;
+    return engine::RuntimeState<ReportedBundles>().keys;
 }
 
 std::string SavedPath() {
@@ -122,7 +126,7 @@ void CheckPathFile() {
 void Report(const std::string& key) {
     if (!Reported().insert(key).second) return;
     engine::Log::Error("InstalledBundles: no good copy of ", key, " is in place; it waits for the update");
-    UIMsgBoxController::Open(InstalledBundles::kDamagedText, "确定");
+    GameHost::Instance().TellParent(InstalledBundles::kDamagedText, "确定");
 }
 
 }  // namespace
@@ -218,7 +222,3 @@ engine::Routine InstalledBundles::LoadAsync(std::string key,
     if (done) done(std::move(bundle));
 }
 
-void InstalledBundles::ForgetReports() {
-    Reported().clear();
-    Saved() = SavedFile{};
-}

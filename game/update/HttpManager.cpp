@@ -3,11 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "resources/AssetUtils.h"
 #include "resources/DownloadPathGuard.h"
+#include "engine/core/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +26,7 @@ struct RegistryGuard {
 }  // namespace
 
 HttpManager& HttpManager::Instance() {
-    static HttpManager instance;
-    return instance;
+    return engine::RuntimeState<HttpManager>();
 }
 
 HttpManager::HttpManager() {
@@ -34,10 +34,8 @@ HttpManager::HttpManager() {
 }
 
 void HttpManager::EnsureProgressRoutine() {
-    if (_progressHost && _progressHost == GameDriver::Instance && _progressRoutine.IsRunning()) return;
-    if (!GameDriver::Instance) return;
-    _progressHost = GameDriver::Instance;
-    _progressRoutine = GameDriver::Instance->StartRoutine(_GetProcess());
+    if (_progressRoutine.IsRunning()) return;
+    _progressRoutine = GameHost::Instance().StartRoutine(_GetProcess());
 }
 
 void HttpManager::DownLoad(const std::string& url, const std::string& localPath, ProgressCallback process,
@@ -46,13 +44,8 @@ void HttpManager::DownLoad(const std::string& url, const std::string& localPath,
         running->second->JoinedCalls.push_back({localPath, std::move(process), std::move(downloadResult)});
         return;
     }
-    if (!GameDriver::Instance) {
-        engine::Log::Error("HttpManager: no GameDriver to run the fetch of ", url);
-        if (downloadResult) downloadResult(false, nullptr);
-        return;
-    }
     EnsureProgressRoutine();
-    GameDriver::Instance->StartRoutine(
+    GameHost::Instance().StartRoutine(
         _GetTask(url, localPath, std::move(process), std::move(downloadResult), timeoutSeconds, maxBytes));
 }
 

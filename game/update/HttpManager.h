@@ -7,7 +7,7 @@
 //       [](float progress) { ... },
 //       engine::WeakCall(this, &UIUpdateController::OnFetched));  // (bool ok, const bytes*)
 //
-// The fetches and the progress step are routines on GameDriver::Instance. With a save path the
+// The fetches and the progress step are routines of the GameHost. With a save path the
 // body streams into that file as it arrives (engine::AtomicFileWriter: a failed fetch never
 // leaves a partial file, and a large body is never held in memory), and the callback's `bytes`
 // are empty; without one the callback gets the body. `maxBytes` (0: the engine's limit) refuses a
@@ -29,9 +29,14 @@
 #include "engine/core/Routine.h"
 #include "engine/net/WebRequest.h"
 
-class GameDriver;
+
+namespace engine {
+class Services;
+}
 
 class HttpManager {
+    friend class engine::Services;  // made once per runtime
+
 public:
     using ProgressCallback = std::function<void(float)>;
     using ResultCallback = std::function<void(bool, const std::vector<std::uint8_t>*)>;
@@ -81,6 +86,5 @@ private:
 
     static inline engine::WebRequest::Failure _reporting = engine::WebRequest::Failure::None;
     std::map<std::string, std::shared_ptr<HttpTaskData>> _dicTaskData;
-    engine::Ref<GameDriver> _progressHost;
     engine::RoutineHandle _progressRoutine;
 };

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameDriver.h"
 #include "engine/core/BackgroundJob.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "update/SwapJournal.h"
@@ -283,7 +283,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (onDone) onDone();
         co_return;
     }
-    if (!GameDriver::Instance || !GameDriver::Instance->GetGameInterface<DownloadManager>()) {
+    if (!GameHost::Instance().GetGameInterface<DownloadManager>()) {
         engine::Log::Error("更新: there is no download module");
         if (onDone) onDone();
         co_return;
@@ -318,7 +318,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (!state) return;
         Job& job = state->jobs[index];
         DownloadManager* downloads =
-            GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
+            GameHost::Instance().GetGameInterface<DownloadManager>();
         if (!downloads) {
             job.finished = true;
             --state->pending;
@@ -362,11 +362,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
                     *why = MismatchOf(path, expected, *size);
                     return true;
                 }};
-            if (!GameDriver::Instance) {
-                settle(index, "there is no driver to check it on");
-                return;
-            }
-            GameDriver::Instance->StartRoutine(engine::RunInBackground(
+            GameHost::Instance().StartRoutine(engine::RunInBackground(
                 std::move(steps), engine::BackgroundJob::AtFailure::GoOn, nullptr,
                 [weak, index, settle, size, why](bool) {
                     if (auto state = weak.lock()) state->jobs[index].size = *size;
@@ -380,8 +376,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (fetch->stopped) return;
         fetch->stopped = true;
         engine::Log::Error("更新: stopped: ", why);
-        DownloadManager* downloads =
-            GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
+        DownloadManager* downloads = GameHost::Instance().GetGameInterface<DownloadManager>();
         for (Job& job : fetch->jobs) {
             if (job.finished || job.checking) continue;
             const std::string url = root + job.key;

@@ -12,10 +12,10 @@
 #include "resources/AssetUtils.h"
 #include "resources/FileLimits.h"
 #include "resources/FilePathTools.h"
+#include "engine/core/Services.h"
 
 VersionManager& VersionManager::Instance() {
-    static VersionManager instance;
-    return instance;
+    return engine::RuntimeState<VersionManager>();
 }
 
 VersionManager::VersionManager() {

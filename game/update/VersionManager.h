@@ -24,7 +24,13 @@
 #include "update/AppUpdateResult.h"
 #include "update/VersionInfo.h"
 
+namespace engine {
+class Services;
+}
+
 class VersionManager {
+    friend class engine::Services;  // made once per runtime
+
 public:
     static constexpr const char* PackagedVersionPath = "versionfile/Version";
     static constexpr float checkAppVersionCD = 86400.0f;

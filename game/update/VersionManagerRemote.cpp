@@ -4,13 +4,12 @@
 #include <tuple>
 #include <utility>
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "resources/AssetConfigController.h"
 #include "resources/FilePathTools.h"
-#include "ui/UIMsgBoxController.h"
 #include "update/HttpManager.h"
 #include "update/VersionManager.h"
 
@@ -48,20 +47,14 @@ void VersionManager::LoadVersionFile(std::function<void(bool)> onComplete) {
         if (onComplete) onComplete(true);
         return;
     }
-    if (!GameDriver::Instance) {
-        engine::Log::Error("LoadVersionFile: no GameDriver to run the loads");
-        if (onComplete) onComplete(false);
-        return;
-    }
-    GameDriver::Instance->StartRoutine(LoadLocalVersionFile([this, onComplete] {
-        if (!GameDriver::Instance) return;
-        GameDriver::Instance->StartRoutine(LoadRemoteVersionFile([this, onComplete](bool ok) {
+    GameHost::Instance().StartRoutine(LoadLocalVersionFile([this, onComplete] {
+        GameHost::Instance().StartRoutine(LoadRemoteVersionFile([this, onComplete](bool ok) {
             if (ok) {
                 if (onComplete) onComplete(true);
                 return;
             }
-            UIMsgBoxController::Open(NetworkErrorText, "ok", false,
-                                     [this, onComplete] { LoadVersionFile(onComplete); });
+            GameHost::Instance().TellParent(NetworkErrorText, "ok",
+                                            [this, onComplete] { LoadVersionFile(onComplete); });
         }));
     }));
 }

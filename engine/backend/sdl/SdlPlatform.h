@@ -21,7 +21,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Platform.h"
-#include "engine/render/DrawList.h"
+#include "engine/core/DrawList.h"
 #include "engine/render/RgbaImage.h"
 
 struct SDL_Window;

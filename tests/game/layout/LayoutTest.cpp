@@ -21,7 +21,7 @@
 #include "ScreenCatalogue.h"
 #include "app/automation/SceneDump.h"
 #include "debug/DebugManager.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/ui/Image.h"
 
 namespace {

@@ -98,11 +98,9 @@ protected:
         EXPECT_TRUE(fs::exists(builtgame::AppDir() / "Resources" / "UILoading.json"))
             << "build the `content` target first";
         builtgame::UseBuiltContent(host_);
-        builtgame::ResetGameState();
         builtgame::AddWindowParent();
     }
     ~LoadingTest() override {
-        builtgame::ResetGameState();
         engine::Application::SetDataPath({});
         std::error_code ignored;
         if (!resources_.empty()) fs::remove_all(resources_, ignored);
@@ -113,17 +111,15 @@ protected:
         driverObject_ = engine::GameObject::Create("GameDriver");
         driverObject_->AddComponent<GameDriver>();
     }
-    // Ends the run as quitting would: the driver with its modules and routines, every window.
+    // Ends the run as quitting would, and starts the program again on the same data folder.
     void StopGame() {
-        engine::GameObject::DestroyImmediate(driverObject_.Get());
-        while (engine::GameObject* window = host_.Find("Canvas/UIClone")->GetChild(0))
-            engine::GameObject::DestroyImmediate(window);
-        builtgame::ResetGameState();
-        host_.Step();
+        host_.Restart();
+        builtgame::UseBuiltContent(host_);
+        builtgame::AddWindowParent();
         host_.logs().Clear();
     }
     GameManager* Games() const {
-        return GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
+        return GameHost::Instance().GetGameInterface<GameManager>();
     }
     bool RunUntilLoaded() {
         return builtgame::RunUntil(host_, [this] { return Games() != nullptr; });
@@ -202,7 +198,7 @@ TEST_F(LoadingTest, FirstRunCopiesTheInitialPacketThenLoadsAndHandsOverASecondLa
     ASSERT_NE(StorageManager::Instance(), nullptr);
     EXPECT_NE(StorageManager::Instance()->GetStorage<StoragePlayData>(), nullptr);
     EXPECT_TRUE(AudioManager::Instance().AudioSourceContainer);
-    const auto& modules = GameDriver::Instance->Modules();
+    const auto& modules = GameHost::Instance().Modules();
     ASSERT_EQ(modules.size(), 4u);
     const GameInterface& fourth = *modules[3];
     EXPECT_EQ(typeid(fourth), typeid(GameManager));

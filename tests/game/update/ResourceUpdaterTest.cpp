@@ -29,6 +29,7 @@
 #include "update/DownloadManager.h"
 #include "update/ResourceUpdater.h"
 #include "update/VersionManager.h"
+#include "host/GameHost.h"
 
 // Every fsync of the process while `g_recordSyncs` is on, by the path of what was synced, in order.
 namespace {
@@ -107,7 +108,7 @@ protected:
         for (const auto& [group, bundles] : kInstalled)
             for (const auto& [key, bytes] : bundles) testfiles::Write(Installed(key), bytes);
         VersionManager::Instance().SaveInitialVersionFileToDownloadPath();
-        driver_->AddModule(std::make_shared<DownloadManager>());
+        GameHost::Instance().AddModule(std::make_shared<DownloadManager>());
     }
     ~ResourceUpdaterTest() override {
         ConfigurationController::OverrideServer("");
