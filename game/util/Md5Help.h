@@ -25,7 +25,7 @@ public:
 
     private:
         void* context_ = nullptr;
-        bool failed_ = false;
+        [[maybe_unused]] bool failed_ = false;  // libmd (the browser build) cannot fail
     };
 
     // The 16-byte digest; empty (after an error log) if the digest cannot be computed.

@@ -111,6 +111,26 @@ TEST_F(WriteFileAtomicallyTest, ABatchLandsEveryFileWholeAndSyncsThemTogether) {
                                                  "config.ab"}));
 }
 
+// The browser stores its data folder when told a write is durable: after each synced write and
+// after a batch's sync, never for a file of a batch not yet synced, nor for a failed write.
+TEST_F(WriteFileAtomicallyTest, TheDurableWriteHookRunsOncePerDurableWrite) {
+    int stores = 0;
+    engine::SetDurableWriteHook([&stores] { ++stores; });
+    std::string error;
+    ASSERT_TRUE(engine::WriteFileAtomically((dir_ / "prefs.json").string(), std::string_view("{}"), error));
+    EXPECT_EQ(stores, 1);
+    engine::AtomicWriteBatch batch(dir_.string());
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    ASSERT_TRUE(batch.Write((dir_ / "a" / "one.ab").string(), bytes, error));
+    ASSERT_TRUE(batch.Write((dir_ / "two.ab").string(), bytes, error));
+    EXPECT_EQ(stores, 1);
+    ASSERT_TRUE(batch.Sync(error));
+    EXPECT_EQ(stores, 2);
+    EXPECT_FALSE(engine::WriteFileAtomically((dir_ / "a").string(), std::string_view("x"), error));
+    EXPECT_EQ(stores, 2);
+    engine::SetDurableWriteHook({});
+}
+
 TEST_F(WriteFileAtomicallyTest, ABatchReportsAFileItCannotWriteOrSync) {
     fs::create_directories(dir_ / "taken");
     engine::AtomicWriteBatch batch(dir_.string());
