@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/DataFolder.h"
+#include "app/automation/SceneDump.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/automation/ScriptedPointerPlatform.h"
 #include "app/autoplay/AutoplayHook.h"
@@ -224,6 +225,7 @@ int AppRun::Finish(int status) {
     if (!s.options.frameTimes.empty() && !WriteFrameTimes(s.options.frameTimes, s.frameTimes) && status == 0)
         status = 1;
     if (s.autoplay && status == 0) status = s.autoplay->ExitStatus();
+    if (s.options.sceneHash) std::cout << "scene hash " << SceneHash(*s.runtime) << std::endl;
     if (!s.options.screenshot.empty()) {
         if (s.backend->input.saveScreenshot(s.options.screenshot))
             engine::Log::Info("Screenshot written to ", s.options.screenshot);
