@@ -48,7 +48,8 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
                           [raw](const std::string& path) { return raw->SaveScreenshot(path); },
                           {},
                           {},
-                          {}};
+                          {},
+                          [raw](int finger, bool held, glm::vec2 at) { raw->SetFinger(finger, held, at); }};
         return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
     }
     engine::SdlWindowOptions window;
@@ -68,12 +69,15 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
                                [page](const std::string& path) { return page->window().SaveScreenshot(path); },
                                {},
                                {},
-                               {}}};
+                               {},
+                               [pagePointer](int finger, bool held, glm::vec2 at) {
+                                   pagePointer->SetFinger(finger, held, at);
+                               }}};
 #endif
     auto p = engine::SdlPlatform::Open(window);
     if (!p) return std::nullopt;
     engine::SdlPlatform* raw = p.get();
-    ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }, {}, {}, {}};
+    ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }, {}, {}, {}, {}};
     if (options.inputScript.empty() && !AutoplayHook::Wanted(options))
         return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
     // A script (or the autoplay) in a window takes over the pointer from the mouse.
@@ -81,6 +85,7 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     ScriptedPointerPlatform* pointer = scripted.get();
     input.setPointer = [pointer](bool held, glm::vec2 at) { pointer->SetPointer(held, at); };
     input.pressBack = [pointer] { pointer->PressBack(); };
+    input.setFinger = [pointer](int finger, bool held, glm::vec2 at) { pointer->SetFinger(finger, held, at); };
     return Backend{std::move(scripted), [raw] { return raw->FrameDelta(); }, std::move(input)};
 }
 
