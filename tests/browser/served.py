@@ -100,6 +100,18 @@ class Site:
         fresh, self.seen = rows[self.seen:], len(rows)
         return fresh
 
+    def settled_requests(self, quiet=1.5, limit=60):
+        """The requests since the last call, once none came for `quiet` seconds: the browser checks
+        a service worker's script a moment after a visit."""
+        rows, last = [], time.monotonic()
+        deadline = last + limit * DEADLINE_SCALE
+        while time.monotonic() - last < quiet and time.monotonic() < deadline:
+            fresh = self.new_requests()
+            if fresh:
+                rows += fresh
+                last = time.monotonic()
+        return rows
+
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()

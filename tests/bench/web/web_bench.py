@@ -34,7 +34,7 @@ SEEDS = list(range(1, 60))
 
 
 class NoShots:
-    def take(self, page, what):
+    def take(self, game, what):
         pass
 
 
