@@ -13,6 +13,9 @@
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlPlatform.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/backend/web/WebPlatform.h"
+#endif
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -50,6 +53,20 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     if (options.width > 0) window.width = options.width;
     if (options.height > 0) window.height = options.height;
     window.fullscreen = options.fullscreen;
+#if defined(__EMSCRIPTEN__)
+    // In the browser the page's automation may drive the pointer at any time.
+    auto web = engine::WebPlatform::Open(window);
+    if (!web) return std::nullopt;
+    engine::WebPlatform* page = web.get();
+    auto scriptedPage = std::make_unique<ScriptedPointerPlatform>(std::move(web));
+    ScriptedPointerPlatform* pagePointer = scriptedPage.get();
+    return Backend{std::move(scriptedPage), [page] { return page->FrameDelta(); },
+                   ScriptInput{[pagePointer](bool held, glm::vec2 at) { pagePointer->SetPointer(held, at); },
+                               [pagePointer] { pagePointer->PressBack(); },
+                               [page](const std::string& path) { return page->window().SaveScreenshot(path); },
+                               {},
+                               {}}};
+#endif
     auto p = engine::SdlPlatform::Open(window);
     if (!p) return std::nullopt;
     engine::SdlPlatform* raw = p.get();
@@ -126,14 +143,33 @@ void MarkDataFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int RunApp(const AppOptions& options, const SceneSetup& setup, const SceneSetup& ahead) {
-    // From the first line on, so that a dump shows the whole log of the run.
+struct AppRun::State {
+    AppOptions options;
     std::optional<engine::LogCapture> logs;
-    std::unique_ptr<ScriptFeed> feed;
-    if (!options.inputScript.empty()) {
-        logs.emplace(false);
+    std::unique_ptr<engine::Runtime> runtime;
+    std::optional<Backend> backend;
+    std::unique_ptr<AutoplayHook> autoplay;
+    std::optional<ScriptRunner> script;
+    std::ostream* syncOut = &std::cout;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point started;
+    std::vector<std::pair<double, double>> frameTimes;  // start (s), wall time (ms)
+    int frame = 0;
+};
+
+AppRun::AppRun() : state_(std::make_unique<State>()) {}
+AppRun::~AppRun() = default;
+
+std::optional<int> AppRun::Start(const AppOptions& options, const SceneSetup& setup, const SceneSetup& ahead,
+                                 std::unique_ptr<ScriptFeed> feed, std::ostream* syncOut) {
+    State& s = *state_;
+    s.options = options;
+    if (syncOut) s.syncOut = syncOut;
+    // From the first line on, so that a dump shows the whole log of the run.
+    if (!options.inputScript.empty() || feed) {
+        s.logs.emplace(false);
         std::vector<std::string> errors;
-        feed = ScriptFeed::Open(options.inputScript, errors);
+        if (!feed) feed = ScriptFeed::Open(options.inputScript, errors);
         if (!feed) {
             for (const std::string& error : errors) engine::Log::Error(error);
             return ScriptRunner::kExitBadScript;
@@ -151,67 +187,95 @@ int RunApp(const AppOptions& options, const SceneSetup& setup, const SceneSetup&
     }
     MarkDataFolder(engine::Application::persistentDataPath());
 
-    int status = 0;
-    {
-        // Made before the backend, so that what `ahead` starts belongs to it while the window opens;
-        // the display connected before that starts any thread (a failure is reported by the window).
-        engine::Runtime runtime;
-        if (!options.headless) engine::SdlPlatform::ConnectDisplay();
-        if (ahead) ahead(options);
-        std::optional<Backend> backend = MakeBackend(options);
-        if (!backend) return 1;
-        runtime.SetPlatform(std::move(backend->platform));
-        // Headless runs keep the default recording backend: no sound device is opened.
-        if (!options.headless) engine::AudioBackend::SetCurrent(std::make_unique<engine::SdlAudioBackend>());
-        engine::RegisterUiComponents();
-        engine::InstallUiPhases(runtime);
-        engine::RegisterIoComponents();
-        engine::InstallIoPhases(runtime);
-        if (options.seed) engine::Random::Seed(*options.seed);
-        if (setup) setup(options);
-        std::unique_ptr<AutoplayHook> autoplay =
-            AutoplayHook::Start(options, backend->input.setPointer, backend->input.pressBack);
+    // Made before the backend, so that what `ahead` starts belongs to it while the window opens;
+    // the display connected before that starts any thread (a failure is reported by the window).
+    s.runtime = std::make_unique<engine::Runtime>();
+    engine::Runtime& runtime = *s.runtime;
+    if (!options.headless) engine::SdlPlatform::ConnectDisplay();
+    if (ahead) ahead(options);
+    s.backend = MakeBackend(options);
+    if (!s.backend) return 1;
+    runtime.SetPlatform(std::move(s.backend->platform));
+    // Headless runs keep the default recording backend: no sound device is opened.
+    if (!options.headless) engine::AudioBackend::SetCurrent(std::make_unique<engine::SdlAudioBackend>());
+    engine::RegisterUiComponents();
+    engine::InstallUiPhases(runtime);
+    engine::RegisterIoComponents();
+    engine::InstallIoPhases(runtime);
+    if (options.seed) engine::Random::Seed(*options.seed);
+    if (setup) setup(options);
+    s.autoplay = AutoplayHook::Start(options, s.backend->input.setPointer, s.backend->input.pressBack);
+    if (feed) RestartScript(std::move(feed));
+    s.started = State::Clock::now();
+    return std::nullopt;
+}
 
-        std::optional<ScriptRunner> script;
-        if (feed) {
-            backend->input.openWindow = WindowCommands::Open;
-            backend->input.closeWindow = WindowCommands::Close;
-            script.emplace(std::move(feed), backend->input, *logs, std::cout);
-        }
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point started = Clock::now();
-        std::vector<std::pair<double, double>> frameTimes;  // start (s), wall time (ms)
-        for (int frame = 1;; ++frame) {
-            if (script) {
-                if (auto end = script->BeforeFrame(runtime)) {
-                    status = *end;
-                    break;
-                }
-            }
-            const float dt = backend->frameDelta();
-            const Clock::time_point frameStart = Clock::now();
-            runtime.Frame(dt);
-            if (!options.frameTimes.empty())
-                frameTimes.emplace_back(
-                    std::chrono::duration<double>(frameStart - started).count(),
-                    std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
-            if (script) script->AfterFrame(dt);
-            if (runtime.QuitRequested() || runtime.snapshot().quitRequested) break;
-            if (options.frames > 0 && frame >= options.frames) break;
-        }
-        if (!options.frameTimes.empty()) {
-            std::ofstream out(options.frameTimes);
-            for (std::size_t i = 0; i < frameTimes.size(); ++i)
-                out << i + 1 << ' ' << frameTimes[i].first << ' ' << frameTimes[i].second << '\n';
-            if (!out) engine::Log::Error("The frame times cannot be written to ", options.frameTimes);
-        }
-        if (autoplay && status == 0) status = autoplay->ExitStatus();
-        if (!options.screenshot.empty()) {
-            if (backend->input.saveScreenshot(options.screenshot))
-                engine::Log::Info("Screenshot written to ", options.screenshot);
-            else if (status == 0)
-                status = 1;
-        }
+void AppRun::RestartScript(std::unique_ptr<ScriptFeed> feed) {
+    State& s = *state_;
+    s.backend->input.openWindow = WindowCommands::Open;
+    s.backend->input.closeWindow = WindowCommands::Close;
+    s.script.reset();
+    s.script.emplace(std::move(feed), s.backend->input, *s.logs, *s.syncOut);
+}
+
+bool AppRun::ScriptIdle() const {
+    return !state_->script || state_->script->Idle();
+}
+
+std::optional<int> AppRun::Frame() {
+    State& s = *state_;
+    engine::Runtime& runtime = *s.runtime;
+    ++s.frame;
+    if (s.script) {
+        if (auto end = s.script->BeforeFrame(runtime)) return end;
     }
+    const float dt = s.backend->frameDelta();
+    const State::Clock::time_point frameStart = State::Clock::now();
+    runtime.Frame(dt);
+    if (!s.options.frameTimes.empty())
+        s.frameTimes.emplace_back(
+            std::chrono::duration<double>(frameStart - s.started).count(),
+            std::chrono::duration<double, std::milli>(State::Clock::now() - frameStart).count());
+    if (s.script) s.script->AfterFrame(dt);
+    if (runtime.QuitRequested() || runtime.snapshot().quitRequested) return 0;
+    if (s.options.frames > 0 && s.frame >= s.options.frames) return 0;
+    return std::nullopt;
+}
+
+int AppRun::Finish(int status) {
+    State& s = *state_;
+    if (!s.options.frameTimes.empty()) {
+        std::ofstream out(s.options.frameTimes);
+        for (std::size_t i = 0; i < s.frameTimes.size(); ++i)
+            out << i + 1 << ' ' << s.frameTimes[i].first << ' ' << s.frameTimes[i].second << '\n';
+        if (!out) engine::Log::Error("The frame times cannot be written to ", s.options.frameTimes);
+    }
+    if (s.autoplay && status == 0) status = s.autoplay->ExitStatus();
+    if (!s.options.screenshot.empty()) {
+        if (s.backend->input.saveScreenshot(s.options.screenshot))
+            engine::Log::Info("Screenshot written to ", s.options.screenshot);
+        else if (status == 0)
+            status = 1;
+    }
+    // The game's objects go with the runtime, before the backend's devices close.
+    s.script.reset();
+    s.autoplay.reset();
+    s.runtime.reset();
     return status;
+}
+
+engine::Runtime& AppRun::runtime() {
+    return *state_->runtime;
+}
+
+const engine::LogCapture* AppRun::logs() const {
+    return state_->logs ? &*state_->logs : nullptr;
+}
+
+int RunApp(const AppOptions& options, const SceneSetup& setup, const SceneSetup& ahead) {
+    AppRun run;
+    if (auto failed = run.Start(options, setup, ahead)) return *failed;
+    for (;;) {
+        if (auto end = run.Frame()) return run.Finish(*end);
+    }
 }

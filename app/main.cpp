@@ -6,6 +6,9 @@
 #include "app/RunApp.h"
 #include "core/StartScene.h"
 #include "effects/EffectGallery.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/web/RunWebApp.h"
+#endif
 
 int main(int argc, char** argv) {
     AppOptions options;
@@ -16,5 +19,9 @@ int main(int argc, char** argv) {
             EffectGallery::Open();
         });
     if (options.demo) return RunApp(options, SetupDemoScene);
+#if defined(__EMSCRIPTEN__)
+    return RunWebApp(options, SetupGameScene, StartGameSceneAhead);
+#else
     return RunApp(options, SetupGameScene, StartGameSceneAhead);
+#endif
 }

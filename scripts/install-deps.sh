@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   librsvg2-bin fonts-wqy-microhei imagemagick
   xvfb xauth xdotool curl python3 nginx-light
-  vorbis-tools espeak-ng
+  vorbis-tools espeak-ng sox
   chromium
 )
 missing=()

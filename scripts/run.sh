@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Builds the game and its content (not the tests) with the default preset and starts it in a window.
+# Builds the game and its content (not the tests) with the default preset and starts it in a window;
+# `--web` builds the browser version instead and serves it on 127.0.0.1 (its address is printed).
 # Extra arguments go to the game, e.g. `bash scripts/run.sh --fullscreen` or `--headless --frames 60`.
 # Without a display (no DISPLAY or WAYLAND_DISPLAY) it stops at once and says what to do instead,
 # rather than running a game nobody can see; --headless, --help and an SDL video driver chosen
 # through SDL_VIDEODRIVER need no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# --web [--port N]: the browser version, built and served on 127.0.0.1 with nginx (scripts/web-serve.sh).
+if [ "${1:-}" = "--web" ]; then
+  shift
+  bash scripts/web-build.sh
+  exec bash scripts/web-serve.sh "$@"
+fi
 
 needs_display=1
 for arg in "$@"; do

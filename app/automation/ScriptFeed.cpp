@@ -63,8 +63,20 @@ std::unique_ptr<ScriptFeed> ScriptFeed::FromStream(std::istream& stream) {
     return feed;
 }
 
+std::unique_ptr<ScriptFeed> ScriptFeed::FromQueue(std::shared_ptr<std::deque<ScriptCommand>> queue) {
+    std::unique_ptr<ScriptFeed> feed(new ScriptFeed);
+    feed->queue_ = std::move(queue);
+    return feed;
+}
+
 std::optional<ScriptCommand> ScriptFeed::Next() {
     if (!error_.empty()) return std::nullopt;
+    if (queue_) {
+        if (queue_->empty()) return std::nullopt;
+        ScriptCommand command = std::move(queue_->front());
+        queue_->pop_front();
+        return command;
+    }
     if (!stream_) {
         if (next_ >= commands_.size()) return std::nullopt;
         return commands_[next_++];

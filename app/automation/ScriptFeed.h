@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -23,11 +24,16 @@ public:
     static std::unique_ptr<ScriptFeed> FromCommands(std::vector<ScriptCommand> commands);
     // Reads `stream` lazily; it must outlive the feed.
     static std::unique_ptr<ScriptFeed> FromStream(std::istream& stream);
+    // Commands handed in one by one by a driver that cannot block (the browser page): an empty
+    // queue is no end of the script; the game runs on until the next command comes.
+    static std::unique_ptr<ScriptFeed> FromQueue(std::shared_ptr<std::deque<ScriptCommand>> queue);
 
     // The next command; none at the end of the script or after a bad line.
     std::optional<ScriptCommand> Next();
     // Why the feed ended early (a bad line of a stream); empty otherwise.
     const std::string& error() const { return error_; }
+    // A queue that has no command now (Next gave none, and more may come).
+    bool waiting() const { return queue_ != nullptr; }
 
 private:
     ScriptFeed() = default;
@@ -35,6 +41,7 @@ private:
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
     std::istream* stream_ = nullptr;
+    std::shared_ptr<std::deque<ScriptCommand>> queue_;
     int lineNumber_ = 0;
     std::string error_;
 };

@@ -57,6 +57,10 @@ std::optional<int> ScriptRunner::BeforeFrame(engine::Runtime& runtime) {
             return std::nullopt;
         }
         std::optional<ScriptCommand> command = feed_->Next();
+        if (!command && feed_->waiting()) {
+            lastFrame_ = FrameKind::Input;
+            return std::nullopt;
+        }
         if (!command) {
             if (feed_->error().empty()) return 0;
             engine::Log::Error("input script: ", feed_->error());
@@ -64,6 +68,10 @@ std::optional<int> ScriptRunner::BeforeFrame(engine::Runtime& runtime) {
         }
         if (auto status = Execute(*command, runtime)) return status;
     }
+}
+
+bool ScriptRunner::Idle() const {
+    return frames_.empty() && waitLeft_ <= kTimeSlack && !waitActive_;
 }
 
 void ScriptRunner::AfterFrame(float deltaSeconds) {

@@ -54,6 +54,8 @@ public:
     // the script or on `quit`, 2 for a bad line read from a stream, 3 for a failed step).
     std::optional<int> BeforeFrame(engine::Runtime& runtime);
     void AfterFrame(float deltaSeconds);
+    // No frames are left to run for the commands taken so far (no input, wait or wait-active).
+    bool Idle() const;
 
 private:
     struct FrameInput {

@@ -2,6 +2,12 @@
 
 void ScriptedPointerPlatform::Poll(engine::InputSnapshot& input) {
     inner_->Poll(input);
+    // A real finger or mouse that moves takes the pointer back from the script.
+    const bool deviceChanged = input.pointerHeld != deviceHeld_ || input.pointerPosition != devicePointer_;
+    deviceHeld_ = input.pointerHeld;
+    devicePointer_ = input.pointerPosition;
+    if (deviceChanged && polled_) scripted_ = false;
+    polled_ = true;
     if (scripted_) {
         input.pointerHeld = held_;
         input.pointerPosition = pointer_;

@@ -1,7 +1,8 @@
 // ScriptedPointerPlatform: lets an input script drive the pointer and the back key of a platform
 // that reads real devices (the SDL window). It passes everything else through to it (the drawing,
 // what is made ready ahead, its pacing), and the pointer too until the script first
-// sets the pointer; from then on the script's pointer replaces the mouse. Back presses add up.
+// sets the pointer; from then on the script's pointer replaces the mouse, until the real pointer
+// moves, is pressed or is lifted. Back presses add up.
 //
 //   auto scripted = std::make_unique<ScriptedPointerPlatform>(std::move(sdlPlatform));
 //   scripted->SetPointer(true, {960, 540});   // held from the next frame on
@@ -29,6 +30,9 @@ public:
 private:
     std::unique_ptr<engine::Platform> inner_;
     bool scripted_ = false;
+    bool polled_ = false;
+    bool deviceHeld_ = false;
+    glm::vec2 devicePointer_{0.0f};
     bool held_ = false;
     glm::vec2 pointer_{0.0f};
     int backPresses_ = 0;

@@ -159,7 +159,7 @@ bool DecodePngFast(const std::uint8_t* data, std::size_t size, int& width, int& 
         out.resize(rawSize);
         raw = out.data();
     } else {
-        separate = std::make_unique_for_overwrite<std::uint8_t[]>(rawSize);
+        separate.reset(new std::uint8_t[rawSize]);  // left uninitialised: every byte is written
         raw = separate.get();
     }
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());

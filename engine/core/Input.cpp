@@ -27,6 +27,12 @@ glm::vec3 Input::mousePosition() {
 bool Input::GetKeyDown(KeyCode key) {
     return key == KeyCode::Back && State().backDown;
 }
+std::span<const Touch> Input::touches() {
+    return State().touches;
+}
+int Input::touchCount() {
+    return static_cast<int>(State().touches.size());
+}
 bool Input::multiTouchEnabled() {
     return State().multiTouchEnabled;
 }

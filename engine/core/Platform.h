@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -17,10 +18,19 @@ struct DrawList;
 
 class Runtime;
 
+// A finger on the screen other than the primary pointer. A backend reports a lifted finger once
+// more with `held` false (where it was lifted), then no longer.
+struct FingerSample {
+    int id = 1;  // 1, 2...: the primary pointer is finger 0
+    glm::vec2 position{0.0f};
+    bool held = true;
+};
+
 // The raw input of one frame as the backend saw it. Positions are screen pixels, origin bottom left.
 struct InputSnapshot {
-    bool pointerHeld = false;        // mouse button 0 or the first touch is down now
+    bool pointerHeld = false;        // finger 0: mouse button 0 or the first touch is down now
     glm::vec2 pointerPosition{0.0f};
+    std::vector<FingerSample> fingers;  // the other fingers, each id once
     int backPresses = 0;             // Escape / Android back key presses since the last poll
     int screenWidth = 1920;
     int screenHeight = 1080;

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/Guarded.h"
 #include "engine/core/Lifecycle.h"
@@ -64,13 +65,50 @@ void Runtime::RunPhase(FramePhase phase) {
     }
 }
 
+namespace {
+// Where each finger was held in the last frame, by id; a bad id (negative, twice) is left out.
+std::map<int, glm::vec2> HeldFingers(const InputSnapshot& s) {
+    std::map<int, glm::vec2> held;
+    if (s.pointerHeld) held[0] = s.pointerPosition;
+    for (const FingerSample& f : s.fingers)
+        if (f.id > 0 && f.held) held.emplace(f.id, f.position);
+    return held;
+}
+
+// Every finger down, held or lifted now, by id: the edges from two consecutive snapshots.
+std::vector<Touch> Touches(const std::map<int, glm::vec2>& before, const InputSnapshot& now, bool multiTouch) {
+    std::map<int, Touch> touches;
+    auto seen = [&](int id, glm::vec2 at, bool held) {
+        if (id < 0 || touches.contains(id) || (!multiTouch && id != 0)) return;
+        const auto was = before.find(id);
+        if (was == before.end() && !held) return;
+        TouchPhase phase = TouchPhase::Ended;
+        if (held) phase = was == before.end() ? TouchPhase::Began
+                          : was->second == at ? TouchPhase::Stationary
+                                              : TouchPhase::Moved;
+        touches[id] = Touch{id, at, phase};
+    };
+    seen(0, now.pointerPosition, now.pointerHeld);
+    for (const FingerSample& f : now.fingers)
+        if (f.id > 0) seen(f.id, f.position, f.held);
+    // A finger the backend stopped reporting without its release was lifted where it was last.
+    for (const auto& [id, at] : before)
+        if (!touches.contains(id) && (multiTouch || id == 0)) touches[id] = Touch{id, at, TouchPhase::Ended};
+    std::vector<Touch> list;
+    for (const auto& [id, touch] : touches) list.push_back(touch);
+    return list;
+}
+}  // namespace
+
 void Runtime::PollInput() {
     bool wasHeld = snapshot_.pointerHeld;
+    const std::map<int, glm::vec2> before = HeldFingers(snapshot_);
     Guarded("Platform::Poll", [&] { platform_->Poll(snapshot_); });
     input_.pointerHeld = snapshot_.pointerHeld;
     input_.pointerDown = snapshot_.pointerHeld && !wasHeld;
     input_.pointerUp = !snapshot_.pointerHeld && wasHeld;
     input_.pointerPosition = snapshot_.pointerPosition;
+    input_.touches = Touches(before, snapshot_, input_.multiTouchEnabled);
     input_.backDown = snapshot_.backPresses > 0;
     if (snapshot_.quitRequested) quitRequested_ = true;
 }

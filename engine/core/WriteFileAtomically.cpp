@@ -18,6 +18,15 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
+std::function<void()>& DurableWriteHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void RunDurableWriteHook() {
+    if (DurableWriteHook()) DurableWriteHook()();
+}
+
 constexpr std::string_view kTempMarker = ".tmp-";
 constexpr std::size_t kTempSuffix = 6;  // mkstemp's XXXXXX
 
@@ -188,6 +197,7 @@ bool AtomicFileWriter::Commit(std::string& error) {
     if (deferred) return true;
     const fs::path target(path_);
     SyncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."));
+    RunDurableWriteHook();
     return true;
 }
 
@@ -234,8 +244,13 @@ bool AtomicWriteBatch::SyncUntil(std::chrono::steady_clock::time_point until, st
         files_.clear();
         folders_.clear();
         synced_ = 0;
+        RunDurableWriteHook();
     }
     return true;
+}
+
+void SetDurableWriteHook(std::function<void()> hook) {
+    DurableWriteHook() = std::move(hook);
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,6 +87,11 @@ private:
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);
+
+// Sets what runs after every write made durable (a synced Commit, the end of a batch's Sync): a
+// platform whose files stay in memory until it stores them (the browser's IndexedDB) stores them
+// then. Empty by default; set once at start-up, before any write.
+void SetDurableWriteHook(std::function<void()> hook);
 
 // Whether `path` names a temporary of WriteFileAtomically.
 bool IsAtomicWriteTemporary(const std::filesystem::path& path);

@@ -5,12 +5,9 @@
 #include <cstring>
 #include <fstream>
 
-#include <strings.h>
-
-#include <curl/curl.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
+#include "engine/net/WebRequestDriver.h"
 
 namespace engine {
 
@@ -57,71 +54,15 @@ std::string FilePathOf(std::string_view url) {
 
 }  // namespace
 
-// The curl multi handle and the requests it drives. Never destroyed: requests held by statics
-// may still unregister at exit.
-struct WebRequestDriver {
-    CURLM* multi = nullptr;
-    std::vector<WebRequest*> pendingFiles;
-    std::vector<WebRequest*> active;
+WebRequestDriver& WebRequestDriver::Get() {
+    // Never destroyed: requests held by statics may still unregister at exit.
+    static WebRequestDriver* driver = new WebRequestDriver;
+    return *driver;
+}
 
-    static WebRequestDriver& Get() {
-        static WebRequestDriver* driver = new WebRequestDriver;
-        return *driver;
-    }
-    WebRequestDriver() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
-    }
-    static void Remove(std::vector<WebRequest*>& list, WebRequest* request) {
-        list.erase(std::remove(list.begin(), list.end(), request), list.end());
-    }
-};
-
-struct WebRequest::Transfer {
-    CURL* easy = nullptr;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    std::string statusLine;
-
-    ~Transfer() {
-        if (!easy) return;
-        curl_multi_remove_handle(WebRequestDriver::Get().multi, easy);
-        curl_easy_cleanup(easy);
-    }
-
-    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
-        auto* request = static_cast<WebRequest*>(user);
-        std::string_view line(data, size * count);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-        if (StartsWith(line, "HTTP/")) {
-            // A new response (after a redirect or a 100 Continue) starts over.
-            request->transfer_->statusLine = std::string(line);
-            request->contentLength_ = 0;
-        } else if (line.size() > 15 && strncasecmp(line.data(), "content-length:", 15) == 0) {
-            const std::string value(line.substr(15));
-            request->contentLength_ = std::strtoull(value.c_str(), nullptr, 10);
-        }
-        return size * count;
-    }
-
-    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-        auto* request = static_cast<WebRequest*>(user);
-        const std::size_t n = size * count;
-        const std::uint64_t limit = request->Limit();
-        // curl then fails with a write error; an announced length past the limit fails at once.
-        if (request->contentLength_ > limit || request->received_ + n > limit) return 0;
-        if (request->file_) {
-            if (!request->file_->Append(std::span(reinterpret_cast<const std::uint8_t*>(data), n),
-                                        request->writeError_))
-                return 0;
-        } else {
-            if (request->body_.empty() && request->contentLength_ > 0)
-                request->body_.reserve(static_cast<std::size_t>(request->contentLength_));
-            request->body_.insert(request->body_.end(), data, data + n);
-        }
-        request->received_ += n;
-        return n;
-    }
-};
+void WebRequestDriver::Remove(std::vector<WebRequest*>& list, WebRequest* request) {
+    list.erase(std::remove(list.begin(), list.end(), request), list.end());
+}
 
 std::unique_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSeconds) {
     Options options;
@@ -161,43 +102,7 @@ void WebRequest::Start() {
             return;
         }
     }
-    transfer_ = std::make_unique<Transfer>();
-    CURL* easy = curl_easy_init();
-    if (!easy) {
-        transfer_.reset();
-        Fail("Cannot start a request for " + url_);
-        return;
-    }
-    transfer_->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer_->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    // A body that trickles is given up long before the whole time-out.
-    if (options_.lowSpeedBytesPerSecond > 0 && options_.lowSpeedSeconds > 0) {
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options_.lowSpeedBytesPerSecond);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options_.lowSpeedSeconds);
-    }
-    if (options_.timeoutSeconds > 0.0f) {
-        const long ms = std::max(1L, static_cast<long>(options_.timeoutSeconds * 1000.0f));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
-    }
-    if (curl_multi_add_handle(driver.multi, easy) != CURLM_OK) {
-        transfer_.reset();
-        Fail("Cannot start a request for " + url_);
-        return;
-    }
-    driver.active.push_back(this);
+    StartHttp();
 }
 
 bool WebRequest::ReadLocalFile(const std::string& url, std::vector<std::uint8_t>& bytes, std::string& error,
@@ -245,29 +150,6 @@ void WebRequest::ReadFile() {
     done_ = true;
 }
 
-void WebRequest::Finish(int curlCode) {
-    const auto result = static_cast<CURLcode>(curlCode);
-    curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &responseCode_);
-    std::string failure;
-    if (result != CURLE_OK) {
-        failure = transfer_->errorBuffer[0] ? transfer_->errorBuffer : curl_easy_strerror(result);
-        if (result == CURLE_WRITE_ERROR && !writeError_.empty())
-            failure = writeError_;
-        else if (result == CURLE_WRITE_ERROR)
-            failure = "Response too large (over " + std::to_string(Limit()) + " bytes): " + url_;
-    } else if (responseCode_ >= 400) {
-        failure =
-            transfer_->statusLine.empty() ? "HTTP " + std::to_string(responseCode_) : transfer_->statusLine;
-    } else if (file_ && !file_->Commit(writeError_)) {
-        failure = writeError_;
-    }
-    file_.reset();
-    transfer_.reset();
-    WebRequestDriver::Remove(WebRequestDriver::Get().active, this);
-    done_ = true;
-    error_ = std::move(failure);
-}
-
 void WebRequest::Fail(std::string error) {
     file_.reset();
     done_ = true;
@@ -306,17 +188,7 @@ void WebRequest::PollAll(int waitMilliseconds) {
         request->ReadFile();
         read += std::max<std::uint64_t>(request->received_, 1);
     }
-    if (driver.active.empty()) return;
-    if (waitMilliseconds > 0) curl_multi_poll(driver.multi, nullptr, 0, waitMilliseconds, nullptr);
-    int running = 0;
-    curl_multi_perform(driver.multi, &running);
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(driver.multi, &left)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        WebRequest* request = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
-        if (request) request->Finish(message->data.result);
-    }
+    if (!driver.active.empty()) PollHttp(waitMilliseconds);
 }
 
 }  // namespace engine

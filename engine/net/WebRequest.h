@@ -11,7 +11,8 @@
 // for an HTTP status of 400 or more, curl's message for time-outs, a body that trickles (below
 // the low-speed limit, by default 1 KB/s for 30 s), a redirect loop, a body cut short and refused
 // connections, "Response too large ..." past the size limit, "Cannot read file ..." for a missing
-// file. Files are read without curl, at the next PollAll() (in the order asked, about 2 MB a
+// file. In the browser HTTP goes through its fetch (no low-speed limit there; a cross-origin
+// server must send CORS headers). Files are read without curl, at the next PollAll() (in the order asked, about 2 MB a
 // poll, the rest at the polls after). Progress is the share of the announced Content-Length
 // received (0 while unknown), 1 once done. In memory the body is reserved from Content-Length;
 // with Options::saveTo it streams into that file instead
@@ -79,12 +80,19 @@ public:
 
 private:
     struct Transfer;
+    // Defined beside Transfer, so that this file's users need not know it.
+    struct TransferDelete {
+        void operator()(Transfer* transfer) const;
+    };
     friend struct WebRequestDriver;
     WebRequest(std::string url, Options options);
     void Start();
     std::uint64_t Limit() const;
     void ReadFile();
-    void Finish(int curlCode);
+    // The HTTP side: WebRequestCurl.cpp on the desktop, WebRequestFetch.cpp in the browser.
+    void StartHttp();
+    static void PollHttp(int waitMilliseconds);
+    void Finish(int code);
     void Fail(std::string error);
 
     std::string url_;
@@ -97,7 +105,7 @@ private:
     std::vector<std::uint8_t> body_;
     std::uint64_t received_ = 0;
     std::uint64_t contentLength_ = 0;
-    std::unique_ptr<Transfer> transfer_;  // the curl side, while in flight
+    std::unique_ptr<Transfer, TransferDelete> transfer_;  // the HTTP side, while in flight
 };
 
 }  // namespace engine

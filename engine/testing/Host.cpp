@@ -100,6 +100,36 @@ void Host::Release(float x, float y) {
     Step();
 }
 
+namespace {
+FingerSample* FingerOf(InputSnapshot& state, int finger) {
+    for (FingerSample& f : state.fingers)
+        if (f.id == finger) return &f;
+    return nullptr;
+}
+}  // namespace
+
+void Host::Press(int finger, glm::vec2 p) {
+    if (finger == 0) return Press(p);
+    if (FingerSample* f = FingerOf(platform_->state, finger))
+        *f = {finger, p, true};
+    else
+        platform_->state.fingers.push_back({finger, p, true});
+    Step();
+}
+
+void Host::MoveTo(int finger, glm::vec2 p) {
+    if (finger == 0) return MoveTo(p);
+    if (FingerSample* f = FingerOf(platform_->state, finger)) f->position = p;
+    Step();
+}
+
+void Host::Release(int finger, glm::vec2 p) {
+    if (finger == 0) return Release(p);
+    if (FingerSample* f = FingerOf(platform_->state, finger)) *f = {finger, p, false};
+    Step();
+    std::erase_if(platform_->state.fingers, [finger](const FingerSample& f) { return f.id == finger; });
+}
+
 void Host::Tap(float x, float y) {
     Press(x, y);
     Release(x, y);

@@ -60,10 +60,14 @@ public:
     // As many whole frames as cover `seconds` (at least one).
     void StepSeconds(float seconds);
 
-    // Pointer input at screen pixels (origin bottom left); each call runs one frame.
+    // Pointer input at screen pixels (origin bottom left); each call runs one frame. Without a
+    // finger it is the primary pointer, finger 0; fingers 1, 2... touch beside it.
     void Press(float x, float y);
     void MoveTo(float x, float y);
     void Release(float x, float y);
+    void Press(int finger, glm::vec2 p);
+    void MoveTo(int finger, glm::vec2 p);
+    void Release(int finger, glm::vec2 p);
     void Press(glm::vec2 p) { Press(p.x, p.y); }
     void MoveTo(glm::vec2 p) { MoveTo(p.x, p.y); }
     void Release(glm::vec2 p) { Release(p.x, p.y); }

@@ -24,6 +24,7 @@ struct PointerEventData {
     bool eligibleForClick = false;
     bool dragging = false;
     int button = 0;
+    int pointerId = 0;  // the finger: 0 is the mouse or the first finger
 };
 
 class IPointerDownHandler {

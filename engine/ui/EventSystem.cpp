@@ -55,8 +55,7 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Reset() {
-    pointer_ = PointerEventData{};
-    pressed_ = false;
+    presses_.clear();
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPoint) const {
@@ -77,72 +76,102 @@ void EventSystem::SetSelectedGameObject(GameObject* obj) {
 
 void EventSystem::Process() {
     if (!isActiveAndEnabled() || current() != this) return;
-    bool down = Input::GetMouseButtonDown(0);
-    bool held = Input::GetMouseButton(0);
-    bool up = Input::GetMouseButtonUp(0);
-    glm::vec2 pos = glm::vec2(Input::mousePosition());
-    if (!down && !pressed_) return;
+    // A copy: a handler may open or close windows, and a new frame's touches are not ours.
+    const std::vector<Touch> touches(Input::touches().begin(), Input::touches().end());
+    for (const Touch& touch : touches)
+        if (!ProcessTouch(touch)) return;
+}
+
+bool EventSystem::DraggedByAnother(const GameObject* obj, int finger) const {
+    return obj && std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) {
+               return p.finger != finger && p.data.pointerDrag.Get() == obj;
+           });
+}
+
+bool EventSystem::ProcessTouch(const Touch& touch) {
+    const bool down = touch.phase == TouchPhase::Began;
+    const bool up = touch.phase == TouchPhase::Ended;
+    const glm::vec2 pos = touch.position;
+    auto find = [&] {
+        return std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == touch.fingerId; });
+    };
+    if (!down && find() == presses_.end()) return true;
 
     auto hits = RaycastAll(pos);
     GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
     Ref<EventSystem> self(this);
 
     if (down) {
-        Reset();
-        pointer_.position = pointer_.pressPosition = pos;
-        pointer_.pointerCurrentRaycast = hit;
-        pointer_.rawPointerPress = hit;
-        pointer_.eligibleForClick = true;
-        pressed_ = true;
+        if (auto old = find(); old != presses_.end()) presses_.erase(old);
+        PointerEventData e;
+        e.pointerId = touch.fingerId;
+        e.position = e.pressPosition = pos;
+        e.pointerCurrentRaycast = hit;
+        e.rawPointerPress = hit;
+        e.eligibleForClick = true;
         GameObject* pressTarget = FindEventHandler<IPointerDownHandler>(hit);
         if (!pressTarget) pressTarget = FindEventHandler<IPointerClickHandler>(hit);
-        pointer_.pointerPress = pressTarget;
-        pointer_.pointerDrag = FindEventHandler<IDragHandler>(hit);
+        e.pointerPress = pressTarget;
+        GameObject* drag = FindEventHandler<IDragHandler>(hit);
+        if (!DraggedByAnother(drag, touch.fingerId)) e.pointerDrag = drag;
+        presses_.push_back({touch.fingerId, e});
         if (pressTarget != selected_.Get()) SetSelectedGameObject(pressTarget);
-        if (!self) return;
-        PointerEventData& e = pointer_;
+        if (!self) return false;
         ExecuteEvent<IPointerDownHandler>(pressTarget, [&e](IPointerDownHandler& h) { h.OnPointerDown(e); });
-        if (!self) return;
+        if (!self) return false;
     }
 
-    if (pressed_ && (held || up)) {
-        pointer_.delta = pos - pointer_.position;
-        pointer_.position = pos;
-        pointer_.pointerCurrentRaycast = hit;
-        PointerEventData& e = pointer_;
-        GameObject* drag = pointer_.pointerDrag.Get();
-        if (drag && !pointer_.dragging && glm::distance(pos, pointer_.pressPosition) >= pixelDragThreshold) {
+    // Handlers may have reset the presses (a disabled system) or added others: look it up again.
+    auto press = find();
+    if (press == presses_.end()) return true;
+    {
+        PointerEventData& p = press->data;
+        p.delta = pos - p.position;
+        p.position = pos;
+        p.pointerCurrentRaycast = hit;
+        GameObject* drag = p.pointerDrag.Get();
+        if (drag && !p.dragging && glm::distance(pos, p.pressPosition) >= pixelDragThreshold) {
+            PointerEventData e = p;
             ExecuteEvent<IBeginDragHandler>(drag, [&e](IBeginDragHandler& h) { h.OnBeginDrag(e); });
-            if (!self) return;
-            pointer_.dragging = true;
-            if (pointer_.pointerPress.Get() != drag) {
-                GameObject* press = pointer_.pointerPress.Get();
-                ExecuteEvent<IPointerUpHandler>(press, [&e](IPointerUpHandler& h) { h.OnPointerUp(e); });
-                if (!self) return;
-                pointer_.eligibleForClick = false;
-                pointer_.pointerPress = nullptr;
+            if (!self) return false;
+            press = find();
+            if (press == presses_.end()) return true;
+            press->data.dragging = true;
+            if (press->data.pointerPress.Get() != drag) {
+                GameObject* pressed = press->data.pointerPress.Get();
+                press->data.eligibleForClick = false;
+                press->data.pointerPress = nullptr;
+                ExecuteEvent<IPointerUpHandler>(pressed, [&e](IPointerUpHandler& h) { h.OnPointerUp(e); });
+                if (!self) return false;
+                press = find();
+                if (press == presses_.end()) return true;
             }
         }
-        if (pointer_.dragging && pointer_.delta != glm::vec2(0.0f)) {
-            ExecuteEvent<IDragHandler>(pointer_.pointerDrag.Get(), [&e](IDragHandler& h) { h.OnDrag(e); });
-            if (!self) return;
+        if (press->data.dragging && press->data.delta != glm::vec2(0.0f)) {
+            PointerEventData e = press->data;
+            ExecuteEvent<IDragHandler>(e.pointerDrag.Get(), [&e](IDragHandler& h) { h.OnDrag(e); });
+            if (!self) return false;
         }
     }
 
-    if (pressed_ && up) {
-        PointerEventData e = pointer_;
-        Reset();
-        GameObject* press = e.pointerPress.Get();
-        ExecuteEvent<IPointerUpHandler>(press, [&e](IPointerUpHandler& h) { h.OnPointerUp(e); });
-        if (!self) return;
-        press = e.pointerPress.Get();
-        if (press && e.eligibleForClick &&
-            FindEventHandler<IPointerClickHandler>(e.pointerCurrentRaycast.Get()) == press)
-            ExecuteEvent<IPointerClickHandler>(press, [&e](IPointerClickHandler& h) { h.OnPointerClick(e); });
-        if (!self) return;
+    if (up) {
+        press = find();
+        if (press == presses_.end()) return true;
+        PointerEventData e = press->data;
+        presses_.erase(press);
+        GameObject* pressed = e.pointerPress.Get();
+        ExecuteEvent<IPointerUpHandler>(pressed, [&e](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        if (!self) return false;
+        pressed = e.pointerPress.Get();
+        if (pressed && e.eligibleForClick &&
+            FindEventHandler<IPointerClickHandler>(e.pointerCurrentRaycast.Get()) == pressed)
+            ExecuteEvent<IPointerClickHandler>(pressed, [&e](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        if (!self) return false;
         if (e.dragging)
             ExecuteEvent<IEndDragHandler>(e.pointerDrag.Get(), [&e](IEndDragHandler& h) { h.OnEndDrag(e); });
+        if (!self) return false;
     }
+    return true;
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
-// EventSystem: sends the primary pointer to the UI, once a frame in the UiEvents phase.
+// EventSystem: sends the pointers to the UI, once a frame in the UiEvents phase. Each finger is a
+// pointer of its own (PointerEventData::pointerId): a button pressed by a second finger while the
+// first rests elsewhere clicks; an object that one finger drags takes no drag from another.
 //
 //   engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 //   eventSystemObj->GetComponent<engine::EventSystem>()->SetEnabled(false);  // UI ignores touches
@@ -16,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Input.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UiGraphics.h"
 
@@ -38,20 +41,27 @@ public:
     GameObject* currentSelectedGameObject() const { return selected_.Get(); }
     void SetSelectedGameObject(GameObject* obj);
 
-    // One UiEvents phase: reads the pointer and sends the events.
+    // One UiEvents phase: reads the pointers and sends the events.
     void Process();
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    // One finger's press, from its down to its release.
+    struct Press {
+        int finger = 0;
+        PointerEventData data;
+    };
     void Reset();
+    // Sends one finger's events of this frame; false once this system is gone.
+    bool ProcessTouch(const Touch& touch);
+    bool DraggedByAnother(const GameObject* obj, int finger) const;
 
     Runtime* runtime_ = nullptr;  // where the UiEvents callback is registered
     int phaseCallback_ = 0;
 
-    PointerEventData pointer_;
-    bool pressed_ = false;
+    std::vector<Press> presses_;
     Ref<GameObject> selected_;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,10 @@ constexpr float kHandSize = 140.0f;
 constexpr float kTapLift = 160.0f;
 constexpr float kPressedScale = 0.85f;
 constexpr const char* kHandSprite = "UI/Pic/UIGameGuide/arrow_down";
+// Big enough for a small finger.
+constexpr float kSpeakerSize = 112.0f;
+constexpr float kSpeakerMargin = 24.0f;
+constexpr const char* kSpeakerSprite = "UI/Common/voice_on";
 constexpr const char* kDotDone = "UI/RateUs/star_full";
 constexpr const char* kDotToDo = "UI/RateUs/star_empty";
 
@@ -42,6 +47,27 @@ engine::Image* AddPicture(engine::GameObject& obj, std::shared_ptr<engine::Sprit
     return image;
 }
 
+// Puts `rect` against the side (`side` 1: right, -1: left) of the window's "Title", `margin`
+// away and centred on it; in that top corner of the canvas when the window has no title.
+void PlaceBesideTitle(engine::RectTransform& rect, const engine::GameObject& window, float side, float margin) {
+    const float pivotX = side > 0.0f ? 0.0f : 1.0f;
+    const engine::GameObject* title = window.Find("Title");
+    if (const engine::RectTransform* titleRect = title ? title->rectTransform() : nullptr) {
+        rect.SetAnchorMin(titleRect->anchorMin());
+        rect.SetAnchorMax(titleRect->anchorMax());
+        rect.SetPivot({pivotX, 0.5f});
+        const glm::vec2 at = titleRect->anchoredPosition();
+        const glm::vec2 size = titleRect->sizeDelta();
+        const float edge = side > 0.0f ? size.x * (1.0f - titleRect->pivot().x) : -size.x * titleRect->pivot().x;
+        rect.SetAnchoredPosition({at.x + edge + side * margin, at.y + size.y * (0.5f - titleRect->pivot().y)});
+    } else {
+        rect.SetAnchorMin({1.0f - pivotX, 1.0f});
+        rect.SetAnchorMax({1.0f - pivotX, 1.0f});
+        rect.SetPivot({1.0f - pivotX, 1.0f});
+        rect.SetAnchoredPosition({-side * margin, -margin});
+    }
+}
+
 }  // namespace
 
 void ActivityCoach::Begin(UIWindow& window, int stages, std::string_view title) {
@@ -50,14 +76,43 @@ void ActivityCoach::Begin(UIWindow& window, int stages, std::string_view title) 
     _quiet = 0.0f;
     HideHand();
     MakeDots(stages);
+    MakeSpeaker();
     if (!title.empty()) {
         const std::string text = TextOf(window, title);
-        if (!text.empty()) Speak(text);
+        if (!text.empty()) Instruct(text);
     }
 }
 
-void ActivityCoach::Speak(const std::string& text) {
-    AudioManager::Instance().PlayVoice(text);
+void ActivityCoach::Instruct(const std::string& text) {
+    _instruction = text;
+    SayInstruction();
+}
+
+void ActivityCoach::SayInstruction() const {
+    if (!_instruction.empty()) Say(_instruction);
+}
+
+void ActivityCoach::Say(const std::string& key) const {
+    AudioManager::Instance().PlayVoice(key, _root.Get());
+}
+
+void ActivityCoach::Speak(const std::string& key, const UIWindow& window) {
+    AudioManager::Instance().PlayVoice(key, window.gameObject());
+}
+
+void ActivityCoach::MakeSpeaker() {
+    if (!_root) return;
+    if (_speaker) engine::GameObject::Destroy(_speaker.Get());
+    engine::GameObject* speaker = engine::GameObject::Create(kSpeakerName, _root.Get(), true);
+    _speaker = speaker;
+    // Left of the title, mirroring the dots on its right; the top left corner without a title.
+    engine::RectTransform* rect = speaker->rectTransform();
+    PlaceBesideTitle(*rect, *_root, -1.0f, kSpeakerMargin);
+    rect->SetSizeDelta({kSpeakerSize, kSpeakerSize});
+    AddPicture(*speaker, ResourcesManager::Instance().LoadResource<engine::Sprite>(kSpeakerSprite))->raycastTarget =
+        true;
+    // The button is the window's child, so it never outlives the coach the window owns.
+    speaker->AddComponent<engine::Button>()->onClick.AddListener([this] { SayInstruction(); });
 }
 
 std::string ActivityCoach::TextOf(const UIWindow& window, std::string_view path) {
@@ -75,21 +130,7 @@ void ActivityCoach::MakeDots(int stages) {
     // Beside the title, to its right, where a child looks first and no decoration stands; the top
     // right corner of the canvas when the window has no title.
     engine::RectTransform* rect = dots->rectTransform();
-    const engine::GameObject* title = _root->Find("Title");
-    if (const engine::RectTransform* titleRect = title ? title->rectTransform() : nullptr) {
-        rect->SetAnchorMin(titleRect->anchorMin());
-        rect->SetAnchorMax(titleRect->anchorMax());
-        rect->SetPivot({0.0f, 0.5f});
-        const glm::vec2 at = titleRect->anchoredPosition();
-        const glm::vec2 size = titleRect->sizeDelta();
-        rect->SetAnchoredPosition({at.x + size.x * (1.0f - titleRect->pivot().x) + kDotsMargin,
-                                   at.y + size.y * (0.5f - titleRect->pivot().y)});
-    } else {
-        rect->SetAnchorMin({1.0f, 1.0f});
-        rect->SetAnchorMax({1.0f, 1.0f});
-        rect->SetPivot({1.0f, 1.0f});
-        rect->SetAnchoredPosition({-kDotsMargin, -kDotsMargin});
-    }
+    PlaceBesideTitle(*rect, *_root, 1.0f, kDotsMargin);
     const int columns = std::min(_stages, kDotsPerRow);
     const int rows = (_stages + kDotsPerRow - 1) / kDotsPerRow;
     rect->SetSizeDelta({kDotStep * static_cast<float>(columns), kDotStep * static_cast<float>(rows)});
@@ -184,6 +225,8 @@ void ActivityCoach::Tick(bool paused, const std::function<std::optional<Hint>()>
     _hand->SetAsLastSibling();
     _hand->SetActive(true);
     PlaceHand();
+    // The hand shows what the words say.
+    SayInstruction();
 }
 
 void ActivityCoach::PlaceHand() {

@@ -2,14 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Input.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
-
-glm::vec2 ActivityDrag::PointerPos() {
-    const glm::vec3 p = engine::Input::mousePosition();
-    return {p.x, p.y};
-}
 
 glm::vec2 ActivityDrag::ScreenPos(const engine::GameObject& obj) {
     const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(obj.transform().position());
@@ -24,20 +18,18 @@ float ActivityDrag::ScreenPixels(float referencePixels) {
     return referencePixels / engine::Canvas::CanvasUnitsPerPixel();
 }
 
-glm::vec3 ActivityDrag::PointerWorldPos() {
-    const glm::vec2 p = PointerPos();
+glm::vec3 ActivityDrag::WorldPos(glm::vec2 p) {
     const glm::vec3 w = engine::Camera::main()->ScreenToWorldPoint({p.x, p.y, 0.0f});
     return {w.x, w.y, 0.0f};
 }
 
-void ActivityDrag::FollowPointer(engine::GameObject& obj) {
-    obj.transform().SetPosition(PointerWorldPos());
+void ActivityDrag::FollowPointer(engine::GameObject& obj, glm::vec2 point) {
+    obj.transform().SetPosition(WorldPos(point));
 }
 
-bool ActivityDrag::MovedAway(const glm::vec3& startPos) {
+bool ActivityDrag::MovedAway(const glm::vec3& startPos, glm::vec2 point) {
     const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(startPos);
-    return glm::distance(glm::vec2(s.x, s.y), PointerPos()) * engine::Canvas::CanvasUnitsPerPixel() >
-           kSlipRadius;
+    return glm::distance(glm::vec2(s.x, s.y), point) * engine::Canvas::CanvasUnitsPerPixel() > kSlipRadius;
 }
 
 void ActivityDrag::ReturnTo(engine::GameObject* obj, const glm::vec3& startPos) {

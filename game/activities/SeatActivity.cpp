@@ -148,29 +148,37 @@ void SeatActivity<Row>::Update() {
         LetGo();
         return;
     }
-    if (engine::Input::GetMouseButtonDown(0)) _dragItem = GetElementItemDataOnDrag();
-    if (engine::Input::GetMouseButton(0) && _dragItem && _dragItem->ItemObj)
-        ActivityDrag::FollowPointer(*_dragItem->ItemObj);
-    if (engine::Input::GetMouseButtonUp(0)) {
-        if (_dragItem && _dragItem->ItemObj) SetElementSite();
-        _dragItem = nullptr;
+    for (const engine::Touch& touch : engine::Input::touches()) {
+        if (touch.phase == engine::TouchPhase::Began)
+            if (Item item = GetElementItemDataOnDrag(touch.position))
+                _drags.Begin(touch.fingerId, item, _startPosOnDrag);
+        if (touch.held()) {
+            if (const auto* drag = _drags.Of(touch.fingerId); drag && drag->piece->ItemObj)
+                ActivityDrag::FollowPointer(*drag->piece->ItemObj, touch.position);
+        } else if (auto drag = _drags.End(touch.fingerId); drag && drag->piece->ItemObj) {
+            SetElementSite(*drag, touch.position);
+        }
     }
 }
 
 template <typename Row>
 void SeatActivity<Row>::LetGo() {
-    if (_dragItem) ActivityDrag::ReturnTo(_dragItem->ItemObj.Get(), _startPosOnDrag);
-    _dragItem = nullptr;
+    for (const auto& drag : _drags.EndAll()) ActivityDrag::ReturnTo(drag.piece->ItemObj.Get(), drag.startPos);
 }
 
 template <typename Row>
-typename SeatActivity<Row>::Item SeatActivity<Row>::GetElementItemDataOnDrag() {
+typename SeatActivity<Row>::Item SeatActivity<Row>::DraggedBy(int finger) const {
+    const auto* drag = _drags.Of(finger);
+    return drag ? drag->piece : nullptr;
+}
+
+template <typename Row>
+typename SeatActivity<Row>::Item SeatActivity<Row>::GetElementItemDataOnDrag(glm::vec2 point) {
     // While a grid still lays out, it would pull a piece back into its cell.
     if (!Settled()) return nullptr;
-    const glm::vec2 pointer = ActivityDrag::PointerPos();
     for (const Item& item : _data->ListElement) {
-        if (!item->ItemObj || _data->IsFinished(*item)) continue;
-        if (!ActivityDrag::IsWithin(*item->ItemObj, pointer, _table.pickRadius)) continue;
+        if (!item->ItemObj || _data->IsFinished(*item) || _drags.Holds(item)) continue;
+        if (!ActivityDrag::IsWithin(*item->ItemObj, point, _table.pickRadius)) continue;
         _startPosOnDrag = item->ItemObj->transform().position();
         return item;
     }
@@ -178,9 +186,8 @@ typename SeatActivity<Row>::Item SeatActivity<Row>::GetElementItemDataOnDrag() {
 }
 
 template <typename Row>
-void SeatActivity<Row>::SetElementSite() {
-    const glm::vec2 pointer = ActivityDrag::PointerPos();
-    const Item piece = _dragItem;
+void SeatActivity<Row>::SetElementSite(const typename FingerDrags<Item>::Drag& drag, glm::vec2 point) {
+    const Item piece = drag.piece;
     bool placed = false;
     // A copy: the last right drop may finish the window.
     for (const Item& seat : std::vector<Item>(_data->ListShap)) {
@@ -190,7 +197,7 @@ void SeatActivity<Row>::SetElementSite() {
                                " has no seat; the piece goes back");
             continue;
         }
-        if (!ActivityDrag::IsWithin(*seat->ItemObj, pointer, _table.dropRadius)) continue;
+        if (!ActivityDrag::IsWithin(*seat->ItemObj, point, _table.dropRadius)) continue;
         engine::GameObject* landing = LandingOf(*seat->ItemObj);
         if (!landing) continue;
         const int placement = ++_successCount;
@@ -200,8 +207,8 @@ void SeatActivity<Row>::SetElementSite() {
         placed = true;
     }
     if (placed) return;
-    const bool putDown = ActivityDrag::MovedAway(_startPosOnDrag);
-    ActivityDrag::ReturnTo(piece->ItemObj.Get(), _startPosOnDrag);
+    const bool putDown = ActivityDrag::MovedAway(drag.startPos, point);
+    ActivityDrag::ReturnTo(piece->ItemObj.Get(), drag.startPos);
     if (putDown) _coach.WrongMove(piece->ItemObj.Get());
 }
 
@@ -236,9 +243,17 @@ void SeatActivity<Row>::Placed(int placement) {
 }
 
 template <typename Row>
+void SeatActivity<Row>::SayName(const Item& piece) {
+    if (piece && piece->ItemTable && _table.elements.picture) _coach.Say((*piece->ItemTable).*_table.elements.picture);
+}
+
+template <typename Row>
 void SeatActivity<Row>::FlyIn(engine::GameObject& piece, glm::vec3 target, float seconds, float scale,
-                              int placement, std::string sound) {
-    auto arrived = engine::WeakCall(this, &SeatActivity::onFlyFinished, placement, std::move(sound));
+                              int placement, std::string sound, const Item& named) {
+    std::string name =
+        named && named->ItemTable && _table.elements.picture ? (*named->ItemTable).*_table.elements.picture : "";
+    auto arrived =
+        engine::WeakCall(this, &SeatActivity::onFlyFinished, placement, std::move(sound), std::move(name));
     GameManager* games =
         GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
     if (!games) {
@@ -253,9 +268,12 @@ void SeatActivity<Row>::FlyIn(engine::GameObject& piece, glm::vec3 target, float
 }
 
 template <typename Row>
-void SeatActivity<Row>::onFlyFinished(int placement, const std::string& sound) {
-    Placed(placement);
+void SeatActivity<Row>::onFlyFinished(int placement, const std::string& sound, const std::string& name) {
+    // The sound and the name come before Placed: the last one opens the reward, whose praise then
+    // follows the name.
     AudioManager::Instance().PlaySound(sound);
+    if (!name.empty()) _coach.Say(name);
+    Placed(placement);
 }
 
 template <typename Row>

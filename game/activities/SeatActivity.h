@@ -11,17 +11,18 @@
 //   protected:
 //       void RightDrop(const Item& duck, const Item& seat, engine::GameObject& landing, int placement)
 //       override {
-//           ...;                  // the activity's own effect, then:
-//           Placed(placement);    // or FlyIn(..., placement, sound): it counts on arrival
+//           ...;                  // the activity's own effect and sound, then:
+//           SayName(duck);
+//           Placed(placement);    // or FlyIn(..., placement, sound, duck): it counts on arrival
 //       }
 //   };
 //
-// The drag step, every frame: a press picks the first unfinished piece within the pick radius
-// (its world position kept in _startPosOnDrag); while held, the piece's origin follows the
-// pointer; a release within the drop radius of the seat of its row lands it (RightDrop), any other
-// release sends it straight back. A piece whose object died meanwhile is let go without a drop.
-// While another window stands above the activity the step takes no pointer input and a held
-// piece goes back; its timers go on.
+// The drag step, every frame and for each finger on its own: a press picks the first unfinished
+// piece within the pick radius that no other finger holds (its world position kept with the
+// drag); while held, the piece's origin follows that finger; its release within the drop radius
+// of the seat of its row lands it (RightDrop), any other release sends it straight back. A piece
+// whose object died meanwhile is let go without a drop. While another window stands above the
+// activity the step takes no input and held pieces go back; its timers go on.
 #pragma once
 
 #include <memory>
@@ -30,6 +31,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "activities/ActivityDrag.h"
 #include "activities/SeatActivityBase.h"
 #include "activities/SeatActivityTable.h"
 #include "activities/SeatStage.h"
@@ -52,9 +54,11 @@ public:
     void SetShap();
     // Shows the hidden seats one by one; runs on the driver and ends once this window is gone.
     engine::Routine ShowShap();
-    // The pick and drop tests of the drag step.
-    Item GetElementItemDataOnDrag();
-    void SetElementSite();
+    // The pick and drop tests of the drag step, at a finger's point.
+    Item GetElementItemDataOnDrag(glm::vec2 point);
+    void SetElementSite(const typename FingerDrags<Item>::Drag& drag, glm::vec2 point);
+    // The piece the finger holds; null when it holds none.
+    Item DraggedBy(int finger) const;
 
     std::vector<SeatView> Pieces() const override;
     std::vector<SeatView> Seats() const override;
@@ -62,7 +66,7 @@ public:
 
     // The stage (the activity's UI<Name>Data).
     std::unique_ptr<Stage> _data;
-    Item _dragItem;
+    FingerDrags<Item> _drags;
     // The piece shown, when one is shown at a time.
     Item _offered;
     // Rows not drawn yet.
@@ -78,16 +82,20 @@ protected:
     // What follows a right drop: the next piece, the next stage or the finish. `placement` is the
     // drop's own number, taken when it landed: a later drop never makes it count twice.
     void Placed(int placement);
-    // Flies the piece onto `target` (scaled to `scale` on arrival); then Placed and `sound`.
+    // Flies the piece onto `target` (scaled to `scale` on arrival); then `sound`, the name of
+    // `named` (SayName) and Placed.
     void FlyIn(engine::GameObject& piece, glm::vec3 target, float seconds, float scale, int placement,
-               std::string sound);
+               std::string sound, const Item& named);
+    // Speaks the name of the piece's picture (the voice named as the table's picture: "apple",
+    // "red"), after the sound just started.
+    void SayName(const Item& piece);
     void OpenNextStage();
 
 private:
     void FillStage();
     void SetListShap();
     void LetGo();
-    void onFlyFinished(int placement, const std::string& sound);
+    void onFlyFinished(int placement, const std::string& sound, const std::string& name);
     std::vector<engine::Ref<engine::GameObject>> FindParents(const SeatPlace<Row>& place);
     std::vector<engine::Ref<engine::GameObject>> MakeClones(
         const SeatPlace<Row>& place, const std::vector<engine::Ref<engine::GameObject>>& parents,

@@ -7,5 +7,5 @@ void UIAnimalShapController::RightDrop(const Item& picture, const Item&, engine:
     // Already at the target, the flight is only the resize. The placement counts when it ends,
     // by its own number: a second drop within the 0.2 s can't make this one offer a stage.
     FlyIn(*picture->ItemObj, target, kResizeSeconds, picture->ItemTable->FinishedScale, placement,
-          "Music_shuffle");
+          "Music_shuffle", picture);
 }

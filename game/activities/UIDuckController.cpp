@@ -10,5 +10,6 @@ void UIDuckController::RightDrop(const Item& duck, const Item& seat, engine::Gam
     // Read once the seat's picture is at rest: the landing point hangs under it.
     duck->ItemObj->transform().SetPosition(landing.transform().position());
     AudioManager::Instance().PlaySound("Music_chapter_open");
+    SayName(duck);
     Placed(placement);
 }

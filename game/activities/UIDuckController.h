@@ -13,10 +13,11 @@ using UIDuckData = SeatStage<TableDuck>;
 
 class UIDuckController : public SeatActivity<TableDuck> {
 public:
-    // A seat without its landing point sends the duck back, with an error.
+    // A seat without its landing point sends the duck back, with an error. Picked within 150 px rather
+    // than 95, so the whole bobbing 224 px bird can be taken.
     static constexpr SeatActivityTable<TableDuck> kTable = {
         .window = "UIDuck",
-        .pickRadius = 95.0f,
+        .pickRadius = 150.0f,
         .dropRadius = 150.0f,
         .stages = 3,
         .pieces = 3,

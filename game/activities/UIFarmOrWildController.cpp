@@ -80,23 +80,29 @@ void UIFarmOrWildController::Update() {
         _draging = false;
         return;
     }
-    if (engine::Input::GetMouseButtonDown(0)) _draging = GetElementItemDataOnDrag();
-    if (engine::Input::GetMouseButton(0) && _draging)
-        if (engine::GameObject* animal = AnimalObj()) ActivityDrag::FollowPointer(*animal);
-    if (engine::Input::GetMouseButtonUp(0)) {
-        if (_draging) SetElementSite();
-        _draging = false;
+    for (const engine::Touch& touch : engine::Input::touches()) {
+        if (touch.phase == engine::TouchPhase::Began && !_draging && GetElementItemDataOnDrag(touch.position)) {
+            _draging = true;
+            _dragFinger = touch.fingerId;
+        }
+        if (!_draging || touch.fingerId != _dragFinger) continue;
+        if (touch.held()) {
+            if (engine::GameObject* animal = AnimalObj()) ActivityDrag::FollowPointer(*animal, touch.position);
+        } else {
+            _draging = false;
+            SetElementSite(touch.position);
+        }
     }
 }
 
-bool UIFarmOrWildController::GetElementItemDataOnDrag() {
+bool UIFarmOrWildController::GetElementItemDataOnDrag(glm::vec2 point) {
     engine::GameObject* animal = AnimalObj();
-    if (!animal || !ActivityDrag::IsWithin(*animal, ActivityDrag::PointerPos(), kPickRadius)) return false;
+    if (!animal || !ActivityDrag::IsWithin(*animal, point, kPickRadius)) return false;
     return std::find(_listFinishedAnimalId.begin(), _listFinishedAnimalId.end(),
                      _dragItem->ItemTableFarmOrWild->ID) == _listFinishedAnimalId.end();
 }
 
-void UIFarmOrWildController::SetElementSite() {
+void UIFarmOrWildController::SetElementSite(glm::vec2 point) {
     engine::GameObject* animal = AnimalObj();
     if (!animal) return;
     const glm::vec2 at = ActivityDrag::ScreenPos(*animal);
@@ -114,7 +120,8 @@ void UIFarmOrWildController::SetElementSite() {
         engine::Log::Error("UIFarmOrWild: an area is missing; animals of its kind can't be sorted");
     const auto& row = _dragItem->ItemTableFarmOrWild;
     if (!area || row->Kind != UIFarmOrWildData::KindName(kind)) {
-        const bool putDown = !_AnimalSeat || ActivityDrag::MovedAway(_AnimalSeat->transform().position());
+        const bool putDown =
+            !_AnimalSeat || ActivityDrag::MovedAway(_AnimalSeat->transform().position(), point);
         ReturnToSeat();
         if (putDown) _coach.WrongMove(animal);
         return;
@@ -170,10 +177,18 @@ engine::GameObject* UIFarmOrWildController::AreaFor(const TableFarmOrWild& row) 
 
 void UIFarmOrWildController::onFlyFinished() {
     _coach.StageDone(_successCount);
+    // The animal's name, then where it lives as its area's label says it; before the finish, so
+    // the reward's praise comes after them.
+    AudioManager::Instance().PlaySound("Music_spider_hint");
+    if (_dragItem && _dragItem->ItemTableFarmOrWild) {
+        const TableFarmOrWild& row = *_dragItem->ItemTableFarmOrWild;
+        _coach.Say(row.Res2D);
+        const std::string where = ActivityCoach::TextOf(*this, row.Kind + "/Label/Text");
+        if (!where.empty()) _coach.Say(where);
+    }
     _dragItem = nullptr;
     CreateAnimal();
     CheckFinish();
-    AudioManager::Instance().PlaySound("Music_spider_hint");
 }
 
 void UIFarmOrWildController::CheckFinish() {

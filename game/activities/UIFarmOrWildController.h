@@ -34,8 +34,9 @@ public:
     void Update() override;
 
     void CreateAnimal();
-    bool GetElementItemDataOnDrag();
-    void SetElementSite();
+    // The pick and drop tests, at a finger's point.
+    bool GetElementItemDataOnDrag(glm::vec2 point);
+    void SetElementSite(glm::vec2 point);
     void CheckFinish();
     // The area an animal of this row belongs in; null when the template lacks it.
     engine::GameObject* AreaFor(const TableFarmOrWild& row) const;
@@ -53,6 +54,8 @@ public:
     std::vector<int> _listFinishedAnimalId;
     std::shared_ptr<UIFarmOrWildData::ItemData> _dragItem;
     bool _draging = false;
+    // The finger that drags the animal: one finger at a time, the others leave it alone.
+    int _dragFinger = 0;
     int _successCount = 0;
     // One dot per animal.
     ActivityCoach _coach;

@@ -55,7 +55,7 @@ void UIFlyBalloonController::OnOpenWindow(const UIWindowArgs&) {
             _listBalloonEmitter.push_back(std::make_unique<BalloonEmitter>(
                 *this, _BalloonEmitters->GetChild(i), _Ballons.Get(), _BallonsRoot.Get(), _countBallons));
     const std::string praise = ActivityCoach::TextOf(*this, "Praise/Text");
-    if (!praise.empty()) ActivityCoach::Speak(praise);
+    if (!praise.empty()) ActivityCoach::Speak(praise, *this);
     StartRoutine(Close());
 }
 

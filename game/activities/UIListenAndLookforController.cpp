@@ -34,7 +34,7 @@ void UIListenAndLookforController::PrivateAwake() {
     if (engine::GameObject* title = FindObj("Title")) {
         if (auto* panel = title->GetComponent<engine::Image>()) panel->raycastTarget = true;
         title->AddComponent<engine::Button>()->onClick.AddListener(
-            engine::WeakCall(this, &UIListenAndLookforController::SpeakTitle));
+            engine::WeakCall(this, &UIListenAndLookforController::SayInstruction));
     }
 }
 
@@ -65,8 +65,12 @@ engine::GameObject* UIListenAndLookforController::KeyPicture() const {
 
 void UIListenAndLookforController::SpeakTitle() {
     if (!_keyTable) return;
-    ActivityCoach::Speak(ActivityCoach::TextOf(*this, "Title/TitleContent/Ask") +
-                         DataManager::Instance().GetAnimalNameByType(_keyTable->AnimalType));
+    _coach.Instruct(ActivityCoach::TextOf(*this, "Title/TitleContent/Ask") +
+                    DataManager::Instance().GetAnimalNameByType(_keyTable->AnimalType));
+}
+
+void UIListenAndLookforController::SayInstruction() {
+    _coach.SayInstruction();
 }
 
 void UIListenAndLookforController::SetElement() {
@@ -108,6 +112,7 @@ void UIListenAndLookforController::OnAnswer(const TableAnimal& row, engine::Game
     if (engine::GameObject* element = picture.Find("Element"))
         if (auto* animation = element->GetComponent<engine::Animation>()) animation->Play();
     AudioManager::Instance().PlaySound("Music_ui_fly_zimu");
+    _coach.Say(std::string(kRightAnswer) + DataManager::Instance().GetAnimalNameByType(row.AnimalType));
     _coach.RightMove();
     --_count;
     _coach.StageDone(kRounds - _count);

@@ -2,7 +2,8 @@
 // names an animal kind; the child taps its picture among six of six different kinds. A right tap
 // plays the picture's animation and a sound, and half a second later a new round replaces the
 // grid. Five right taps, then the balloon reward. Each round speaks "找一找" and the kind, and so does
-// a tap on the title; a wrong picture wobbles and the try-again sound plays.
+// a tap on the title or its speaker; a right tap says "对了，是" and the kind after its sound; a
+// wrong picture wobbles and the try-again sound plays.
 //
 //   UIListenAndLookforController::Open();   // the rotation opens "UIListenAndLookfor" by name too
 //
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "activities/ActivityCoach.h"
@@ -23,6 +25,8 @@ class UIListenAndLookforController : public UIWindow {
 public:
     static constexpr int kRounds = 5;
     static constexpr float kNextRoundDelay = 0.5f;
+    // Said before the kind after a right tap.
+    static constexpr const char* kRightAnswer = "对了，是";
 
     static void Open();
 
@@ -34,8 +38,10 @@ public:
     // The picture of the row to find once the grid shows the round (its pictures stand in the
     // order of _listTableAnimal); null before.
     engine::GameObject* KeyPicture() const;
-    // Speaks the title: "找一找" and the kind to find.
+    // The round's instruction, "找一找" and the kind to find, spoken.
     void SpeakTitle();
+    // Speaks the round's instruction again.
+    void SayInstruction();
     void OnFinish();
     void BtnGo_Click(engine::Ref<engine::GameObject> obj);
 

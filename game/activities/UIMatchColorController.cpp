@@ -28,5 +28,5 @@ void UIMatchColorController::FixedUpdate() {
 void UIMatchColorController::RightDrop(const Item& boy, const Item&, engine::GameObject& landing,
                                        int placement) {
     boy->ItemObj->SetParent(&landing, true);
-    FlyIn(*boy->ItemObj, landing.transform().position(), kFlySeconds, 1.0f, placement, "Music_used_hint");
+    FlyIn(*boy->ItemObj, landing.transform().position(), kFlySeconds, 1.0f, placement, "Music_used_hint", boy);
 }

@@ -6,5 +6,6 @@ void UISelectShapController::RightDrop(const Item& element, const Item&, engine:
                                        int placement) {
     element->ItemObj->transform().SetPosition(landing.transform().position());
     AudioManager::Instance().PlaySound("Music_chapter_open");
+    SayName(element);
     Placed(placement);
 }

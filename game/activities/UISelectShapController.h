@@ -12,9 +12,11 @@ using UISelectShapData = SeatStage<TableShap>;
 
 class UISelectShapController : public SeatActivity<TableShap> {
 public:
+    // Picked within 150 px rather than 95: the pictures are drawn 224 px wide, and fitted into 95 px
+    // they would be too small for a small child's finger on a phone.
     static constexpr SeatActivityTable<TableShap> kTable = {
         .window = "UISelectShap",
-        .pickRadius = 95.0f,
+        .pickRadius = 150.0f,
         .dropRadius = 150.0f,
         .stages = 5,
         .pieces = 4,

@@ -10,6 +10,7 @@ void UISelectShapSeaController::RightDrop(const Item& element, const Item& seat,
     creature->transform().SetPosition(landing.transform().position());
     seat->ItemObj->SetActive(false);
     AudioManager::Instance().PlaySound("Music_chapter_open");
+    SayName(element);
     engine::Tween::MoveX(creature, static_cast<float>(element->ItemTable->MoveDir) * kSwimDistance,
                          kSwimSeconds);
     ActivityGrid::StopIdle(creature);

@@ -13,9 +13,11 @@ using UISelectShapSeaData = SeatStage<TableShapSea>;
 
 class UISelectShapSeaController : public SeatActivity<TableShapSea> {
 public:
+    // Picked within 140 px rather than 95, so the whole 220 px creature can be taken; not more, or a
+    // press on a creature's edge would reach its neighbour (280 px apart) first.
     static constexpr SeatActivityTable<TableShapSea> kTable = {
         .window = "UISelectShapSea",
-        .pickRadius = 95.0f,
+        .pickRadius = 140.0f,
         .dropRadius = 150.0f,
         .stages = 3,
         .pieces = 5,

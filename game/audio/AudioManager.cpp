@@ -1,13 +1,17 @@
 #include "audio/AudioManager.h"
 
+#include <algorithm>
+
 #include "core/GameDriver.h"
 #include "data/StorageManager.h"
 #include "data/StoragePlayData.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "resources/ResourcesManager.h"
 
 namespace {
@@ -19,6 +23,12 @@ std::shared_ptr<StoragePlayData> PlayData() {
     auto* storage = StorageManager::Instance();
     return storage ? storage->GetStorage<StoragePlayData>() : nullptr;
 }
+
+// Lives on the sound container: the voice queue and the music's level move every frame.
+class VoicePump : public engine::Behaviour {
+public:
+    void Update() override { AudioManager::Instance().UpdateVoices(); }
+};
 
 std::shared_ptr<engine::AudioClip> LoadClip(const std::string& resName, bool builtin) {
     const std::string path = "Audio/" + resName;
@@ -39,11 +49,21 @@ void AudioManager::Init() {
     _voiceOpened = true;
     if (!AudioSourceContainer) {
         engine::GameObject* container = engine::GameObject::Create("AudioSourceContainer");
+        container->AddComponent<VoicePump>();
         AudioSourceContainer = container;
+        _voices.Clear();
+        _sounds.clear();
+        _voiceSource = nullptr;
+        _holder = nullptr;
+        _holdersVoice = false;
     }
     if (!_musicSource) _musicSource = CreateAudioSource(kMusicSourceName);
-    auto data = PlayData();
-    if (_musicSource && data) _musicSource->volume = data->MusicVolume();
+    ApplyMusicVolume();
+}
+
+void AudioManager::ApplyMusicVolume() {
+    _appliedDuck = _voices.Duck();
+    if (_musicSource) _musicSource->volume = GetMusicVolume() * _appliedDuck;
 }
 
 engine::AudioSource* AudioManager::CreateAudioSource(const std::string& name) {
@@ -66,19 +86,76 @@ void AudioManager::StopMusic() {
 
 void AudioManager::PlaySound(const std::string& resName, bool isSdkSound) {
     if (!_soundOpened || !AudioSourceContainer) return;
-    StartOneShot(resName, LoadClip(resName, isSdkSound));
+    engine::AudioSource* source = StartOneShot(resName, LoadClip(resName, isSdkSound));
+    // A voice asked for from now on waits for this sound to end.
+    if (source) _sounds.push_back({++_lastSound, source});
 }
 
-void AudioManager::PlayVoice(const std::string& key) {
+void AudioManager::PlayVoice(const std::string& key, const engine::Object* owner) {
     if (!_soundOpened || !_voiceOpened || !AudioSourceContainer) return;
     auto clip = LoadClip(std::string(kVoiceFolder) + key, false);
     if (!clip) {
         engine::Log::Warning("AudioManager: no voice clip for \"", key, "\"");
         return;
     }
-    if (_voiceObject) engine::GameObject::Destroy(_voiceObject.Get());
-    if (engine::AudioSource* source = StartOneShot("Voice:" + key, std::move(clip)))
-        _voiceObject = source->gameObject();
+    _voices.Add({key, std::move(clip), const_cast<engine::Object*>(owner), owner != nullptr, _lastSound});
+    StartDueVoice();
+}
+
+void AudioManager::PlayVoiceHolding(const std::string& key, engine::GameObject* holder) {
+    _holder = holder;
+    if (!_soundOpened || !_voiceOpened || !AudioSourceContainer) return;
+    auto clip = LoadClip(std::string(kVoiceFolder) + key, false);
+    if (!clip) {
+        engine::Log::Warning("AudioManager: no voice clip for \"", key, "\"");
+        return;
+    }
+    if (Speaking() && !_holdersVoice) _voices.PutBack();
+    _holdersVoice = Speak({key, std::move(clip), holder, true, 0});
+}
+
+bool AudioManager::Held() const {
+    return _holder && !_holder->IsDestroying() && _holder->activeInHierarchy();
+}
+
+bool AudioManager::Speaking() const {
+    return _voiceSource && _voiceSource->isPlaying();
+}
+
+bool AudioManager::Speak(const VoiceQueue::Voice& voice) {
+    if (_voiceSource) engine::GameObject::Destroy(_voiceSource->gameObject());
+    _voiceSource = StartOneShot("Voice:" + voice.key, voice.clip);
+    _voices.Started(voice);
+    return static_cast<bool>(_voiceSource);
+}
+
+std::uint64_t AudioManager::OldestSoundPlaying() {
+    std::erase_if(_sounds, [](const PlayingSound& s) { return !s.source || !s.source->isPlaying(); });
+    return _sounds.empty() ? 0 : _sounds.front().number;
+}
+
+void AudioManager::StartDueVoice() {
+    if (!AudioSourceContainer) return;
+    // The prompt's question ends with the prompt.
+    if (_holdersVoice && !Held()) {
+        if (_voiceSource) engine::GameObject::Destroy(_voiceSource->gameObject());
+        _voiceSource = nullptr;
+    }
+    if (!Speaking()) {
+        _holdersVoice = false;
+        _voices.Ended();
+    }
+    if (!_soundOpened || !_voiceOpened) {
+        if (_voices.Waiting() > 0) _voices.Clear();
+        return;
+    }
+    if (auto due = _voices.TakeDue(Speaking() || Held(), OldestSoundPlaying())) Speak(*due);
+}
+
+void AudioManager::UpdateVoices() {
+    StartDueVoice();
+    _voices.StepDuck(Speaking(), engine::Time::unscaledDeltaTime());
+    if (_voices.Duck() != _appliedDuck) ApplyMusicVolume();
 }
 
 engine::AudioSource* AudioManager::StartOneShot(const std::string& name, std::shared_ptr<engine::AudioClip> clip) {
@@ -112,7 +189,7 @@ void AudioManager::SetSound(bool state) {
 
 void AudioManager::SetMusicVolume(float volume) {
     if (auto data = PlayData()) data->SetMusicVolume(volume);
-    if (_musicSource) _musicSource->volume = volume;
+    if (_musicSource) _musicSource->volume = volume * _appliedDuck;
 }
 
 float AudioManager::GetMusicVolume() const {

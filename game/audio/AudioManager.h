@@ -1,21 +1,27 @@
 // AudioManager: one looping music track and any number of overlapping one-shot sounds, each
-// played by a short-lived sound object that removes itself once its clip has played.
+// played by a short-lived sound object that removes itself once its clip has played, and one
+// queue of spoken voices.
 //
 //   AudioManager::Instance().Init();                 // after storage is loaded
 //   AudioManager::Instance().PlayMusic("MainBgm");
 //   AudioManager::Instance().PlaySound("Button");    // the clip "Audio/Button"
-//   AudioManager::Instance().PlayVoice("找一找狗");    // the clip "Audio/Voice/找一找狗"
+//   AudioManager::Instance().PlayVoice("找一找狗", this);  // the clip "Audio/Voice/找一找狗", when due
 //
 // Clips come from the resource manager ("Audio/" + name), or from the built-in resources for SDK
 // sounds. A voice is spoken text played as a sound: the sound switch silences it, and so does a
-// switch of its own. The on/off switches live for the run only; the volumes are the persisted
+// switch of its own. Voices never talk over each other nor over a sound: each waits for the voice
+// before it and for every sound started before it was asked for; while one speaks, the music is
+// lowered (VoiceQueue.h). The on/off switches live for the run only; the volumes are the persisted
 // play data.
 // Main thread only.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
+#include "audio/VoiceQueue.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -33,11 +39,15 @@ public:
     void PlayMusic(const std::string& resName);
     void StopMusic();
     void PlaySound(const std::string& resName, bool isSdkSound = false);
-    // Speaks the text `key` (its clip is "Audio/Voice/" + key) at the sound volume, on a sound
-    // object named "Voice:" + key; a voice still
-    // speaking is cut off first, so prompts never talk over each other. A missing clip logs a
-    // warning and plays nothing.
-    void PlayVoice(const std::string& key);
+    // Queues the voice `key` (its clip is "Audio/Voice/" + key), said at the sound volume on a
+    // sound object named "Voice:" + key once the sounds before it have ended; dropped unsaid when
+    // `owner` is gone by then. A key already waiting or speaking is not queued twice. A missing
+    // clip logs a warning and plays nothing.
+    void PlayVoice(const std::string& key, const engine::Object* owner = nullptr);
+    // Says `key` at once for `holder` (the exit prompt's question): a game voice speaking is cut
+    // and said again later. The queued voices wait while `holder` is shown, and the question stops
+    // when it goes.
+    void PlayVoiceHolding(const std::string& key, engine::GameObject* holder);
     // On: plays the music source's current clip from its start; off: stops it.
     void SetMusic(bool state);
     // Sounds already playing go on either way.
@@ -58,14 +68,41 @@ public:
     // Parent of every sound object; kept across scene changes.
     engine::Ref<engine::GameObject> AudioSourceContainer;
 
+    // Called every frame by the container: starts the voice that is due, moves the music's level.
+    void UpdateVoices();
+    const VoiceQueue& Voices() const { return _voices; }
+
 private:
     AudioManager() = default;
     engine::AudioSource* CreateAudioSource(const std::string& name);
     // Plays `clip` on a new sound object named `name` that removes itself when the clip ends.
     engine::AudioSource* StartOneShot(const std::string& name, std::shared_ptr<engine::AudioClip> clip);
 
+    void ApplyMusicVolume();
+    void StartDueVoice();
+    // Whether the queued voices wait: the holder is still shown.
+    bool Held() const;
+    bool Speaking() const;
+    // Starts `voice` on a sound object; false when nothing could play.
+    bool Speak(const VoiceQueue::Voice& voice);
+    // The number of the oldest one-shot sound still playing; 0 when none plays.
+    std::uint64_t OldestSoundPlaying();
+
+    struct PlayingSound {
+        std::uint64_t number = 0;
+        engine::Ref<engine::AudioSource> source;
+    };
+
     engine::Ref<engine::AudioSource> _musicSource;
-    engine::Ref<engine::GameObject> _voiceObject;
+    engine::Ref<engine::AudioSource> _voiceSource;
+    VoiceQueue _voices;
+    // The one-shot sounds started, numbered in order, until they end.
+    std::deque<PlayingSound> _sounds;
+    std::uint64_t _lastSound = 0;
+    engine::Ref<engine::GameObject> _holder;
+    // The voice speaking is the holder's own.
+    bool _holdersVoice = false;
+    float _appliedDuck = 1.0f;
     bool _musicOpened = false;
     bool _soundOpened = false;
     bool _voiceOpened = false;

@@ -25,7 +25,7 @@ const std::vector<std::string>& GameManager::ActivityWindows() {
 GameManager::GameManager() : _listUiWindow(ActivityWindows()) {}
 
 void GameManager::Awake() {
-    engine::Input::SetMultiTouchEnabled(false);
+    engine::Input::SetMultiTouchEnabled(true);
 }
 
 void GameManager::Start() {

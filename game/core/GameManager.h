@@ -1,6 +1,6 @@
 // GameManager: the driver's module that decides which activity comes next. The seven
 // activities play in random order without repetition; once all seven have played a new
-// random cycle begins. It also owns the back key (the exit prompt), keeps multi-touch off,
+// random cycle begins. It also owns the back key (the exit prompt), keeps every finger tracked,
 // hands the balloon reward over and flies pieces along an arc onto their targets.
 //
 //   GameManager* games = GameDriver::Instance->GetGameInterface<GameManager>();
@@ -38,7 +38,8 @@ public:
 
     GameManager();
 
-    // Turns multi-touch off: one finger drives the drag-and-drop activities.
+    // Keeps multi-touch on: a palm resting on the screen must not freeze the other finger's
+    // play; one finger per piece is the activities' own rule (FingerDrags).
     void Awake() override;
     void Start() override;
     // The back key opens the exit prompt; nothing else handles it.

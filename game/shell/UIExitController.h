@@ -1,5 +1,6 @@
 // UIExitController: the exit prompt "UIExit" that the back key opens above anything. "BtnSure"
-// quits at once; "BtnCancel" removes the prompt and leaves everything behind it as it was.
+// quits at once; "BtnCancel" removes the prompt and leaves everything behind it as it was. It says
+// its question when it opens; the window behind goes on, only its voices wait for the prompt.
 //
 //   UIExitController::Open();   // a second open reuses the prompt that is shown
 #pragma once
@@ -13,6 +14,8 @@ class Button;
 
 class UIExitController : public UIWindow {
 public:
+    static constexpr const char* kQuestion = "TxtTips";
+
     static void Open();
 
     void PrivateAwake() override;
@@ -21,4 +24,7 @@ public:
 
     engine::Ref<engine::Button> BtnCancel;
     engine::Ref<engine::Button> BtnSure;
+
+protected:
+    void OnOpenWindow(const UIWindowArgs& objs) override;
 };

@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
@@ -38,9 +40,10 @@ std::optional<std::string> TemplateText(const fs::path& file, const std::string&
     return std::nullopt;
 }
 
-// Runs espeak-ng without a shell: the text goes through a file, never through a command line.
+// Runs espeak-ng without a shell: the text goes through a file, never through a command line. The
+// phonemes it spoke are written to `phonemeFile`.
 bool Speak(const std::string& espeak, const SpeechSettings& speech, const fs::path& textFile, const fs::path& wavFile,
-           std::string& error) {
+           const fs::path& phonemeFile, std::string& error) {
     const std::vector<std::string> args = {espeak,
                                            "-b",
                                            "1",
@@ -50,6 +53,8 @@ bool Speak(const std::string& espeak, const SpeechSettings& speech, const fs::pa
                                            std::to_string(speech.speed),
                                            "-p",
                                            std::to_string(speech.pitch),
+                                           "-x",
+                                           "--phonout=" + phonemeFile.string(),
                                            "-w",
                                            wavFile.string(),
                                            "-f",
@@ -88,12 +93,17 @@ std::optional<VoiceList> CollectVoiceTexts(const std::string& listJson, const fs
     }
     VoiceList list;
     const std::size_t errorsBefore = errors.size();
-    auto add = [&](const std::string& text, const std::string& from) {
-        if (IsVoiceText(text))
-            list.texts.insert(text);
+    auto addClip = [&](const std::string& name, const std::string& text, const std::string& from) {
+        if (!IsVoiceText(name))
+            errors.push_back(from + ": \"" + name + "\" cannot name a voice clip");
+        else if (text.empty())
+            errors.push_back(from + ": \"" + name + "\" has no text");
         else
-            errors.push_back(from + ": \"" + text + "\" cannot name a voice clip");
+            list.clips.emplace(name, text);
     };
+    // A text read from a template or a table is its own clip's name; the "zh" table, read first,
+    // may give it another spelling (pinyin with tones where a character is read wrongly).
+    auto add = [&](const std::string& text, const std::string& from) { addClip(text, text, from); };
     try {
         if (doc.contains("espeak")) {
             const auto& e = doc["espeak"];
@@ -101,7 +111,12 @@ std::optional<VoiceList> CollectVoiceTexts(const std::string& listJson, const fs
             list.speech.speed = e.value("speed", list.speech.speed);
             list.speech.pitch = e.value("pitch", list.speech.pitch);
         }
-        for (const auto& text : doc.value("texts", nlohmann::json::array())) add(text.get<std::string>(), "texts");
+        if (doc.contains("zh")) {
+            const nlohmann::json& table = doc["zh"];
+            if (!table.is_object()) errors.push_back("the voice list: \"zh\" is not a table of clip name -> text");
+            for (auto it = table.begin(); table.is_object() && it != table.end(); ++it)
+                addClip(it.key(), it.value().get<std::string>(), "zh");
+        }
         for (const auto& item : doc.value("fromTemplates", nlohmann::json::array())) {
             const fs::path file = templates / item.at("template").get<std::string>();
             std::string error;
@@ -131,27 +146,48 @@ std::optional<VoiceList> CollectVoiceTexts(const std::string& listJson, const fs
     return list;
 }
 
+std::string LanguageSwitchIn(const std::string& phonemes) {
+    // espeak-ng marks a switch as "(xx)" or "(xx-yy)", letters and dashes only.
+    for (std::size_t open = phonemes.find('('); open != std::string::npos; open = phonemes.find('(', open + 1)) {
+        const std::size_t close = phonemes.find(')', open);
+        if (close == std::string::npos || close == open + 1) continue;
+        const std::string inside = phonemes.substr(open + 1, close - open - 1);
+        if (std::all_of(inside.begin(), inside.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; }))
+            return phonemes.substr(open, close - open + 1);
+    }
+    return {};
+}
+
 bool MakeVoices(const VoiceList& list, const std::string& espeak, const fs::path& out,
                 std::vector<std::string>& errors) {
     const fs::path work = out / ".voice_work";
-    const fs::path textFile = work / "text.txt", wavFile = work / "speech.wav";
-    for (const std::string& text : list.texts) {
+    const fs::path textFile = work / "text.txt", wavFile = work / "speech.wav", phonemeFile = work / "phonemes.txt";
+    for (const auto& [name, text] : list.clips) {
         std::string error;
-        if (!content::WriteFileText(textFile, text, error) || !Speak(espeak, list.speech, textFile, wavFile, error)) {
-            errors.push_back("\"" + text + "\": " + error);
+        if (!content::WriteFileText(textFile, text, error) ||
+            !Speak(espeak, list.speech, textFile, wavFile, phonemeFile, error)) {
+            errors.push_back("\"" + name + "\": " + error);
             break;
+        }
+        auto phonemes = content::ReadFileBytes(phonemeFile);
+        const std::string spoken = phonemes ? std::string(phonemes->begin(), phonemes->end()) : std::string();
+        if (const std::string other = LanguageSwitchIn(spoken); !other.empty()) {
+            errors.push_back("\"" + name + "\": \"" + text + "\" switches to " + other + " in voice " +
+                             list.speech.voice + " (" + spoken.substr(0, spoken.find('\n')) +
+                             "): give its words in that voice's own spelling");
+            continue;
         }
         auto bytes = content::ReadFileBytes(wavFile);
         auto pcm = bytes ? content::DecodeWav16(*bytes) : std::nullopt;
         if (!pcm || (pcm->rate != kRate && pcm->rate * 2 != kRate) || pcm->samples.empty()) {
-            errors.push_back("\"" + text + "\": espeak-ng gave no 22050 or 44100 Hz PCM");
+            errors.push_back("\"" + name + "\": espeak-ng gave no 22050 or 44100 Hz PCM");
             break;
         }
         std::vector<float> samples = pcm->rate == kRate ? pcm->samples : content::Upsample2(pcm->samples);
         content::TrimSilence(samples, kRate, 0.03);
         content::LevelTo(samples, kRate, content::kSoundLoudnessDb);
         content::FadeEnds(samples, kRate, 0.005, 0.03);
-        if (!content::WriteFileBytes(out / "Audio" / "Voice" / (text + ".wav"), EncodeWav16(samples, kRate), error)) {
+        if (!content::WriteFileBytes(out / "Audio" / "Voice" / (name + ".wav"), EncodeWav16(samples, kRate), error)) {
             errors.push_back(error);
             break;
         }

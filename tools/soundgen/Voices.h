@@ -1,27 +1,31 @@
-// Spoken clips: the texts of the voice list (written out, read from window templates, or read
-// from a table's rows) spoken by espeak-ng, then trimmed, levelled and faded like every sound.
-// Each clip is "Audio/Voice/<text>.wav": the game finds a voice by the very text it shows.
+// Spoken clips: the voice list's table of clip name -> text (its "zh" table), and the texts read
+// from window templates or from a table's rows (each named by its text), spoken by espeak-ng, then
+// trimmed, levelled and faded like every sound. Each clip is "Audio/Voice/<name>.wav": the game
+// finds a text it shows by that very text, and a piece's name by the piece's picture name.
+// A clip whose phonemes switch to another language (espeak-ng's "(en)" marks) is refused: such a
+// clip would read its words letter by letter, in another tongue.
 //
 //   std::vector<std::string> errors;
-//   auto texts = CollectVoiceTexts(listJson, "content/templates", "content/tables", errors);
-//   MakeVoices(*texts, "/usr/bin/espeak-ng", settings, "build/gen/sound", errors);
+//   auto list = CollectVoiceTexts(listJson, "content/templates", "content/tables", errors);
+//   MakeVoices(*list, "/usr/bin/espeak-ng", "build/gen/sound", errors);
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 struct SpeechSettings {
-    std::string voice = "cmn";
+    std::string voice = "cmn-latn-pinyin";
     int speed = 115;  // words per minute
     int pitch = 62;   // 0..99
 };
 
 struct VoiceList {
     SpeechSettings speech;
-    std::set<std::string> texts;  // sorted and without repeats, so the build order never varies
+    // Clip name -> the text it speaks; sorted, so the build order never varies.
+    std::map<std::string, std::string> clips;
 };
 
 // An empty, "/"-free, control-free text that does not start with "." or "-"; it names a file.
@@ -30,6 +34,10 @@ bool IsVoiceText(const std::string& text);
 std::optional<VoiceList> CollectVoiceTexts(const std::string& listJson, const std::filesystem::path& templates,
                                            const std::filesystem::path& tables, std::vector<std::string>& errors);
 
-// Writes <out>/Audio/Voice/<text>.wav for every text; false (with errors) when one fails.
+// The first language switch in espeak-ng's phoneme output ("(en)", "(cmn)" ...); empty when none.
+std::string LanguageSwitchIn(const std::string& phonemes);
+
+// Writes <out>/Audio/Voice/<name>.wav for every clip; false (with errors) when one fails or
+// switches language.
 bool MakeVoices(const VoiceList& list, const std::string& espeak, const std::filesystem::path& out,
                 std::vector<std::string>& errors);

@@ -90,10 +90,10 @@ glm::vec2 SdlPlatform::WindowToScreen(float x, float y) const {
     return {x * sx, static_cast<float>(outputSize_.y) - y * sy};
 }
 
-bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, bool& pointerChanged) {
+bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, Changed& changed) {
     auto setHeld = [&](bool held, glm::vec2 at) {
-        if (held != held_ && pointerChanged) return false;
-        if (held != held_) pointerChanged = true;
+        if (held != held_ && changed.pointer) return false;
+        if (held != held_) changed.pointer = true;
         held_ = held;
         pointer_ = at;
         return true;
@@ -139,6 +139,8 @@ bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, bool& pointerC
                 } else {
                     pointer_ = at;
                 }
+            } else {
+                return ApplyFinger(e, changed);
             }
             return true;
         }
@@ -147,19 +149,60 @@ bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, bool& pointerC
     }
 }
 
+bool SdlPlatform::ApplyFinger(const SDL_Event& e, Changed& changed) {
+    const glm::vec2 at{e.tfinger.x * static_cast<float>(outputSize_.x),
+                       (1.0f - e.tfinger.y) * static_cast<float>(outputSize_.y)};
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const OtherFinger& f) {
+        return f.touch == e.tfinger.fingerId && f.sample.held;
+    });
+    auto changedAlready = [&](int id) {
+        return std::find(changed.fingers.begin(), changed.fingers.end(), id) != changed.fingers.end();
+    };
+    if (e.type == SDL_FINGERDOWN) {
+        if (it != fingers_.end()) return true;  // a repeated down
+        int id = 1;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [&](const OtherFinger& f) { return f.sample.id == id; }))
+            ++id;
+        if (changedAlready(id)) return false;
+        changed.fingers.push_back(id);
+        fingers_.push_back({e.tfinger.fingerId, {id, at, true}});
+        return true;
+    }
+    if (it == fingers_.end()) return true;  // a finger we never saw go down
+    if (e.type == SDL_FINGERMOTION) {
+        it->sample.position = at;
+        return true;
+    }
+    if (changedAlready(it->sample.id)) return false;
+    changed.fingers.push_back(it->sample.id);
+    it->sample = {it->sample.id, at, false};
+    return true;
+}
+
 void SdlPlatform::Poll(InputSnapshot& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) pending_.push_back(e);
     SDL_GetRendererOutputSize(renderer_, &outputSize_.x, &outputSize_.y);
     input.backPresses = 0;
     input.quitRequested = false;
+    // Lifted fingers were reported once; their ids are free again.
+    std::erase_if(fingers_, [](const OtherFinger& f) { return !f.sample.held; });
     // A press and its release inside one poll: the release waits for the next frame.
-    bool pointerChanged = false;
-    while (!pending_.empty() && Apply(pending_.front(), input, pointerChanged)) pending_.pop_front();
+    Changed changed;
+    while (!pending_.empty() && Apply(pending_.front(), input, changed)) pending_.pop_front();
     input.pointerHeld = held_;
     input.pointerPosition = pointer_;
+    input.fingers.clear();
+    for (const OtherFinger& f : fingers_) input.fingers.push_back(f.sample);
     input.screenWidth = outputSize_.x;
     input.screenHeight = outputSize_.y;
+}
+
+void SdlPlatform::Resize(int width, int height) {
+    SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+    SDL_GetRendererOutputSize(renderer_, &outputSize_.x, &outputSize_.y);
+    shown_.reset();
+    drawer_->Forget();
 }
 
 DrawList SdlPlatform::CurrentList() const {

@@ -1,5 +1,6 @@
 // SdlPlatform: the desktop backend: a resizable window (or full screen) with a GPU renderer
-// (software when there is none), mouse and first touch as the primary pointer, Escape and the
+// (software when there is none), mouse and first touch as the primary pointer (finger 0), every
+// further touch as a finger of its own, Escape and the
 // Android back key as the back key, window close as quit. A frame whose draw list equals the
 // one last shown is neither drawn nor presented again (the window keeps showing it).
 //
@@ -15,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -72,11 +74,20 @@ public:
     // RenderFrame() into a PNG file; false and an error log when it cannot be written.
     bool SaveScreenshot(const std::string& path);
     bool softwareRenderer() const { return software_; }
+    // Sets the window's size in window units (the browser's canvas box); a high-DPI window has more
+    // pixels. The next frame is drawn whole.
+    void Resize(int width, int height);
 
 private:
     SdlPlatform() = default;
+    // Whose held state changed in this poll: finger 0 (mouse or finger), the other fingers by id.
+    struct Changed {
+        bool pointer = false;
+        std::vector<int> fingers;
+    };
     // Applies one event; false when it would undo a pointer change made earlier in this poll.
-    bool Apply(const SDL_Event& e, InputSnapshot& input, bool& pointerChanged);
+    bool Apply(const SDL_Event& e, InputSnapshot& input, Changed& changed);
+    bool ApplyFinger(const SDL_Event& e, Changed& changed);
     glm::vec2 WindowToScreen(float x, float y) const;
     DrawList CurrentList() const;
     RgbaImage ReadBackBuffer() const;
@@ -93,6 +104,13 @@ private:
     bool fingerDown_ = false;
     std::int64_t finger_ = 0;
     glm::vec2 pointer_{0.0f};
+    // The fingers other than the one on finger 0, with the ids given to them (1, 2...: the
+    // lowest free one); a lifted one is reported once more with held false.
+    struct OtherFinger {
+        std::int64_t touch = 0;
+        FingerSample sample;
+    };
+    std::vector<OtherFinger> fingers_;
     glm::ivec2 outputSize_{0};
     std::chrono::steady_clock::time_point lastFrame_{};
     std::chrono::steady_clock::time_point beat_{};  // when the next paced frame starts

@@ -74,6 +74,48 @@ TEST_F(SdlPlatformTest, MouseEventsMadeFromTouchesAreIgnoredInFavourOfTheFinger)
     EXPECT_EQ(s.pointerPosition, glm::vec2(320, 360));
 }
 
+// The first finger is finger 0, the primary pointer; the others are fingers 1, 2... of their own.
+// A lifted one is reported once more, not held, and its id is then free for the next finger.
+TEST_F(SdlPlatformTest, EveryFingerIsTrackedAndALiftEndsOnlyItsOwn) {
+    auto push = [](Uint32 type, SDL_FingerID id, float x) {
+        SDL_Event finger{};
+        finger.type = type;
+        finger.tfinger.fingerId = id;
+        finger.tfinger.x = x;
+        finger.tfinger.y = 0.5f;
+        SDL_PushEvent(&finger);
+    };
+    push(SDL_FINGERDOWN, 7, 0.5f);
+    push(SDL_FINGERDOWN, 8, 0.25f);
+    push(SDL_FINGERDOWN, 9, 0.75f);
+    InputSnapshot s = Poll();
+    EXPECT_TRUE(s.pointerHeld);
+    ASSERT_EQ(s.fingers.size(), 2u);
+    EXPECT_EQ(s.fingers[0].id, 1);
+    EXPECT_EQ(s.fingers[0].position, glm::vec2(160, 240));
+    EXPECT_EQ(s.fingers[1].id, 2);
+
+    push(SDL_FINGERMOTION, 9, 1.0f);
+    push(SDL_FINGERUP, 8, 0.25f);
+    push(SDL_FINGERUP, 7, 0.5f);
+    s = Poll();
+    EXPECT_FALSE(s.pointerHeld);
+    ASSERT_EQ(s.fingers.size(), 2u);
+    EXPECT_FALSE(s.fingers[0].held);
+    EXPECT_TRUE(s.fingers[1].held);
+    EXPECT_EQ(s.fingers[1].position, glm::vec2(640, 240));
+
+    push(SDL_FINGERDOWN, 10, 0.1f);  // finger 0 is free: the new finger is the primary pointer
+    push(SDL_FINGERDOWN, 11, 0.2f);  // and the next takes the freed id 1
+    s = Poll();
+    EXPECT_TRUE(s.pointerHeld);
+    EXPECT_EQ(s.pointerPosition, glm::vec2(64, 240));
+    ASSERT_EQ(s.fingers.size(), 2u);
+    EXPECT_EQ(s.fingers[0].id, 2);
+    EXPECT_EQ(s.fingers[1].id, 1);
+    EXPECT_EQ(s.fingers[1].position, glm::vec2(128, 240));
+}
+
 TEST_F(SdlPlatformTest, EscapeAndAndroidBackAreBackPressesAndCloseIsQuit) {
     PushKey(SDLK_ESCAPE);
     PushKey(SDLK_AC_BACK);

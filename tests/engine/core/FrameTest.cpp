@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "Recorder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -144,6 +147,51 @@ TEST(Frame, PointerEdgesComeFromConsecutiveSnapshots) {
     EXPECT_EQ(engine::Screen::width(), 800);
     runtime.Frame(0.016f);
     EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Back));
+}
+
+// Every finger gets its own edges; finger 0 is also the primary pointer. A bad id (negative, twice)
+// is left out; a finger no longer reported ends where it was.
+TEST(Frame, EachFingerHasItsOwnEdges) {
+    Trace unused;
+    auto owned = std::make_unique<TracingPlatform>(&unused);
+    TracingPlatform* platform = owned.get();
+    engine::Runtime runtime(std::move(owned));
+    using P = engine::TouchPhase;
+    using engine::FingerSample;
+    struct Step {
+        bool primaryHeld;
+        std::vector<FingerSample> fingers;
+        std::vector<std::pair<int, P>> touches;
+        glm::vec2 lastAt;  // where the last touch is
+    };
+    const Step steps[] = {
+        {true, {}, {{0, P::Began}}, {12, 34}},
+        {true, {{1, {50, 60}, true}}, {{0, P::Stationary}, {1, P::Began}}, {50, 60}},
+        {false, {{1, {55, 60}, true}}, {{0, P::Ended}, {1, P::Moved}}, {55, 60}},
+        {false, {{1, {70, 60}, false}}, {{1, P::Ended}}, {70, 60}},
+        {false, {{-1, {1, 1}, true}, {2, {5, 5}, true}, {2, {9, 9}, true}}, {{2, P::Began}}, {5, 5}},
+        {false, {}, {{2, P::Ended}}, {5, 5}},
+        {false, {}, {}, {0, 0}},
+    };
+    for (const Step& s : steps) {
+        platform->next.pointerHeld = s.primaryHeld;
+        platform->next.pointerPosition = {12, 34};
+        platform->next.fingers = s.fingers;
+        runtime.Frame(0.016f);
+        const auto touches = engine::Input::touches();
+        ASSERT_EQ(touches.size(), s.touches.size());
+        for (std::size_t i = 0; i < touches.size(); ++i) {
+            EXPECT_EQ(touches[i].fingerId, s.touches[i].first);
+            EXPECT_EQ(touches[i].phase, s.touches[i].second) << "finger " << touches[i].fingerId;
+        }
+        if (!touches.empty()) {
+            EXPECT_EQ(touches.back().position, s.lastAt);
+        }
+    }
+    platform->next.fingers = {{1, {5, 5}, true}};
+    engine::Input::SetMultiTouchEnabled(false);
+    runtime.Frame(0.016f);
+    EXPECT_EQ(engine::Input::touchCount(), 0) << "only finger 0 counts without multi-touch";
 }
 
 TEST(Frame, PhaseCallbackCanBeRemovedAndQuitIsRequested) {

@@ -122,6 +122,9 @@ TEST_F(PrefsFile, DefaultFileFollowsThePersistentDataPath) {
 
 // A writer process dies at a random moment; the file must hold one complete earlier state.
 TEST_F(PrefsFile, PreferencesSurviveAKillBetweenTwoWrites) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "WebAssembly has no process to fork and kill";
+#endif
     std::mt19937 rng(12345);
     for (int round = 0; round < 6; ++round) {
         fs::remove(file);

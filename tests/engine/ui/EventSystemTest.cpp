@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "UiTestObjects.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +21,20 @@ namespace {
 
 class EventSystemTest : public ::testing::Test {
 protected:
+    // A 400x400 view that scrolls a 400x1200 content up and down, its top at the view's top.
+    engine::ScrollRect* MakeScrollView(GameObject*& view, GameObject*& content) {
+        view = MakeRect("View", canvas, {0, 0}, {400, 400});
+        view->AddComponent<engine::Image>();
+        auto* scroll = view->AddComponent<engine::ScrollRect>();
+        scroll->horizontal = false;
+        content = MakeRect("Content", view, {0, 0}, {400, 1200});
+        content->rectTransform()->SetAnchorMin({0.5f, 1});
+        content->rectTransform()->SetAnchorMax({0.5f, 1});
+        content->rectTransform()->SetPivot({0.5f, 1});
+        scroll->content = content;
+        return scroll;
+    }
+
     Host host;
     GameObject* canvas = host.canvas();
 };
@@ -182,15 +198,9 @@ TEST_F(EventSystemTest, GuideHoleLetsClicksThroughTheHoleOnly) {
 }
 
 TEST_F(EventSystemTest, DragMovesScrollContentAndCancelsTheClickUnderIt) {
-    auto* view = MakeRect("View", canvas, {0, 0}, {400, 400});
-    view->AddComponent<engine::Image>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    auto* content = MakeRect("Content", view, {0, 0}, {400, 1200});
-    content->rectTransform()->SetAnchorMin({0.5f, 1});
-    content->rectTransform()->SetAnchorMax({0.5f, 1});
-    content->rectTransform()->SetPivot({0.5f, 1});
-    scroll->content = content;
+    GameObject* view = nullptr;
+    GameObject* content = nullptr;
+    auto* scroll = MakeScrollView(view, content);
     int clicks = 0;
     auto* item = MakeButton("Item", content, {0, 0}, {300, 150}, &clicks)->gameObject()->rectTransform();
     item->SetAnchorMin({0.5f, 1});
@@ -209,6 +219,75 @@ TEST_F(EventSystemTest, DragMovesScrollContentAndCancelsTheClickUnderIt) {
     host.Drag(start, start + glm::vec2(0, 2000), 0.25f);
     EXPECT_NEAR(content->rectTransform()->anchoredPosition().y, 800.0f, 0.5f);
     EXPECT_NEAR(scroll->normalizedPosition().y, 0.0f, 0.001f);
+}
+
+// Two fingers: each press is its own, so a resting finger neither blocks nor clicks the other's
+// button, and a lift ends only that finger's press.
+struct FingerStep {
+    int finger;
+    char action;  // 'p' press, 'm' move, 'r' release
+    char where;   // 'A', 'B' the buttons, '-' empty canvas
+};
+
+struct TwoFingerCase {
+    const char* name;
+    std::vector<FingerStep> steps;
+    int clicksA;
+    int clicksB;
+};
+
+void PrintTo(const TwoFingerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TwoFingerTest : public EventSystemTest, public ::testing::WithParamInterface<TwoFingerCase> {};
+
+TEST_P(TwoFingerTest, EachFingerClicksOnItsOwn) {
+    int a = 0, b = 0;
+    auto* btnA = MakeButton("A", canvas, {-400, 0}, {200, 200}, &a);
+    auto* btnB = MakeButton("B", canvas, {400, 0}, {200, 200}, &b);
+    auto at = [&](char where) {
+        if (where == 'A') return host.ScreenPosOf(btnA->gameObject());
+        if (where == 'B') return host.ScreenPosOf(btnB->gameObject());
+        return glm::vec2(960.0f, 100.0f);
+    };
+    for (const FingerStep& step : GetParam().steps) {
+        if (step.action == 'p') host.Press(step.finger, at(step.where));
+        if (step.action == 'm') host.MoveTo(step.finger, at(step.where));
+        if (step.action == 'r') host.Release(step.finger, at(step.where));
+    }
+    EXPECT_EQ(a, GetParam().clicksA);
+    EXPECT_EQ(b, GetParam().clicksB);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fingers, TwoFingerTest,
+    ::testing::Values(
+        TwoFingerCase{"SecondFingerTapsWhileFirstRests", {{0, 'p', '-'}, {1, 'p', 'B'}, {1, 'r', 'B'}}, 0, 1},
+        TwoFingerCase{"FirstFingerTapsWhileSecondRests", {{1, 'p', '-'}, {0, 'p', 'A'}, {0, 'r', 'A'}}, 1, 0},
+        TwoFingerCase{"BothHoldTheirButtonsAndLiftInTurn",
+                      {{0, 'p', 'A'}, {1, 'p', 'B'}, {0, 'r', 'A'}, {1, 'r', 'B'}},
+                      1,
+                      1},
+        TwoFingerCase{"RestingFingerLiftedElsewhereClicksNothing",
+                      {{0, 'p', '-'}, {1, 'p', 'B'}, {0, 'r', '-'}, {1, 'm', '-'}, {1, 'r', '-'}},
+                      0,
+                      0},
+        TwoFingerCase{"ALiftEndsOnlyItsOwnPress", {{0, 'p', 'A'}, {1, 'p', 'A'}, {1, 'r', '-'}, {0, 'r', 'A'}}, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventSystemTest, ASecondFingerDoesNotDragWhatTheFirstDrags) {
+    GameObject* view = nullptr;
+    GameObject* content = nullptr;
+    MakeScrollView(view, content);
+    const glm::vec2 start = host.ScreenPosOf(view);
+    host.Press(0, start);
+    host.MoveTo(0, start + glm::vec2(0, 100));
+    host.Press(1, start + glm::vec2(50, 0));
+    host.MoveTo(1, start + glm::vec2(50, 150));
+    host.Release(1, start + glm::vec2(50, 150));
+    host.Release(0, start + glm::vec2(0, 100));
+    EXPECT_NEAR(content->rectTransform()->anchoredPosition().y, 100.0f, 0.5f);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the answer to a wrong drop, the hint after a quiet spell and the stage dots.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <string_view>
+#include <vector>
 #include <ostream>
 #include <string>
 
@@ -14,10 +17,19 @@
 #include "activities/SeatActivityBase.h"
 #include "activities/UIFarmOrWildController.h"
 #include "audio/AudioManager.h"
+#include "data/TableAnimalShap.h"
+#include "data/TableDuck.h"
+#include "data/TableFarmOrWild.h"
+#include "data/TableManager.h"
+#include "data/TableMathColor.h"
+#include "data/TableShap.h"
+#include "data/TableShapSea.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/anim/Animation.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -181,6 +193,108 @@ TEST_P(CoachTest, DotsFillAsStagesAreDone) {
     const auto done = engine::BuiltinResources::Load<engine::Sprite>("UI/RateUs/star_full");
     EXPECT_EQ(Coach().Dots()->GetChild(0)->GetComponent<engine::Image>()->sprite, done);
     EXPECT_NE(Coach().Dots()->GetChild(1)->GetComponent<engine::Image>()->sprite, done);
+}
+
+// Seconds a voice record and a sound record overlap; 0 when one ends before the other starts.
+double Overlap(const engine::RecordingAudioBackend::PlayRecord& a, const engine::RecordingAudioBackend::PlayRecord& b) {
+    const double aEnd = a.startTime + a.length, bEnd = b.startTime + b.length;
+    return std::max(0.0, std::min(aEnd, bEnd) - std::max(a.startTime, b.startTime));
+}
+
+// What a right drop names, by the row of the piece: its picture's name (farm or wild: then where
+// it lives), as the voice list calls the clips.
+std::vector<std::string> NamesOf(std::string_view window, int rowId) {
+    auto& tables = TableManager::Instance();
+    if (window == "UISelectShap") return {tables.GetTableById<TableShap>(rowId)->Element};
+    if (window == "UISelectShapSea") return {tables.GetTableById<TableShapSea>(rowId)->Element};
+    if (window == "UIAnimalShap") return {tables.GetTableById<TableAnimalShap>(rowId)->Element};
+    if (window == "UIDuck") return {tables.GetTableById<TableDuck>(rowId)->Element};
+    if (window == "UIMatchColor") return {tables.GetTableById<TableMathColor>(rowId)->Boy};
+    const auto farm = tables.GetTableById<TableFarmOrWild>(rowId);
+    return {farm->Res2D, farm->Kind == "Farm" ? "农场" : "野外"};
+}
+
+// A right drop names what was placed, after its sound has ended, and the names follow each other.
+TEST_P(CoachTest, ARightDropIsNamedAfterItsSound) {
+    Open(GetParam().window);
+    host_.StepSeconds(5.0f);  // the instruction has been said
+    const Pair pair = FindPair();
+    ASSERT_TRUE(pair.piece);
+    int rowId = 0;
+    if (auto* seats = dynamic_cast<SeatActivityBase*>(Activity())) {
+        for (const auto& view : seats->Pieces())
+            if (view.obj == pair.piece) rowId = view.rowId;
+    } else {
+        rowId = dynamic_cast<UIFarmOrWildController&>(*Activity())._dragItem->ItemTableFarmOrWild->ID;
+    }
+    const std::vector<std::string> names = NamesOf(GetParam().window, rowId);
+    const std::size_t before = audio_->plays().size();
+    DragTo(pair.piece, ScreenPos(pair.seat));
+    host_.StepSeconds(4.0f);
+    ASSERT_TRUE(Counted(pair.piece));
+    std::vector<engine::RecordingAudioBackend::PlayRecord> sounds, voices;
+    for (std::size_t i = before; i < audio_->plays().size(); ++i) {
+        const auto& play = audio_->plays()[i];
+        const bool voice = std::find(names.begin(), names.end(), play.clipName) != names.end();
+        (voice ? voices : sounds).push_back(play);
+    }
+    ASSERT_EQ(voices.size(), names.size());
+    ASSERT_FALSE(sounds.empty()) << "the right sound";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(voices[i].clipName, names[i]);
+        for (const auto& sound : sounds) EXPECT_EQ(Overlap(voices[i], sound), 0.0) << names[i] << " over " << sound.clipName;
+        if (i > 0) {
+            EXPECT_EQ(Overlap(voices[i], voices[i - 1]), 0.0) << names[i];
+        }
+    }
+}
+
+// The hand comes with the instruction said again.
+TEST_P(CoachTest, TheHintSaysTheInstructionWithTheHand) {
+    Open(GetParam().window);
+    float clock = 1.2f;
+    StepTo(clock, 11.8f);
+    EXPECT_EQ(Plays(GetParam().instruction), 1);
+    StepTo(clock, 12.3f);
+    ASSERT_TRUE(HandShown());
+    EXPECT_EQ(Plays(GetParam().instruction), 2);
+}
+
+// Beside the title, a speaker big enough for a small finger says the instruction again.
+TEST_P(CoachTest, TheSpeakerBesideTheTitleSaysTheInstructionAgain) {
+    Open(GetParam().window);
+    host_.StepSeconds(5.0f);
+    engine::GameObject* speaker = Coach().Speaker();
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_TRUE(speaker->activeInHierarchy());
+    glm::vec3 corners[4];
+    speaker->rectTransform()->GetWorldCorners(corners);
+    const glm::vec3 low = host_.camera()->WorldToScreenPoint(corners[0]);
+    const glm::vec3 high = host_.camera()->WorldToScreenPoint(corners[2]);
+    EXPECT_GE(std::abs(high.y - low.y), 96.0f) << "at 1080 high";
+    EXPECT_GE(std::abs(high.x - low.x), 96.0f);
+    const glm::vec2 title = ScreenPos(Activity()->FindObj("Title"));
+    EXPECT_LT(host_.ScreenPosOf(speaker).x, title.x) << "left of the title";
+    EXPECT_EQ(Plays(GetParam().instruction), 1);
+    host_.Tap((glm::vec2(low) + glm::vec2(high)) / 2.0f);
+    host_.Step();
+    EXPECT_EQ(Plays(GetParam().instruction), 2);
+}
+
+// The first instruction waits for the start jingle that opened the activity.
+TEST_P(CoachTest, TheFirstInstructionWaitsForTheStartJingle) {
+    AudioManager::Instance().PlaySound("Start");
+    Open(GetParam().window);
+    host_.StepSeconds(1.0f);
+    const auto& plays = audio_->plays();
+    const auto jingle = std::find_if(plays.begin(), plays.end(), [](const auto& p) { return p.clipName == "start"; });
+    const std::string instruction = GetParam().instruction;
+    const auto said =
+        std::find_if(plays.begin(), plays.end(), [&](const auto& p) { return p.clipName == instruction; });
+    ASSERT_NE(jingle, plays.end());
+    ASSERT_NE(said, plays.end());
+    EXPECT_GT(jingle->length, 1.0f);
+    EXPECT_EQ(Overlap(*jingle, *said), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, CoachTest, ::testing::ValuesIn(kRows),

@@ -25,8 +25,8 @@ struct RadiusRow {
 };
 
 const RadiusRow kRadii[] = {
-    {"UISelectShap", 95.0f, 150.0f, false},  {"UISelectShapSea", 95.0f, 150.0f, false},
-    {"UIAnimalShap", 200.0f, 150.0f, false}, {"UIDuck", 95.0f, 150.0f, false},
+    {"UISelectShap", 150.0f, 150.0f, false},  {"UISelectShapSea", 140.0f, 150.0f, false},
+    {"UIAnimalShap", 200.0f, 150.0f, false},  {"UIDuck", 150.0f, 150.0f, false},
     {"UIMatchColor", 200.0f, 280.0f, false}, {"UIFarmOrWild", 200.0f, 250.0f, true},
 };
 

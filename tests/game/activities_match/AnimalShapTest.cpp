@@ -106,7 +106,7 @@ TEST_F(AnimalShapTest, PlacedPictureCannotBePickedAgain) {
     DragTo(PosOf(picture), PosOf(SilhouetteOf(picture)));
     // Still inside its resize: already finished.
     host_.Press(PosOf(picture));
-    EXPECT_EQ(shap_->_dragItem, nullptr);
+    EXPECT_EQ(shap_->DraggedBy(0), nullptr);
     host_.Release(PosOf(picture));
 }
 

@@ -155,7 +155,7 @@ TEST_F(MatchColorTest, FlyingPictureCannotBePickedAndLandsInItsBasketWithinTheFl
     DragTo(PosOf(boy), PosOf(basket) + glm::vec2(150.0f, 0.0f));
     ASSERT_EQ(boy->ItemObj->parent(), Container(basket));
     host_.Press(PosOf(boy));
-    EXPECT_EQ(match_->_dragItem, nullptr);
+    EXPECT_EQ(match_->DraggedBy(0), nullptr);
     host_.Release(PosOf(boy));
     EXPECT_EQ(Played("Music_used_hint"), 0);
     EXPECT_EQ(match_->_offered, boy);
@@ -180,7 +180,7 @@ TEST_F(MatchColorTest, ThirdLandingEndsTheStageAndNewBasketsComeOneAndAHalfSecon
     EXPECT_EQ(Played("Music_used_hint"), 3);
     // During the pause nothing can be picked: the last picture's basket is filled.
     host_.Press(PosOf(match_->_offered));
-    EXPECT_EQ(match_->_dragItem, nullptr);
+    EXPECT_EQ(match_->DraggedBy(0), nullptr);
     host_.Release(PosOf(match_->_offered));
 
     const float wheelBefore = TurnDegrees(Window("UIMatchColor/Windmill/Wheel")->transform().localRotation());

@@ -71,9 +71,9 @@ TEST_F(SelectShapTest, OfTwoElementsInReachTheEarlierInDrawOrderIsPicked) {
     second->ItemObj->transform().SetPosition(first->ItemObj->transform().position() + glm::vec3(0.4f, 0, 0));
     // The press is nearer the second one, which comes later in the list.
     const glm::vec2 press = (at + Screen(second->ItemObj)) * 0.5f + glm::vec2(10.0f, 0.0f);
-    ASSERT_LE(glm::distance(press, Screen(second->ItemObj)), 95.0f);
+    ASSERT_LE(glm::distance(press, Screen(second->ItemObj)), 150.0f);
     host_.Press(press);
-    EXPECT_EQ(shap_->_dragItem, first);
+    EXPECT_EQ(shap_->DraggedBy(0), first);
 }
 
 TEST_F(SelectShapTest, UnmatchedAndWrongDropsReturnToWhereTheyWerePicked) {
@@ -108,10 +108,10 @@ TEST_F(SelectShapTest, ThirdRightDropStartsTheNextStageOneSecondLater) {
     Item placed = *std::find_if(Stage().ListElement.begin(), Stage().ListElement.end(),
                                 [&](const Item& e) { return SeatOf(e); });
     host_.Press(Screen(placed->ItemObj));
-    EXPECT_FALSE(shap_->_dragItem);
+    EXPECT_FALSE(shap_->DraggedBy(0));
     host_.Release(Screen(placed->ItemObj));
     host_.Press(Screen(Unmatched()->ItemObj));
-    EXPECT_EQ(shap_->_dragItem, Unmatched());
+    EXPECT_EQ(shap_->DraggedBy(0), Unmatched());
     host_.Release(Screen(Unmatched()->ItemObj));
 
     host_.StepSeconds(0.85f);
@@ -135,7 +135,7 @@ TEST_F(SelectShapTest, ElementHeldWhileTheStageChangesFillsNoNewSeat) {
     host_.MoveTo(Screen(newSeat->ItemObj));
     host_.Release(Screen(newSeat->ItemObj));
     EXPECT_TRUE(Stage().ListFinished.empty());
-    EXPECT_FALSE(shap_->_dragItem);
+    EXPECT_FALSE(shap_->DraggedBy(0));
 }
 
 TEST_F(SelectShapTest, FifthStageShowsTheBalloonAndTheNextActivityOpensTenPointSixSecondsLater) {

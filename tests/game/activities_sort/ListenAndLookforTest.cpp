@@ -15,6 +15,7 @@
 #include "data/TableManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/assets/Asset.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "resources/ResourcesManager.h"
@@ -156,11 +157,16 @@ TEST_F(ListenAndLookforTest, EachRoundSpeaksFindAndItsKind) {
             SCOPED_TRACE(testing::Message() << "window " << window << " round " << round);
             const std::string voice =
                 "找一找" + DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
-            const auto dump = DumpScene(host_.runtime(), host_.logs().Messages());
-            const auto& sounds = dump["sounds"];
-            EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [&](const auto& sound) {
-                return sound["clip"] == voice && sound["source"] == "AudioSourceContainer/Voice:" + voice;
-            })) << sounds.dump();
+            // Said once the sounds before it have ended: the last round's success and its "对了".
+            nlohmann::json sounds;
+            auto speaking = [&] {
+                sounds = DumpScene(host_.runtime(), host_.logs().Messages())["sounds"];
+                return std::any_of(sounds.begin(), sounds.end(), [&](const auto& sound) {
+                    return sound["clip"] == voice && sound["source"] == "AudioSourceContainer/Voice:" + voice;
+                });
+            };
+            for (int wait = 0; wait < 60 && !speaking(); ++wait) host_.StepSeconds(0.1f);
+            EXPECT_TRUE(speaking()) << sounds.dump();
             asked.insert(game_->_keyTable->AnimalType);
             Tap(KeyPicture());
             host_.StepSeconds(0.55f);
@@ -184,13 +190,35 @@ TEST_F(ListenAndLookforTest, EveryKindHasItsVoice) {
     }
 }
 
+// A right tap: its sound, then "对了，是" and the kind, then the next round's question; one after
+// the other, never two at once.
+TEST_F(ListenAndLookforTest, ARightTapIsNamedThenTheNextQuestionFollows) {
+    host_.StepSeconds(4.0f);
+    const std::string kind = DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
+    const std::size_t before = audio_->plays().size();
+    Tap(KeyPicture());
+    host_.StepSeconds(0.6f);
+    const std::string next = "找一找" + DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
+    host_.StepSeconds(6.0f);
+    std::vector<engine::RecordingAudioBackend::PlayRecord> heard(audio_->plays().begin() + static_cast<long>(before),
+                                                              audio_->plays().end());
+    std::vector<std::string> clips;
+    for (const auto& play : heard) clips.push_back(play.clipName);
+    EXPECT_EQ(clips, (std::vector<std::string>{"music_ui_fly_zimu", "对了，是" + kind, next}));
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        EXPECT_GE(heard[i].startTime, heard[i - 1].startTime + heard[i - 1].length) << clips[i];
+}
+
 TEST_F(ListenAndLookforTest, TappingTheTitleSpeaksItAgain) {
     const std::string voice =
         "找一找" + DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
-    host_.StepSeconds(2.0f);
+    host_.StepSeconds(4.0f);
     EXPECT_EQ(Played(voice), 1);
     Tap(game_->FindObj("Title"));
     EXPECT_EQ(Played(voice), 2);
+    host_.StepSeconds(4.0f);
+    Tap(game_->_coach.Speaker());
+    EXPECT_EQ(Played(voice), 3) << "and so does the speaker beside it";
     EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds);
 }
 

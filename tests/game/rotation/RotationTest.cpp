@@ -89,8 +89,8 @@ TEST_F(RotationTest, BackKeyOpensOneExitPromptOverTheActivity) {
     EXPECT_EQ(LiveWindows(), (std::vector<std::string>{activity[0], "UIExit"}));
 }
 
-TEST_F(RotationTest, AddingTheModuleTurnsMultiTouchOff) {
-    EXPECT_FALSE(engine::Input::multiTouchEnabled());
+TEST_F(RotationTest, AddingTheModuleKeepsEveryFingerTracked) {
+    EXPECT_TRUE(engine::Input::multiTouchEnabled());
 }
 
 TEST_F(RotationTest, SixRandomAnimalsAreSixKindsWithTheKeyAmongThemAndNoDuckWhenTheBirdIsAsked) {

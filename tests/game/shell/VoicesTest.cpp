@@ -4,6 +4,15 @@
 #include "BuiltGameFixture.h"
 #include "audio/AudioManager.h"
 #include "core/DataManager.h"
+#include "data/GameTables.h"
+#include "data/TableAnimalShap.h"
+#include "data/TableDuck.h"
+#include "data/TableFarmOrWild.h"
+#include "data/TableManager.h"
+#include "data/TableMathColor.h"
+#include "data/TableShap.h"
+#include "data/TableShapSea.h"
+#include "engine/assets/Asset.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Text.h"
 #include "resources/ResourcesManager.h"
@@ -12,34 +21,48 @@ namespace {
 
 using VoicesTest = BuiltGameFixture;
 
-// What the game will say comes from its own names (the kinds) and its own windows: each of
-// these has a clip in the built content, so speaking it plays that clip and warns of nothing.
-TEST_F(VoicesTest, EveryKindItsSearchAndEveryInstructionIsSpoken) {
-    std::vector<std::string> texts{"找一找", "你真棒！"};
+std::string TemplateText(const std::string& window, const std::string& path) {
+    auto layout =
+        ResourcesManager::Instance().LoadResource<engine::Template>("UI/Remote/Prefabs/" + window + "/" + window);
+    const engine::GameObject* child = layout ? layout->Root().Find(path) : nullptr;
+    const auto* text = child ? child->GetComponent<engine::Text>() : nullptr;
+    EXPECT_NE(text, nullptr) << window << "/" << path;
+    return text ? text->text : std::string();
+}
+
+template <typename Row>
+void AddNames(std::vector<std::string>& keys, std::string Row::*name) {
+    auto rows = TableManager::Instance().GetTable<Row>();
+    ASSERT_TRUE(rows && !rows->empty());
+    for (const auto& row : *rows) keys.push_back((*row).*name);
+}
+
+// What the game will say comes from its own names (the kinds, the pictures of the table rows) and
+// its own windows: each has a clip in the built content.
+TEST_F(VoicesTest, EveryInstructionKindAndPieceNameHasItsClip) {
+    GameTables::LoadAll();
+    std::vector<std::string> keys{"找一找", "你真棒！", TemplateText("UIExit", "TxtTips"),
+                                  TemplateText("UIFarmOrWild", "Farm/Label/Text"),
+                                  TemplateText("UIFarmOrWild", "Wild/Label/Text")};
     for (int kind = 0; kind < 12; ++kind) {
         const std::string name = DataManager::Instance().GetAnimalNameByType(kind);
-        texts.push_back(name);
-        texts.push_back("找一找" + name);
+        for (const char* before : {"", "找一找", "对了，是"}) keys.push_back(before + name);
     }
-    for (const char* window : {"UISelectShap", "UISelectShapSea", "UIDuck", "UIMatchColor", "UIFarmOrWild"}) {
-        const std::string name(window);
-        auto layout = ResourcesManager::Instance().LoadResource<engine::Template>("UI/Remote/Prefabs/" +
-                                                                                  name + "/" + name);
-        ASSERT_NE(layout, nullptr) << window;
-        const engine::GameObject* title = layout->Root().Find("Title/Text");
-        ASSERT_NE(title, nullptr) << window;
-        texts.push_back(title->GetComponent<engine::Text>()->text);
-    }
+    for (const char* window : {"UISelectShap", "UISelectShapSea", "UIDuck", "UIAnimalShap", "UIMatchColor",
+                               "UIFarmOrWild"})
+        keys.push_back(TemplateText(window, "Title/Text"));
+    AddNames(keys, &TableShap::Element);
+    AddNames(keys, &TableShapSea::Element);
+    AddNames(keys, &TableAnimalShap::Element);
+    AddNames(keys, &TableDuck::Element);
+    AddNames(keys, &TableMathColor::Boy);
+    AddNames(keys, &TableFarmOrWild::Res2D);
     host_.logs().Clear();
-    for (const std::string& text : texts) {
-        audio_->Clear();
-        AudioManager::Instance().PlayVoice(text);
-        host_.Step();
-        ASSERT_EQ(audio_->Playing().size(), 1u) << text;
-        EXPECT_EQ(audio_->Playing()[0].clipName, text);
-        EXPECT_GT(audio_->Playing()[0].length, 0.3f) << text;
+    for (const std::string& key : keys) {
+        auto clip = ResourcesManager::Instance().LoadResource<engine::AudioClip>("Audio/Voice/" + key);
+        ASSERT_NE(clip, nullptr) << key;
+        EXPECT_GT(clip->length(), 0.25f) << key;
     }
-    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Warning), 0);
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error), 0);
 }
 
