@@ -10,7 +10,7 @@ Cases:
           the console shows no error; no connection leaves loopback.
   phone   2400x1080 pixels (1200x540 CSS at device scale 2): consent, main screen, an activity.
   wide    1920x1200: the same.
-Screenshots go to SHOTDIR/<case>_<n>-<what>.png.
+The site is served by scripts/web-serve.sh. Screenshots go to SHOTDIR/<case>_<n>-<what>.png.
 
 Usage: game_e2e.py SITE WORKDIR SHOTDIR CASE
 SITE is the built site folder (build/web/site); it must be there: a missing build fails.
@@ -25,6 +25,8 @@ from play import Unplayable, active, open_activity, place_next, play_to_reward
 from served import Site, find_nginx, foreign_connections, outside_requests
 from webgame import WebGame
 
+# The site's own server, with the headers it ships with.
+SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "web-serve.sh")
 CONSENT = "Canvas/UIClone/UIMsgProtection"
 ACCEPT = CONSENT + "/BtnAccept"
 MAIN = "Canvas/UIClone/UIMain"
@@ -208,7 +210,7 @@ def main():
         if old.startswith(case + "_"):
             os.remove(os.path.join(shots_dir, old))
     shots = Shots(shots_dir, case)
-    site = Site(root, work)
+    site = Site(root, work, serve_script=SERVE)
     url = lambda seed: "%s?seed=%d" % (site.url, seed)
     try:
         if case == "visits":
