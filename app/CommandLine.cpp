@@ -2,10 +2,33 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+
+namespace {
+
+// Every command line the game cannot start with ends with the same status.
+constexpr int kExitUsage = 2;
+
+// A value that looks like an option ("--screenshot --headless") is a forgotten value, never a
+// file name; "-" alone (standard input) is a value.
+const CLI::Validator kNotAnOption(
+    [](const std::string& value) -> std::string {
+        if (value.size() > 1 && value[0] == '-')
+            return "\"" + value + "\" looks like an option, not a value (write ./" + value + " for such a file)";
+        return {};
+    },
+    "VALUE");
+
+const CLI::Validator kNotEmpty(
+    [](const std::string& value) -> std::string { return value.empty() ? "the value is empty" : std::string(); },
+    "NONEMPTY");
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"快乐学习园: a learning game for small children"};
+    cli.set_version_flag("--version", "kidsgame " + engine::Application::version());
     cli.add_flag("--headless", options.headless, "Run without a window or a sound device");
     cli.add_option("--width", options.width, "Window or virtual screen width in pixels")
         ->check(CLI::Range(1, 16384));
@@ -13,14 +36,20 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
         ->check(CLI::Range(1, 16384));
     cli.add_flag("--fullscreen", options.fullscreen, "Full screen window");
     cli.add_option("--data-dir", options.dataDir,
-                   "Folder for stored data (default: $XDG_DATA_HOME/kidsgame)");
+                   "Folder for stored data (default: $XDG_DATA_HOME/kidsgame)")
+        ->check(kNotEmpty)
+        ->check(kNotAnOption);
     cli.add_flag("--fresh", options.fresh, "Empty the data folder before starting");
     cli.add_option("--seed", options.seed, "Seed of the random draws, for a repeatable run");
     cli.add_option("--frames", options.frames, "Quit after this many frames")
         ->check(CLI::Range(0, 1000000000));
-    cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file")
+        ->check(kNotEmpty)
+        ->check(kNotAnOption);
     cli.add_option("--input-script", options.inputScript,
-                   "Play automation commands from this file (\"-\": from standard input, one at a time)");
+                   "Play automation commands from this file (\"-\": from standard input, one at a time)")
+        ->check(kNotEmpty)
+        ->check(kNotAnOption);
     cli.add_flag("--debug", options.debug, "Developer console, log file (mylog.txt) and GM commands");
     cli.add_flag("--demo", options.demo, "Show the engine's demo scene instead of the game");
     cli.add_flag("--gallery", options.gallery, "Show the effects gallery instead of the game");
@@ -32,16 +61,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
                    "First send this many random taps, drags, long presses and back keys")
         ->check(CLI::Range(0, 100000000));
     cli.add_option("--frame-times", options.frameTimes,
-                   "At the end, write each frame's number, start (s) and wall time (ms) to this file");
+                   "At the end, write each frame's number, start (s) and wall time (ms) to this file")
+        ->check(kNotEmpty)
+        ->check(kNotAnOption);
     cli.add_option("--server", options.server,
-                   "Update the bundles from this resource server at start-up (e.g. http://127.0.0.1:8000/)");
+                   "Update the bundles from this resource server at start-up (e.g. http://127.0.0.1:8000/)")
+        ->check(kNotAnOption);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return cli.exit(e);  // --help: the text on stdout
+        if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version: the text on stdout
         // A bad flag is logged like everything else, so stderr stays one prefixed line a message.
         engine::Log::Error(e.what(), " (see --help)");
-        return e.get_exit_code();
+        return kExitUsage;
     }
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #include "app/GameScene.h"
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "core/StartScene.h"
 #include "core/UILoadingController.h"
 #include "debug/DevHooks.h"
@@ -18,8 +18,7 @@ void SetupGameScene(const AppOptions& options) {
         DevHooks::SetGallery([] { EffectGallery::Open(); });
         DevHooks::SetResourceUpdate([](const std::string& url) {
             ConfigurationController::OverrideServer(url);
-            if (GameDriver::Instance)
-                GameDriver::Instance->StartRoutine(ResourceUpdater::Run(nullptr, nullptr));
+            GameHost::Instance().StartRoutine(ResourceUpdater::Run(nullptr, nullptr));
         });
         GmCommands::StartDebugTools();
     }

@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "app/DataFolder.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/automation/ScriptedPointerPlatform.h"
 #include "app/autoplay/AutoplayHook.h"
@@ -46,6 +46,7 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
                           [raw] { raw->PressBack(); },
                           [raw](const std::string& path) { return raw->SaveScreenshot(path); },
                           {},
+                          {},
                           {}};
         return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
     }
@@ -65,12 +66,13 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
                                [pagePointer] { pagePointer->PressBack(); },
                                [page](const std::string& path) { return page->window().SaveScreenshot(path); },
                                {},
+                               {},
                                {}}};
 #endif
     auto p = engine::SdlPlatform::Open(window);
     if (!p) return std::nullopt;
     engine::SdlPlatform* raw = p.get();
-    ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }, {}, {}};
+    ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }, {}, {}, {}};
     if (options.inputScript.empty() && !AutoplayHook::Wanted(options))
         return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
     // A script (or the autoplay) in a window takes over the pointer from the mouse.
@@ -81,70 +83,24 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     return Backend{std::move(scripted), [raw] { return raw->FrameDelta(); }, std::move(input)};
 }
 
-// Written into every data folder the game uses: --fresh empties only a folder that has it.
-constexpr const char* kDataFolderMarker = ".kidsgame-data";
-
-// What the game itself puts into its data folder; a folder of only these (from before the
-// marker existed) is the game's too.
-bool IsGameEntry(const std::string& name) {
-    return name == kDataFolderMarker || name == "prefs.json" || name == "DownLoad" || name == "MyLog.txt" ||
-           (name.starts_with("prefs.json.") && name.ends_with(".bad")) ||
-           name.find(".tmp-") != std::string::npos;
-}
-
-// Empties the data folder for --fresh; false, with the reason in `error`, when it refuses.
-bool EmptyDataFolder(const std::filesystem::path& folder, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(folder, ec);
-    if (status.type() == fs::file_type::not_found) return true;
-    if (fs::is_symlink(status)) {
-        error = folder.string() + " is a symbolic link; --fresh empties only a real folder";
-        return false;
-    }
-    if (!fs::is_directory(status)) {
-        error = folder.string() + " is not a folder";
-        return false;
-    }
-    std::vector<fs::path> entries;
-    bool marked = false, onlyOurs = true;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        marked = marked || name == kDataFolderMarker;
-        onlyOurs = onlyOurs && IsGameEntry(name);
-        entries.push_back(it->path());
-    }
-    if (ec) {
-        error = "cannot list " + folder.string() + ": " + ec.message();
-        return false;
-    }
-    if (!entries.empty() && !marked && !onlyOurs) {
-        error = folder.string() + " is not a data folder of this game (it has no " + kDataFolderMarker +
-                "); --fresh leaves it alone";
-        return false;
-    }
-    // remove_all deletes links as links, so nothing outside the folder is touched.
-    for (const fs::path& entry : entries) {
-        fs::remove_all(entry, ec);
-        if (ec) engine::Log::Error("--fresh: cannot remove ", entry.string(), " (", ec.message(), ")");
-    }
-    return true;
-}
-
-void MarkDataFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    if (std::filesystem::exists(folder / kDataFolderMarker, ec)) return;
+// The frame times, one line a frame; false after an error log.
+bool WriteFrameTimes(const std::string& path, const std::vector<std::pair<double, double>>& frameTimes) {
+    std::string text;
+    for (std::size_t i = 0; i < frameTimes.size(); ++i)
+        text += std::to_string(i + 1) + ' ' + std::to_string(frameTimes[i].first) + ' ' +
+                std::to_string(frameTimes[i].second) + '\n';
     std::string error;
-    if (!engine::WriteFileAtomically((folder / kDataFolderMarker).string(),
-                                     std::string_view("This folder holds the stored data of kidsgame.\n"),
-                                     error))
-        engine::Log::Warning("The data folder cannot be marked as the game's: ", error);
+    if (engine::WriteFileAtomically(path, text, error, engine::Target::Output)) return true;
+    engine::Log::Error("The frame times cannot be written: ", error);
+    return false;
 }
 
 }  // namespace
 
 struct AppRun::State {
     AppOptions options;
+    std::optional<DataFolder::Lock> dataLock;  // held for the whole run
+    std::filesystem::path dataFolder;
     std::optional<engine::LogCapture> logs;
     std::unique_ptr<engine::Runtime> runtime;
     std::optional<Backend> backend;
@@ -178,14 +134,32 @@ std::optional<int> AppRun::Start(const AppOptions& options, const SceneSetup& se
 
     engine::Application::SetHeadless(options.headless);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    s.dataFolder = engine::Application::persistentDataPath();
+    for (const std::string* output : {&options.screenshot, &options.frameTimes}) {
+        if (output->empty()) continue;
+        if (const std::string refusal = DataFolder::RefusalOfOutput(*output, s.dataFolder); !refusal.empty()) {
+            engine::Log::Error(refusal);
+            return kExitUsage;
+        }
+    }
+    // A second game on the folder stops here, before touching it.
+    DataFolder::Lock::Refusal refusal = DataFolder::Lock::Refusal::None;
+    std::string lockError;
+    s.dataLock = DataFolder::Lock::Take(s.dataFolder, refusal, lockError);
+    if (!s.dataLock) {
+        engine::Log::Error(lockError);
+        if (refusal == DataFolder::Lock::Refusal::Taken && !options.headless)
+            engine::SdlPlatform::ShowMessage("快乐学习园", "游戏已经打开了。\n请先关掉另一个游戏窗口，再打开这一个。");
+        return kExitUsage;
+    }
     if (options.fresh) {
         std::string error;
-        if (!EmptyDataFolder(engine::Application::persistentDataPath(), error)) {
+        if (!DataFolder::Empty(s.dataFolder, error)) {
             engine::Log::Error("--fresh: ", error);
             return kExitUsage;
         }
     }
-    MarkDataFolder(engine::Application::persistentDataPath());
+    DataFolder::Mark(s.dataFolder);
 
     // Made before the backend, so that what `ahead` starts belongs to it while the window opens;
     // the display connected before that starts any thread (a failure is reported by the window).
@@ -214,6 +188,9 @@ void AppRun::RestartScript(std::unique_ptr<ScriptFeed> feed) {
     State& s = *state_;
     s.backend->input.openWindow = WindowCommands::Open;
     s.backend->input.closeWindow = WindowCommands::Close;
+    s.backend->input.refuseOutput = [folder = s.dataFolder](const std::string& path) {
+        return DataFolder::RefusalOfOutput(path, folder);
+    };
     s.script.reset();
     s.script.emplace(std::move(feed), s.backend->input, *s.logs, *s.syncOut);
 }
@@ -244,12 +221,8 @@ std::optional<int> AppRun::Frame() {
 
 int AppRun::Finish(int status) {
     State& s = *state_;
-    if (!s.options.frameTimes.empty()) {
-        std::ofstream out(s.options.frameTimes);
-        for (std::size_t i = 0; i < s.frameTimes.size(); ++i)
-            out << i + 1 << ' ' << s.frameTimes[i].first << ' ' << s.frameTimes[i].second << '\n';
-        if (!out) engine::Log::Error("The frame times cannot be written to ", s.options.frameTimes);
-    }
+    if (!s.options.frameTimes.empty() && !WriteFrameTimes(s.options.frameTimes, s.frameTimes) && status == 0)
+        status = 1;
     if (s.autoplay && status == 0) status = s.autoplay->ExitStatus();
     if (!s.options.screenshot.empty()) {
         if (s.backend->input.saveScreenshot(s.options.screenshot))

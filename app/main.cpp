@@ -10,18 +10,34 @@
 #include "app/web/RunWebApp.h"
 #endif
 
+namespace {
+
+// The frame loop of this build: the browser's animation frames, or the program's own.
+int Run(const AppOptions& options, const SceneSetup& setup, const SceneSetup& ahead = {}) {
+#if defined(__EMSCRIPTEN__)
+    return RunWebApp(options, setup, ahead);
+#else
+    return RunApp(options, setup, ahead);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     AppOptions options;
-    if (auto exit = ParseCommandLine(argc, argv, options)) return *exit;
+    if (auto exit = ParseCommandLine(argc, argv, options)) {
+#if defined(__EMSCRIPTEN__)
+        // The page's address named flags the game does not take (said above): it starts without them.
+        options = AppOptions{};
+#else
+        return *exit;
+#endif
+    }
     if (options.gallery)
-        return RunApp(options, [](const AppOptions&) {
+        return Run(options, [](const AppOptions&) {
             BuildStartSceneRoots();
             EffectGallery::Open();
         });
-    if (options.demo) return RunApp(options, SetupDemoScene);
-#if defined(__EMSCRIPTEN__)
-    return RunWebApp(options, SetupGameScene, StartGameSceneAhead);
-#else
-    return RunApp(options, SetupGameScene, StartGameSceneAhead);
-#endif
+    if (options.demo) return Run(options, SetupDemoScene);
+    return Run(options, SetupGameScene, StartGameSceneAhead);
 }

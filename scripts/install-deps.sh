@@ -17,6 +17,7 @@ PACKAGES=(
   vorbis-tools espeak-ng sox
   chromium
   emscripten node-acorn fonttools dpkg-dev
+  help2man lintian desktop-file-utils appstream debootstrap
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -5,7 +5,8 @@
 # resources with the font cut down to the game's own texts, and the packaged bundles), the web
 # manifest with icons drawn from the game's art, the service worker for offline play, the
 # resource server folder, and a .gz beside every file worth compressing.
-# KIDS_JOBS sets the parallel jobs (default: all cores).
+# KIDS_JOBS sets the parallel jobs (default: all cores); KIDS_WEB_DEPS names a library prefix built
+# before (scripts/web-deps.sh) instead of asking that script for it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${KIDS_JOBS:-$(nproc)}"
@@ -16,7 +17,7 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs" --target content kidsgame_demo_resources
 host=build/default
 
-prefix=$(KIDS_JOBS="$jobs" bash scripts/web-deps.sh | tail -1)
+prefix=${KIDS_WEB_DEPS:-$(KIDS_JOBS="$jobs" bash scripts/web-deps.sh | tail -1)}
 cmake --preset web -DKIDS_WEB_DEPS="$prefix" >/dev/null
 cmake --build --preset web -j "$jobs" --target kidsgame
 

@@ -63,6 +63,8 @@ struct ParsedLine {
 
 // Longer lines are refused whole, and their text is not repeated in the error.
 inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+// A script file larger than this is refused unread (a script is some KB of commands).
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 
 ParsedLine ParseScriptLine(std::string_view line, int lineNumber);
 

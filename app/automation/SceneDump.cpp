@@ -120,7 +120,7 @@ bool WriteSceneDump(const std::string& path, const engine::Runtime& runtime,
     const std::string text = DumpScene(runtime, log).dump(1, ' ', false, Json::error_handler_t::replace);
     std::string error;
     engine::RemoveAtomicWriteLeftoversOf(path);  // what a run killed while dumping here left
-    if (engine::WriteFileAtomically(path, text + "\n", error)) return true;
+    if (engine::WriteFileAtomically(path, text + "\n", error, engine::Target::Output)) return true;
     engine::Log::Error("dump: cannot write the scene: ", error);
     return false;
 }

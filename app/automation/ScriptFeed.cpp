@@ -1,10 +1,8 @@
 #include "app/automation/ScriptFeed.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <system_error>
+
+#include "engine/core/ReadFileBounded.h"
 
 namespace {
 
@@ -31,18 +29,15 @@ bool ReadLine(std::istream& in, std::string& line) {
 
 std::unique_ptr<ScriptFeed> ScriptFeed::Open(const std::string& source, std::vector<std::string>& errors) {
     if (source == "-") return FromStream(std::cin);
-    std::error_code status;
-    if (std::filesystem::is_directory(source, status)) {
-        // Reading a folder as a stream fails in ways the library reports by aborting.
-        errors.push_back("the input script \"" + source + "\" is a folder, not a file");
+    // Read only up to the limit: "/dev/zero" or an endless pipe ends as too large.
+    const engine::FileRead read = engine::ReadFileBounded(source, kMaxScriptBytes, engine::Source::Stream);
+    if (!read.ok()) {
+        errors.push_back("the input script \"" + source + "\" cannot be read: " +
+                         (read.status == engine::FileRead::Status::Missing ? std::string("there is no such file")
+                                                                           : read.error));
         return nullptr;
     }
-    std::ifstream file(source, std::ios::binary);
-    const std::string text = file ? std::string(std::istreambuf_iterator<char>(file), {}) : std::string();
-    if (!file.is_open() || file.bad()) {
-        errors.push_back("the input script \"" + source + "\" cannot be read");
-        return nullptr;
-    }
+    const std::string_view text = read.text();
     ParsedScript script = ParseScript(text);
     if (!script.errors.empty()) {
         for (const std::string& line : script.errors) errors.push_back(source + ": " + line);

@@ -121,10 +121,14 @@ std::optional<int> ScriptRunner::Execute(const ScriptCommand& command, engine::R
             frames_.push_back({std::nullopt, position_, true});
             return std::nullopt;
         case ScriptVerb::Dump:
+            if (const std::string refusal = RefusalOfOutput(command.target); !refusal.empty())
+                return Fail(command, refusal);
             if (!WriteSceneDump(command.target, runtime, logs_.Messages()))
                 return Fail(command, "the dump could not be written");
             return std::nullopt;
         case ScriptVerb::Screenshot:
+            if (const std::string refusal = RefusalOfOutput(command.target); !refusal.empty())
+                return Fail(command, refusal);
             if (!input_.saveScreenshot || !input_.saveScreenshot(command.target))
                 return Fail(command, "the screenshot could not be written");
             return std::nullopt;

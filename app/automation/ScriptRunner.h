@@ -38,6 +38,8 @@ struct ScriptInput {
     // The game's windows by name: empty on success, else what went wrong.
     std::function<std::string(const std::string& name, const std::vector<std::string>& args)> openWindow;
     std::function<std::string(const std::string& name)> closeWindow;
+    // Why a file may not be written as a dump or a screenshot (empty: it may).
+    std::function<std::string(const std::string& path)> refuseOutput;
 };
 
 class ScriptRunner {
@@ -73,6 +75,9 @@ private:
     // A value ends the run.
     std::optional<int> Execute(const ScriptCommand& command, engine::Runtime& runtime);
     int Fail(const ScriptCommand& command, const std::string& what) const;
+    std::string RefusalOfOutput(const std::string& path) const {
+        return input_.refuseOutput ? input_.refuseOutput(path) : std::string();
+    }
     void QueuePointer(bool held, glm::vec2 position);
     void QueueDrag(glm::vec2 from, glm::vec2 to, float seconds);
 

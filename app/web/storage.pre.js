@@ -3,6 +3,9 @@
 // (engine::SetDurableWriteHook). Stores never overlap: one asked for while another runs follows it.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
+  // Environment the page asks for (SDL's hints, e.g. SDL_RENDER_DRIVER).
+  var env = Module['kidsgameEnv'] || {};
+  for (var name in env) ENV[name] = env[name];
   FS.mkdir('/kidsgame');
   FS.mount(IDBFS, {}, '/kidsgame');
   addRunDependency('kidsgame-storage');

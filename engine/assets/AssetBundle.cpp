@@ -13,6 +13,7 @@
 #include "engine/assets/ZipArchive.h"
 #include "engine/core/WorkerPool.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFileBounded.h"
 #include "engine/core/Services.h"
 
 namespace engine {
@@ -173,17 +174,12 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Bundle '", path, "': cannot open the file");
+    FileRead read = ReadFileBounded(path, kMaxFileBytes);
+    if (!read.ok()) {
+        Log::Error("Bundle '", path, "': ", read.status == FileRead::Status::Missing ? "cannot open the file" : read.error);
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Log::Error("Bundle '", path, "': read error");
-        return nullptr;
-    }
-    return LoadFromMemory(std::move(bytes), path);
+    return LoadFromMemory(std::move(read.bytes), path);
 }
 
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadFromFileAsync(const std::string& path,

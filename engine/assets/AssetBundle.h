@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/assets/BundleContents.h"
 #include "engine/core/AssetResolver.h"
 #include "engine/template/Template.h"
@@ -72,6 +72,8 @@ public:
     // `origin` names the bytes in logs (a file path, a URL).
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes,
                                                        std::string origin = "memory");
+    // Only a regular file (never a pipe, a device or a link) of at most this size is read.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
     // Reads and checks the file on a worker thread; the bundle is listed as loaded on the main
     // thread when the request first reports IsDone().

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetBundleRequest.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "engine/assets/BundleContents.h"
@@ -31,6 +32,14 @@ AssetBundleRequest::~AssetBundleRequest() {
 Slice AssetBundleRequest::Work(std::string& error) {
     if (!opened_) {
         opened_ = true;
+        // A pipe would block the worker for good and a link lead elsewhere: only a regular file is read.
+        std::error_code status;
+        const bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(path_, status));
+        if (!regular || std::filesystem::file_size(path_, status) > AssetBundle::kMaxFileBytes) {
+            error = regular ? "larger than any bundle" : "not a regular file";
+            Log::Error("Bundle '", path_, "': ", error);
+            return Slice::Failed;
+        }
         in_.open(path_, std::ios::binary | std::ios::ate);
         if (!in_) {
             error = "cannot open the file";

@@ -4,7 +4,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/assets/WavDecoder.h"
 #include "engine/core/Log.h"
 

@@ -1,26 +1,15 @@
-#include <atomic>
-
 #include <stb_image.h>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/assets/PngFastDecode.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
-std::uint64_t NextTextureId() {
-    static std::atomic<std::uint64_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
 // Far beyond any picture of the game; keeps a hostile header from asking for gigabytes.
 constexpr int kMaxTextureSide = 16384;
 }  // namespace
-
-Texture2D::Texture2D() : id(NextTextureId()) {}
-
-Texture2D::Texture2D(int w, int h, std::vector<std::uint8_t> rgba)
-    : width(w), height(h), pixels(std::move(rgba)), id(NextTextureId()) {}
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* data, std::size_t size,
                                              const std::string& name) {

@@ -41,6 +41,26 @@ std::string ExecutableFolder() {
     return exe.parent_path().string();
 }
 
+bool HoldsResources(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_directory(folder / "Resources", ec);
+}
+
+// A build tree keeps Resources/ beside the executable; an installed game keeps them in its data
+// folder, found relative to the executable first (the prefix may have moved), then as configured.
+std::string DefaultDataPath() {
+    const std::filesystem::path exeFolder = ExecutableFolder();
+    if (HoldsResources(exeFolder)) return exeFolder.string();
+#if defined(KIDS_INSTALLED_DATA_FROM_BIN) && defined(KIDS_INSTALLED_DATA_DIR)
+    const std::filesystem::path candidates[] = {
+        (exeFolder / KIDS_INSTALLED_DATA_FROM_BIN).lexically_normal(), KIDS_INSTALLED_DATA_DIR};
+    for (const auto& folder : candidates) {
+        if (HoldsResources(folder)) return folder.string();
+    }
+#endif
+    return exeFolder.string();
+}
+
 void LaunchXdgOpen(const std::string& url) {
     pid_t child = fork();
     if (child < 0) {
@@ -76,7 +96,9 @@ void Application::SetPersistentDataPath(std::string path) {
 std::string Application::dataPath() {
     AppState& s = State();
     std::lock_guard lock(s.mutex);
-    return s.dataPath.empty() ? ExecutableFolder() : s.dataPath;
+    if (!s.dataPath.empty()) return s.dataPath;
+    static const std::string found = DefaultDataPath();
+    return found;
 }
 
 void Application::SetDataPath(std::string path) {

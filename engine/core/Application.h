@@ -5,7 +5,9 @@
 //   engine::Application::Quit();   // the loop ends after the current frame
 //
 // persistentDataPath: SetPersistentDataPath (--data-dir), else $XDG_DATA_HOME/kidsgame, else
-// ~/.local/share/kidsgame. dataPath: the executable's folder unless set; streamingAssetsPath is
+// ~/.local/share/kidsgame. dataPath, unless set: the executable's folder when it holds Resources/
+// (a build tree), else the installed data folder (KIDS_INSTALLED_DATA_FROM_BIN relative to the
+// executable's folder, then KIDS_INSTALLED_DATA_DIR); streamingAssetsPath is
 // dataPath + "/StreamingAssets". OpenURL runs `xdg-open <url>` (the url as one argument, no shell)
 // unless the application is headless (then it only logs) or a handler is set (tests).
 #pragma once
@@ -21,7 +23,7 @@ public:
     static std::string persistentDataPath();
     static void SetPersistentDataPath(std::string path);  // empty: back to the default
     static std::string dataPath();
-    static void SetDataPath(std::string path);  // empty: back to the executable's folder
+    static void SetDataPath(std::string path);  // empty: back to the default
     static std::string streamingAssetsPath();
 
     static void Quit();

@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFileBounded.h"
 #include "engine/core/Services.h"
 #include "engine/core/WriteFileAtomically.h"
 
@@ -38,6 +37,8 @@ std::string DefaultPath() {
 }
 
 constexpr int kKeptBadCopies = 3;
+// The player data, the consent and a few records: far below this; more is damage.
+constexpr std::size_t kPrefsLimit = 4u << 20;
 
 std::string UtcStamp() {
     const std::time_t now = std::time(nullptr);
@@ -82,24 +83,22 @@ bool MoveAside(const std::filesystem::path& file) {
 }
 
 void Load(PrefsState& s, const std::string& path) {
-    namespace fs = std::filesystem;
     s.path = path;
     s.loaded = true;
     s.unreadable = false;
     s.values = nlohmann::json::object();
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return;
-    std::ifstream in;
-    if (fs::is_regular_file(status)) in.open(path, std::ios::binary);
-    std::stringstream buffer;
-    if (in) buffer << in.rdbuf();
-    if (!in.is_open() || !in || in.bad()) {
+    const FileRead read = ReadFileBounded(path, kPrefsLimit);
+    if (read.status == FileRead::Status::Missing) return;
+    // A folder in its place reads as an I/O error would: it is not moved, nor saved over.
+    if (read.status == FileRead::Status::Failed ||
+        (read.status == FileRead::Status::NotRegular && std::filesystem::is_directory(path))) {
         s.unreadable = true;
-        Log::Error("Prefs: cannot read ", path, "; starting empty and not saving over it");
+        Log::Error("Prefs: ", read.error, "; starting empty and not saving over it");
         return;
     }
-    nlohmann::json parsed = nlohmann::json::parse(buffer.str(), nullptr, false);
+    // Too large, or not a file at all: damaged like a file that does not parse.
+    if (!read.ok()) Log::Error("Prefs: ", read.error);
+    nlohmann::json parsed = read.ok() ? nlohmann::json::parse(read.text(), nullptr, false) : nlohmann::json();
     if (parsed.is_discarded() || !parsed.is_object()) {
         if (!MoveAside(path)) s.unreadable = true;
         return;

@@ -27,13 +27,22 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(const Behaviour& host, Routine routine, Ref<Object> owner) {
+    return Add(&host, std::move(routine), std::move(owner));
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Ref<Object> owner) {
+    if (!owner) return {};  // for something already gone: it never runs
+    return Add(nullptr, std::move(routine), std::move(owner));
+}
+
+RoutineHandle RoutineScheduler::Add(const Behaviour* host, Routine routine, Ref<Object> owner) {
     RoutineCoroutine top = routine.Release();
     if (!top) return {};
     auto ticket = std::make_shared<detail::RoutineTicket>();
     ticket->id = nextId_++;
     auto entry = std::make_unique<Entry>();
     entry->ticket = ticket;
-    entry->host = &host;
+    entry->host = host;
     entry->owner = std::move(owner);
     entry->top = top;
     Entry& e = *entry;

@@ -26,6 +26,9 @@ public:
     // Runs the routine up to its first wait; a routine that ends there gives a finished handle.
     // The routine ends with its host, and is finished without resuming once `owner` reads null.
     RoutineHandle Start(const Behaviour& host, Routine routine, Ref<Object> owner);
+    // A routine hosted by the runtime itself (for objects that are no behaviour): it ends with its
+    // owner or with the runtime.
+    RoutineHandle Start(Routine routine, Ref<Object> owner);
     void Stop(const RoutineHandle& handle);
     void StopAll(const Behaviour& host);
     void StopEverything();
@@ -36,12 +39,13 @@ public:
 private:
     struct Entry {
         std::shared_ptr<detail::RoutineTicket> ticket;
-        const Behaviour* host = nullptr;
+        const Behaviour* host = nullptr;  // null: the runtime's own
         Ref<Object> owner;
         detail::RoutineCoroutine top;
         bool running = false;        // inside resume() right now
         bool stopRequested = false;  // stopped while running: destroyed once it suspends
     };
+    RoutineHandle Add(const Behaviour* host, Routine routine, Ref<Object> owner);
     void Run(Entry& entry, detail::RoutineCoroutine coroutine);
     void Finish(Entry& entry);
     void Compact();

@@ -27,10 +27,17 @@ public:
     T& Get() {
         for (const Slot& slot : slots_)
             if (slot.type == typeid(T)) return *static_cast<T*>(slot.value.get());
-        auto value = std::make_shared<T>();
+        std::shared_ptr<T> value(new T());  // a class may keep its constructor for its friend Services
         T& ref = *value;
         slots_.push_back({typeid(T), std::move(value)});
         return ref;
+    }
+
+    // The one process-wide instance for code that runs outside any runtime (tools, fuzzers).
+    template <typename T>
+    static T& OutsideAnyRuntime() {
+        static T instance;
+        return instance;
     }
 
     // The state of that type when it has been made, else null.
@@ -64,8 +71,7 @@ Services* CurrentServices();
 template <typename T>
 T& RuntimeState() {
     if (Services* services = CurrentServices()) return services->Get<T>();
-    static T outsideAnyRuntime;
-    return outsideAnyRuntime;
+    return Services::OutsideAnyRuntime<T>();
 }
 
 }  // namespace engine

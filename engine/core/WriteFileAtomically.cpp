@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "engine/core/ErrnoText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -30,18 +30,8 @@ void RunDurableWriteHook() {
 constexpr std::string_view kTempMarker = ".tmp-";
 constexpr std::size_t kTempSuffix = 6;  // mkstemp's XXXXXX
 
-// The GNU strerror_r gives the text; the POSIX one fills the buffer.
-[[maybe_unused]] std::string ErrnoText(const char* text, const char*) {
-    return text;
-}
-[[maybe_unused]] std::string ErrnoText(int failed, const char* buffer) {
-    return failed == 0 ? buffer : "unknown error";
-}
-
-// strerror_r, not strerror: the steps of a background job write files on worker threads.
 std::string Errno(int code) {
-    char buffer[256] = {};
-    return ErrnoText(strerror_r(code, buffer, sizeof buffer), buffer);
+    return ErrnoText(code);
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -95,8 +85,8 @@ bool SyncPath(const std::string& path, int flags, std::string& error) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string path, Durability durability)
-    : path_(std::move(path)), durability_(durability) {}
+AtomicFileWriter::AtomicFileWriter(std::string path, Durability durability, Target target)
+    : path_(std::move(path)), durability_(durability), target_(target) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
     Abandon();
@@ -117,12 +107,14 @@ bool AtomicFileWriter::Open(std::string& error) {
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code code;
-    const fs::file_status existing = fs::status(target, code);
+    // An own file's place is looked at without following a link: the rename replaces the link.
+    const bool output = target_ == Target::Output;
+    const fs::file_status existing = output ? fs::status(target, code) : fs::symlink_status(target, code);
     if (fs::is_directory(existing)) {
         error = "cannot write " + path_ + ": a folder is in its place";
         return false;
     }
-    device_ = fs::exists(existing) && !fs::is_regular_file(existing);
+    device_ = output && fs::exists(existing) && !fs::is_regular_file(existing);
     if (device_) {
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd_ < 0) error = "cannot open " + path_ + ": " + Errno(errno);
@@ -205,6 +197,11 @@ bool AtomicWriteBatch::Write(const std::string& path, std::span<const std::uint8
                              std::string& error) {
     AtomicFileWriter writer(path, AtomicFileWriter::Durability::Deferred);
     if (!writer.Open(error) || !writer.Append(bytes, error) || !writer.Commit(error)) return false;
+    Placed(path);
+    return true;
+}
+
+void AtomicWriteBatch::Placed(const std::string& path) {
     files_.push_back(path);
     const fs::path root = fs::path(root_).lexically_normal();
     fs::path folder = fs::path(path).lexically_normal().parent_path();
@@ -219,7 +216,6 @@ bool AtomicWriteBatch::Write(const std::string& path, std::span<const std::uint8
             break;
         folder = folder.parent_path();
     }
-    return true;
 }
 
 bool AtomicWriteBatch::Sync(std::string& error) {
@@ -253,14 +249,15 @@ void SetDurableWriteHook(std::function<void()> hook) {
     DurableWriteHook() = std::move(hook);
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    AtomicFileWriter writer(path);
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+                         Target target) {
+    AtomicFileWriter writer(path, AtomicFileWriter::Durability::Synced, target);
     return writer.Open(error) && writer.Append(bytes, error) && writer.Commit(error);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error) {
+bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error, Target target) {
     return WriteFileAtomically(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error, target);
 }
 
 bool IsAtomicWriteTemporary(const fs::path& path) {
@@ -287,20 +284,22 @@ int RemoveAtomicWriteLeftoversOf(const std::string& target) {
     const fs::path file(target);
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     const std::string prefix = "." + file.filename().string() + std::string(kTempMarker);
+    const std::string older = file.filename().string() + ".tmp.";
     std::error_code code;
     int removed = 0;
     for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + kTempSuffix && name.starts_with(prefix) &&
-            it->is_regular_file(code) && fs::remove(it->path(), code))
-            ++removed;
+        const bool temporary = (name.size() == prefix.size() + kTempSuffix && name.starts_with(prefix)) ||
+                               (name.starts_with(older) && IsOlderTemporary(it->path()));
+        if (temporary && it->is_regular_file(code) && fs::remove(it->path(), code)) ++removed;
     }
     return removed;
 }
 
 int RemoveAtomicWriteLeftovers(const std::string& folder) {
     std::error_code code;
-    if (!fs::is_directory(folder, code)) return 0;
+    // A link in the folder's place leads out of it: nothing there is the program's.
+    if (!fs::is_directory(fs::symlink_status(folder, code))) return 0;
     std::vector<fs::path> leftovers;
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, code),
          end;

@@ -6,8 +6,10 @@
 //   std::string error;
 //   if (!engine::WriteFileAtomically(path, bytes, error)) engine::Log::Error("save failed: ", error);
 //
-// The target's folder is created when missing. A target that is a device or a pipe
-// ("/dev/stdout") is written to directly and never replaced; a folder in its place is an error. On failure
+// The target's folder is created when missing. Whatever is in the target's place (a pipe, a device,
+// a symbolic link) is replaced by the new file, never opened or written through; only an output the
+// user names (Target::Output: a dump, a screenshot, "/dev/stdout") writes to a device or a pipe
+// directly, never replacing it. A folder in its place is an error. On failure
 // the temporary is removed, the target is left as it was, and `error` says what went wrong. A temporary left
 // by a killed process is named
 // ".<target name>.tmp-XXXXXX"; RemoveAtomicWriteLeftovers clears them from a folder at start-up.
@@ -25,6 +27,11 @@
 
 namespace engine {
 
+enum class Target {
+    File,    // one of the program's own files: always a regular file after the write
+    Output,  // a file the user named for output: a device or a pipe there is written to
+};
+
 // The same, a piece at a time (a download streamed to its file): Open, Append as the bytes come,
 // Commit. Until Commit the target is untouched; a writer destroyed or failed before it removes its
 // temporary. Each call is false, with `error` set, on failure. With Durability::Deferred, Commit
@@ -33,7 +40,8 @@ namespace engine {
 class AtomicFileWriter {
 public:
     enum class Durability { Synced, Deferred };
-    explicit AtomicFileWriter(std::string path, Durability durability = Durability::Synced);
+    explicit AtomicFileWriter(std::string path, Durability durability = Durability::Synced,
+                              Target target = Target::File);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -51,6 +59,7 @@ private:
     int fd_ = -1;
     bool device_ = false;
     Durability durability_;
+    Target target_;
     std::uint64_t appended_ = 0;
     std::uint64_t flushedUpTo_ = 0;
 };
@@ -71,6 +80,8 @@ public:
     explicit AtomicWriteBatch(std::string root = {}) : root_(std::move(root)) {}
 
     bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+    // A file the caller put in place itself (renamed there): Sync makes it and its folders durable.
+    void Placed(const std::string& path);
     bool Sync(std::string& error);
     // The same a piece at a time, so that a frame need not wait for all of it: syncs files, then
     // folders, until `until` has passed (always one); pending() tells whether any are left.
@@ -85,8 +96,10 @@ private:
     std::size_t synced_ = 0;  // of files_ then folders_
 };
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+                         Target target = Target::File);
+bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error,
+                         Target target = Target::File);
 
 // Sets what runs after every write made durable (a synced Commit, the end of a batch's Sync): a
 // platform whose files stay in memory until it stores them (the browser's IndexedDB) stores them
@@ -95,11 +108,12 @@ void SetDurableWriteHook(std::function<void()> hook);
 
 // Whether `path` names a temporary of WriteFileAtomically.
 bool IsAtomicWriteTemporary(const std::filesystem::path& path);
-// Removes every such temporary under `folder` (and its subfolders), and those of earlier versions
-// ("prefs.json.tmp.<pid>", "*.ab.tmp"); returns how many went.
+// Removes every such temporary under `folder` (and its subfolders, never through a link), and
+// those of earlier versions ("prefs.json.tmp.<pid>", "*.ab.tmp"); returns how many went. Only
+// for a folder all of whose files are the program's.
 int RemoveAtomicWriteLeftovers(const std::string& folder);
-// Removes the temporaries a killed earlier write of `target` left beside it (for files outside
-// the data folder, such as dumps, that only one writer writes); returns how many went.
+// Removes the temporaries a killed earlier write of `target` left beside it (also the older
+// "<name>.tmp.<pid>"), and no other file of its folder; returns how many went.
 int RemoveAtomicWriteLeftoversOf(const std::string& target);
 
 }  // namespace engine

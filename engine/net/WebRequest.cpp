@@ -98,7 +98,7 @@ void WebRequest::Start() {
     if (!options_.saveTo.empty()) {
         file_ = std::make_unique<AtomicFileWriter>(options_.saveTo);
         if (!file_->Open(writeError_)) {
-            Fail(writeError_);
+            Fail(writeError_, Failure::WriteFailed);
             return;
         }
     }
@@ -134,7 +134,8 @@ bool WebRequest::ReadLocalFile(const std::string& url, std::vector<std::uint8_t>
 void WebRequest::ReadFile() {
     std::string error;
     if (!ReadLocalFile(url_, body_, error, Limit())) {
-        Fail(std::move(error));
+        const bool tooLarge = StartsWith(error, "Response too large");
+        Fail(std::move(error), tooLarge ? Failure::TooLarge : Failure::FileUnreadable);
         return;
     }
     received_ = contentLength_ = body_.size();
@@ -142,7 +143,7 @@ void WebRequest::ReadFile() {
         const bool saved = WriteFileAtomically(options_.saveTo, body_, writeError_);
         body_ = {};
         if (!saved) {
-            Fail(writeError_);
+            Fail(writeError_, Failure::WriteFailed);
             return;
         }
     }
@@ -150,10 +151,11 @@ void WebRequest::ReadFile() {
     done_ = true;
 }
 
-void WebRequest::Fail(std::string error) {
+void WebRequest::Fail(std::string error, Failure failure) {
     file_.reset();
     done_ = true;
     error_ = std::move(error);
+    failure_ = failure;
 }
 
 void WebRequest::Abort() {
@@ -162,7 +164,7 @@ void WebRequest::Abort() {
     WebRequestDriver::Remove(driver.pendingFiles, this);
     WebRequestDriver::Remove(driver.active, this);
     transfer_.reset();
-    Fail("Request aborted");
+    Fail("Request aborted", Failure::Aborted);
 }
 
 float WebRequest::progress() const {

@@ -11,7 +11,9 @@
 // for an HTTP status of 400 or more, curl's message for time-outs, a body that trickles (below
 // the low-speed limit, by default 1 KB/s for 30 s), a redirect loop, a body cut short and refused
 // connections, "Response too large ..." past the size limit, "Cannot read file ..." for a missing
-// file. In the browser HTTP goes through its fetch (no low-speed limit there; a cross-origin
+// file; failure() sorts it (the server never answered, answered with an error status, redirected
+// elsewhere...). Redirects are followed only to the same scheme, host and port as the URL asked
+// for; one that leads elsewhere ends the request ("Redirect refused ..."). In the browser HTTP goes through its fetch (no low-speed limit there; a cross-origin
 // server must send CORS headers). Files are read without curl, at the next PollAll() (in the order asked, about 2 MB a
 // poll, the rest at the polls after). Progress is the share of the announced Content-Length
 // received (0 while unknown), 1 once done. In memory the body is reserved from Content-Length;
@@ -33,6 +35,21 @@ class AtomicFileWriter;
 
 class WebRequest {
 public:
+    enum class Failure {
+        None,
+        Unreachable,      // no answer: refused, no route, name not found, a time-out before any
+        TimedOut,         // the time-out or the low-speed limit after the server answered
+        HttpStatus,       // an answer with status 400 or more
+        TooLarge,         // a body past Options::maxBytes (or the engine's limit)
+        RedirectRefused,  // a redirect to another scheme, host or port
+        RedirectLoop,     // too many redirects
+        CutShort,         // the answer ended before its announced length
+        WriteFailed,      // the file of Options::saveTo could not be written
+        FileUnreadable,   // a file:// URL or a path that cannot be read
+        Aborted,
+        Other,
+    };
+
     struct Options {
         // 0 waits as long as the server keeps the connection (and the low-speed limit allows).
         float timeoutSeconds = 0.0f;
@@ -66,6 +83,7 @@ public:
     // The HTTP status (200, 404...); 200 for a file that was read, 0 when nothing answered.
     long responseCode() const { return responseCode_; }
     const std::string& error() const { return error_; }
+    Failure failure() const { return failure_; }
     const std::string& url() const { return url_; }
     const std::vector<std::uint8_t>& bytes() const { return body_; }
     std::string text() const { return std::string(body_.begin(), body_.end()); }
@@ -93,7 +111,7 @@ private:
     void StartHttp();
     static void PollHttp(int waitMilliseconds);
     void Finish(int code);
-    void Fail(std::string error);
+    void Fail(std::string error, Failure failure = Failure::Other);
 
     std::string url_;
     Options options_;
@@ -102,6 +120,8 @@ private:
     bool done_ = false;
     long responseCode_ = 0;
     std::string error_;
+    Failure failure_ = Failure::None;
+    std::string refusedRedirect_;  // where a refused redirect led
     std::vector<std::uint8_t> body_;
     std::uint64_t received_ = 0;
     std::uint64_t contentLength_ = 0;

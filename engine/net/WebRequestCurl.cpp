@@ -1,6 +1,8 @@
 // The HTTP side of WebRequest on the desktop: libcurl's multi interface, polled once per frame.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include <strings.h>
 
@@ -27,6 +29,53 @@ CURLM* Multi() {
     return multi;
 }
 
+// Scheme, host and port of an absolute URL, lower case, the port filled in from the scheme; empty
+// when it does not parse.
+std::string OriginOf(const char* url) {
+    CURLU* parsed = curl_url();
+    if (!parsed) return {};
+    std::string origin;
+    if (curl_url_set(parsed, CURLUPART_URL, url, CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+            origin = std::string(scheme) + "://" + host;
+        if (!origin.empty() && curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            origin += std::string(":") + port;
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    std::transform(origin.begin(), origin.end(), origin.begin(), [](unsigned char c) { return std::tolower(c); });
+    return origin;
+}
+
+// `location` (absolute or relative) resolved against `base`; empty when it does not parse.
+std::string Resolve(const char* base, const std::string& location) {
+    CURLU* parsed = curl_url();
+    if (!parsed) return {};
+    std::string resolved;
+    char* text = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, base, 0) == CURLUE_OK &&
+        curl_url_set(parsed, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_URL, &text, 0) == CURLUE_OK)
+        resolved = text;
+    curl_free(text);
+    curl_url_cleanup(parsed);
+    return resolved;
+}
+
+// "HTTP/1.1 302 Found" and the like: the statuses curl follows.
+bool IsRedirectStatus(std::string_view statusLine) {
+    const auto space = statusLine.find(' ');
+    if (space == std::string_view::npos || statusLine.size() < space + 4) return false;
+    const std::string_view code = statusLine.substr(space + 1, 3);
+    return code == "301" || code == "302" || code == "303" || code == "307" || code == "308";
+}
+
 }  // namespace
 
 struct WebRequest::Transfer {
@@ -48,6 +97,20 @@ struct WebRequest::Transfer {
             // A new response (after a redirect or a 100 Continue) starts over.
             request->transfer_->statusLine = std::string(line);
             request->contentLength_ = 0;
+        } else if (line.size() > 9 && strncasecmp(line.data(), "location:", 9) == 0 &&
+                   IsRedirectStatus(request->transfer_->statusLine)) {
+            // A redirect is followed only where the request was sent: a server must not send
+            // the game's requests to another one (or to a file).
+            std::string_view value = line.substr(9);
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+            char* current = nullptr;
+            curl_easy_getinfo(request->transfer_->easy, CURLINFO_EFFECTIVE_URL, &current);
+            const std::string target = Resolve(current ? current : request->url_.c_str(), std::string(value));
+            const std::string origin = OriginOf(request->url_.c_str());
+            if (target.empty() || origin.empty() || OriginOf(target.c_str()) != origin) {
+                request->refusedRedirect_ = target.empty() ? std::string(value) : target;
+                return 0;
+            }
         } else if (line.size() > 15 && strncasecmp(line.data(), "content-length:", 15) == 0) {
             const std::string value(line.substr(15));
             request->contentLength_ = std::strtoull(value.c_str(), nullptr, 10);
@@ -125,16 +188,51 @@ void WebRequest::Finish(int code) {
     const auto result = static_cast<CURLcode>(code);
     curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &responseCode_);
     std::string failure;
+    Failure kind = Failure::None;
     if (result != CURLE_OK) {
         failure = transfer_->errorBuffer[0] ? transfer_->errorBuffer : curl_easy_strerror(result);
-        if (result == CURLE_WRITE_ERROR && !writeError_.empty())
-            failure = writeError_;
-        else if (result == CURLE_WRITE_ERROR)
-            failure = "Response too large (over " + std::to_string(Limit()) + " bytes): " + url_;
+        switch (result) {
+            case CURLE_COULDNT_CONNECT:
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_RESOLVE_PROXY:
+                kind = Failure::Unreachable;
+                break;
+            case CURLE_OPERATION_TIMEDOUT:
+                kind = responseCode_ > 0 ? Failure::TimedOut : Failure::Unreachable;
+                break;
+            case CURLE_TOO_MANY_REDIRECTS:
+                kind = Failure::RedirectLoop;
+                break;
+            case CURLE_PARTIAL_FILE:
+            case CURLE_RECV_ERROR:
+            case CURLE_GOT_NOTHING:
+                kind = Failure::CutShort;
+                break;
+            case CURLE_UNSUPPORTED_PROTOCOL:
+                kind = Failure::RedirectRefused;
+                break;
+            case CURLE_WRITE_ERROR:
+                if (!refusedRedirect_.empty()) {
+                    kind = Failure::RedirectRefused;
+                    failure = "Redirect refused (it leads to another server): " + url_ + " -> " + refusedRedirect_;
+                } else if (!writeError_.empty()) {
+                    kind = Failure::WriteFailed;
+                    failure = writeError_;
+                } else {
+                    kind = Failure::TooLarge;
+                    failure = "Response too large (over " + std::to_string(Limit()) + " bytes): " + url_;
+                }
+                break;
+            default:
+                kind = Failure::Other;
+                break;
+        }
     } else if (responseCode_ >= 400) {
+        kind = Failure::HttpStatus;
         failure =
             transfer_->statusLine.empty() ? "HTTP " + std::to_string(responseCode_) : transfer_->statusLine;
     } else if (file_ && !file_->Commit(writeError_)) {
+        kind = Failure::WriteFailed;
         failure = writeError_;
     }
     file_.reset();
@@ -142,6 +240,7 @@ void WebRequest::Finish(int code) {
     WebRequestDriver::Remove(WebRequestDriver::Get().active, this);
     done_ = true;
     error_ = std::move(failure);
+    failure_ = kind;
 }
 
 void WebRequest::PollHttp(int waitMilliseconds) {

@@ -71,22 +71,29 @@ void WebRequest::Finish(int code) {
     emscripten_fetch_t* fetch = transfer_->fetch;
     responseCode_ = fetch->status;
     std::string failure;
+    Failure kind = Failure::None;
     if (transfer_->tooLarge) {
+        kind = Failure::TooLarge;
         failure = "Response too large (over " + std::to_string(Limit()) + " bytes): " + url_;
     } else if (fetch->status == 0) {
         // The browser tells no more than this: refused, unreachable, timed out or not allowed (CORS).
+        kind = Failure::Unreachable;
         failure = "Cannot reach " + url_ + " (network error or time-out)";
     } else if (fetch->status >= 400) {
+        kind = Failure::HttpStatus;
         failure = "HTTP " + std::to_string(fetch->status) + (fetch->statusText[0] ? " " : "") + fetch->statusText;
     } else {
         const auto* data = reinterpret_cast<const std::uint8_t*>(fetch->data);
         const auto size = static_cast<std::size_t>(fetch->numBytes);
         received_ = contentLength_ = size;
         if (size > Limit()) {
+            kind = Failure::TooLarge;
             failure = "Response too large (over " + std::to_string(Limit()) + " bytes): " + url_;
         } else if (file_) {
-            if (!file_->Append(std::span(data, size), writeError_) || !file_->Commit(writeError_))
+            if (!file_->Append(std::span(data, size), writeError_) || !file_->Commit(writeError_)) {
+                kind = Failure::WriteFailed;
                 failure = writeError_;
+            }
         } else {
             body_.assign(data, data + size);
         }
@@ -96,6 +103,7 @@ void WebRequest::Finish(int code) {
     WebRequestDriver::Remove(WebRequestDriver::Get().active, this);
     done_ = true;
     error_ = std::move(failure);
+    failure_ = kind;
 }
 
 void WebRequest::PollHttp(int waitMilliseconds) {

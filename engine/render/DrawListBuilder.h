@@ -10,7 +10,7 @@
 // draw whole; Horizontal and Vertical fills crop.
 #pragma once
 
-#include "engine/render/DrawList.h"
+#include "engine/core/DrawList.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/DrawList.h"
+#include "engine/core/DrawList.h"
 
 namespace engine {
 

@@ -28,7 +28,7 @@ bool WritePng(const RgbaImage& image, const std::string& path) {
         return false;
     }
     std::string error;
-    if (WriteFileAtomically(path, encoded, error)) return true;
+    if (WriteFileAtomically(path, encoded, error, Target::Output)) return true;
     Log::Error("PNG '", path, "': ", error);
     return false;
 }

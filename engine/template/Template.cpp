@@ -143,6 +143,10 @@ Template::~Template() = default;
 
 std::shared_ptr<Template> Template::Parse(std::string_view text, AssetResolver& resolver,
                                           std::string_view origin) {
+    if (text.size() > kMaxTemplateBytes) {
+        Log::Error("Template ", origin, ": ", text.size(), " bytes, larger than any template; it counts as damaged");
+        return nullptr;
+    }
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         Log::Error("Template ", origin, ": malformed JSON");

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/AssetResolver.h"
 
 namespace engine {
@@ -20,6 +20,8 @@ class GameObject;
 
 class Template : public Asset {
 public:
+    // The largest template text parsed (the largest window is some tens of KB); more is damage.
+    static constexpr std::size_t kMaxTemplateBytes = std::size_t{8} << 20;
     static std::shared_ptr<Template> Parse(std::string_view json, AssetResolver& resolver, std::string_view origin);
 
     // A clone of the tree under `parent` (a scene root when null), active as the template says.

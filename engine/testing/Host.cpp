@@ -34,7 +34,17 @@ std::filesystem::path MakeDataDir() {
 
 Host::Host() : Host(HostOptions{}) {}
 
-Host::Host(HostOptions options) : logs_(options.muteLog), dataDir_(MakeDataDir()) {
+Host::Host(HostOptions options) : options_(options), logs_(options.muteLog), dataDir_(MakeDataDir()) {
+    StartRuntime();
+}
+
+void Host::Restart() {
+    runtime_.reset();
+    StartRuntime();
+}
+
+void Host::StartRuntime() {
+    const HostOptions& options = options_;
     Application::SetPersistentDataPath(dataDir_.string());
     auto platform = std::make_unique<ScriptedPlatform>(options.width, options.height);
     platform_ = platform.get();

@@ -53,6 +53,10 @@ public:
     LogCapture& logs() { return logs_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
+    // Ends the runtime and starts a new one on the same data folder, as quitting and starting the
+    // program again would: the scene, the engine's state and the game's are all made anew.
+    void Restart();
+
     void SetScreenSize(int width, int height);
     glm::vec2 screenSize() const;
 
@@ -89,6 +93,9 @@ public:
     EventSystem* eventSystem() const;
 
 private:
+    void StartRuntime();
+
+    HostOptions options_;
     LogCapture logs_;
     std::filesystem::path dataDir_;
     std::unique_ptr<Runtime> runtime_;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Platform.h"
-#include "engine/render/DrawList.h"
+#include "engine/core/DrawList.h"
 
 namespace engine::testing {
 

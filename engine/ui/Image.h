@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "audio/AudioManager.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
@@ -22,11 +22,14 @@
 
 namespace {
 
-constexpr float kDotSize = 24.0f;
-constexpr float kDotStep = 32.0f;
+// Stars a small child sees from across the table: 48 canvas units, 48 px on a 1080-high screen.
+constexpr float kDotSize = 48.0f;
+constexpr float kDotStep = 52.0f;
+// Rows stand closer than stars side by side, so three rows stay within the top of the screen.
+constexpr float kDotRowStep = 48.0f;
 constexpr float kDotsMargin = 24.0f;
-// Longer rows wrap: six beside the title still fit on a 4:3 screen.
-constexpr int kDotsPerRow = 6;
+// Longer rows wrap: five beside the title still fit on a 4:3 screen.
+constexpr int kDotsPerRow = 5;
 constexpr float kHandSize = 140.0f;
 // A tap hint comes down onto the picture from this far above it (canvas units).
 constexpr float kTapLift = 160.0f;
@@ -133,7 +136,7 @@ void ActivityCoach::MakeDots(int stages) {
     PlaceBesideTitle(*rect, *_root, 1.0f, kDotsMargin);
     const int columns = std::min(_stages, kDotsPerRow);
     const int rows = (_stages + kDotsPerRow - 1) / kDotsPerRow;
-    rect->SetSizeDelta({kDotStep * static_cast<float>(columns), kDotStep * static_cast<float>(rows)});
+    rect->SetSizeDelta({kDotStep * static_cast<float>(columns), kDotRowStep * static_cast<float>(rows)});
     for (int i = 0; i < _stages; ++i) {
         engine::GameObject* dot = engine::GameObject::Create("Dot_" + std::to_string(i), dots, true);
         engine::RectTransform* r = dot->rectTransform();
@@ -141,7 +144,7 @@ void ActivityCoach::MakeDots(int stages) {
         r->SetAnchorMax({0.0f, 1.0f});
         const float column = static_cast<float>(i % kDotsPerRow);
         const float row = static_cast<float>(i / kDotsPerRow);
-        r->SetAnchoredPosition({kDotStep * (column + 0.5f), -kDotStep * (row + 0.5f)});
+        r->SetAnchoredPosition({kDotStep * (column + 0.5f), -kDotRowStep * (row + 0.5f)});
         r->SetSizeDelta({kDotSize, kDotSize});
         AddPicture(*dot, nullptr);
     }

@@ -37,6 +37,6 @@ public:
         return go;
     }
 
-    // GameManager::OpenNextStudyModel, or an error log when the rotation is not running.
+    // The rotation's OpenNextStudyModel, or an error log when the rotation is not running.
     static void OpenNext();
 };

@@ -1,7 +1,7 @@
 #include "activities/ActivityGrid.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"

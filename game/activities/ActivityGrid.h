@@ -6,7 +6,7 @@
 //   StartRoutine(ActivityGrid::FreezeNextFrame({grid}));
 //   ActivityGrid::SetLayoutEnabled(grid, true);
 //   ActivityGrid::StopIdle(duck, "ElementSprite");   // its first Animator off, the picture at rest
-//   GameDriver::Instance->StartRoutine(ActivityGrid::ShowOneByOne(seats, 0.2f, then), this);
+//   GameHost::Instance().StartRoutine(ActivityGrid::ShowOneByOne(seats, 0.2f, then), this);
 #pragma once
 
 #include <functional>

@@ -7,8 +7,8 @@
 #include "activities/ActivityFinish.h"
 #include "activities/ActivityGrid.h"
 #include "audio/AudioManager.h"
-#include "core/GameDriver.h"
-#include "core/GameManager.h"
+#include "host/GameHost.h"
+#include "activities/ActivityRotation.h"
 #include "data/TableAnimalShap.h"
 #include "data/TableDuck.h"
 #include "data/TableMathColor.h"
@@ -65,6 +65,7 @@ void SeatActivity<Row>::OpenNextStage() {
 
 template <typename Row>
 void SeatActivity<Row>::FillStage() {
+    BeforeFill();
     if (!_table.dataPerWindow) _pool = Stage::GetTableList();
     _data->ListElement.clear();
     const int blank =
@@ -129,8 +130,8 @@ void SeatActivity<Row>::SetShap() {
     _listShapObj = MakeClones(_table.seats, _listShapParent, _Shap.Get(), _data->ListShap, popUp);
     if (!popUp)
         StartRoutine(InitOver());
-    else if (GameDriver::Instance)
-        GameDriver::Instance->StartRoutine(ShowShap(), this);
+    else
+        GameHost::Instance().StartRoutine(ShowShap(), this);
 }
 
 template <typename Row>
@@ -237,9 +238,8 @@ void SeatActivity<Row>::Placed(int placement) {
         OpenNextStage();
         return;
     }
-    if (GameDriver::Instance)
-        GameDriver::Instance->WaitForTime(
-            this, [this] { OpenNextStage(); }, _table.nextStageDelay);
+    GameHost::Instance().WaitForTime(
+        this, [this] { OpenNextStage(); }, _table.nextStageDelay);
 }
 
 template <typename Row>
@@ -254,11 +254,10 @@ void SeatActivity<Row>::FlyIn(engine::GameObject& piece, glm::vec3 target, float
         named && named->ItemTable && _table.elements.picture ? (*named->ItemTable).*_table.elements.picture : "";
     auto arrived =
         engine::WeakCall(this, &SeatActivity::onFlyFinished, placement, std::move(sound), std::move(name));
-    GameManager* games =
-        GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
+    ActivityRotation* games = ActivityRotation::Running();
     if (!games) {
         // Without the rotation module (tools, some tests) the piece lands at once.
-        engine::Log::Warning(_table.window, ": GameManager is not running; the piece lands without flying");
+        engine::Log::Warning(_table.window, ": the rotation is not running; the piece lands without flying");
         piece.transform().SetPosition(target);
         piece.transform().SetLocalScale(glm::vec3(scale));
         arrived(target);

@@ -90,6 +90,8 @@ protected:
     // "red"), after the sound just started.
     void SayName(const Item& piece);
     void OpenNextStage();
+    // Before a stage's pieces and seats are made (the first stage too).
+    virtual void BeforeFill() {}
 
 private:
     void FillStage();

@@ -5,10 +5,10 @@
 #include "activities/ActivityDrag.h"
 #include "activities/ActivityFinish.h"
 #include "audio/AudioManager.h"
-#include "core/GameDriver.h"
-#include "core/GameManager.h"
+#include "host/GameHost.h"
+#include "activities/ActivityRotation.h"
 #include "data/TableManager.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -143,11 +143,10 @@ void UIFarmOrWildController::ReturnToSeat() {
 }
 
 void UIFarmOrWildController::FlyToPlace(engine::GameObject& animal, glm::vec3 target) {
-    GameManager* games =
-        GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
+    ActivityRotation* games = ActivityRotation::Running();
     if (!games) {
         // Without the rotation module (tools, some tests) the animal lands at once.
-        engine::Log::Warning("UIFarmOrWild: GameManager is not running; the animal lands without flying");
+        engine::Log::Warning("UIFarmOrWild: the rotation is not running; the animal lands without flying");
         animal.transform().SetPosition(target);
         animal.transform().SetLocalScale(glm::vec3(kLandedScale));
         onFlyFinished();

@@ -2,7 +2,7 @@
 
 #include "activities/ActivityCoach.h"
 #include "audio/AudioManager.h"
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -27,10 +27,9 @@ void Pop(const engine::Ref<engine::GameObject>& root) {
     if (container) container->SetActive(false);
     if (engine::GameObject* bomb = root->Find("Bomb")) bomb->SetActive(true);
     AudioManager::Instance().PlaySound("BalloonBomb");
-    if (GameDriver::Instance)
-        GameDriver::Instance->WaitForTime(
-            root, [balloon = root.Get()] { engine::GameObject::Destroy(balloon); },
-            UIFlyBalloonController::kPopRemoveSeconds);
+    GameHost::Instance().WaitForTime(
+        root, [balloon = root.Get()] { engine::GameObject::Destroy(balloon); },
+        UIFlyBalloonController::kPopRemoveSeconds);
 }
 
 }  // namespace
@@ -71,7 +70,7 @@ UIFlyBalloonController::BalloonEmitter::BalloonEmitter(UIFlyBalloonController& w
                                                        engine::GameObject* ballonsRoot, int countBallons)
     : _emitterObj(emitterObj), _ballons(ballons), _ballonsRoot(ballonsRoot), _countBallons(countBallons) {
     // The window owns this emitter, so a loop owned by the window never outlives it.
-    if (GameDriver::Instance) _sendBallon = GameDriver::Instance->StartRoutine(SendLoop(), &window);
+    _sendBallon = GameHost::Instance().StartRoutine(SendLoop(), &window);
 }
 
 engine::Routine UIFlyBalloonController::BalloonEmitter::SendLoop() {
@@ -90,13 +89,12 @@ void UIFlyBalloonController::BalloonEmitter::SendBallon() {
     engine::GameObject* container = root->Find("BallonContainer");
 
     const float delay = engine::Random::Range(0.0f, kMaxAnimDelay);
-    if (GameDriver::Instance)
-        GameDriver::Instance->WaitForTime(
-            container,
-            [container] {
-                if (auto* animator = container->GetComponent<engine::Animator>()) animator->SetEnabled(true);
-            },
-            delay);
+    GameHost::Instance().WaitForTime(
+        container,
+        [container] {
+            if (auto* animator = container->GetComponent<engine::Animator>()) animator->SetEnabled(true);
+        },
+        delay);
     if (look && container) myHelp::CloneAndSetParent(look, container);
 
     if (auto* button = root->GetComponent<engine::Button>())
@@ -106,6 +104,6 @@ void UIFlyBalloonController::BalloonEmitter::SendBallon() {
 }
 
 void UIFlyBalloonController::BalloonEmitter::Destory() {
-    if (_sendBallon && GameDriver::Instance) GameDriver::Instance->StopRoutine(_sendBallon);
+    if (_sendBallon) GameHost::Instance().StopRoutine(_sendBallon);
     _sendBallon = engine::RoutineHandle();
 }

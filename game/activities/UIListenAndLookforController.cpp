@@ -6,9 +6,9 @@
 #include "activities/ActivityFinish.h"
 #include "activities/ActivityGrid.h"
 #include "audio/AudioManager.h"
-#include "core/DataManager.h"
-#include "core/E_Animal.h"
-#include "core/GameDriver.h"
+#include "data/DataManager.h"
+#include "data/E_Animal.h"
+#include "host/GameHost.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/WeakCall.h"
@@ -121,11 +121,7 @@ void UIListenAndLookforController::OnAnswer(const TableAnimal& row, engine::Game
         OnFinish();
         return;
     }
-    if (!GameDriver::Instance) {
-        engine::Log::Error("UIListenAndLookfor: no driver to time the next round");
-        return;
-    }
-    GameDriver::Instance->WaitForTime(
+    GameHost::Instance().WaitForTime(
         this, [this] { SetElement(); }, kNextRoundDelay);
 }
 

@@ -41,7 +41,15 @@ public:
     UISelectShapSeaController() : SeatActivity(kTable) {}
     static void Open() { OpenActivity(kTable.window); }
 
+    void PrivateAwake() override;
+
+    // "BgUp/Swimmers", drawn before the outlines: a placed creature swims there, under the outlines
+    // still empty; the next stage clears it as it clears the grids. It stands at the canvas centre,
+    // so the swim's world moves keep the creature's height exactly.
+    engine::Ref<engine::GameObject> _Swimmers;
+
 protected:
+    void BeforeFill() override;
     // Snaps, hides the outline, sounds, and swims away with its idle animation stopped.
     void RightDrop(const Item& element, const Item& seat, engine::GameObject& landing,
                    int placement) override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "resources/ResourcesManager.h"

@@ -1,8 +1,9 @@
 #include "ads/AdsManager.h"
 
 #include "ads/SimulatedAdSdk.h"
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 #ifndef KIDS_ADS_APP_KEY
 #define KIDS_ADS_APP_KEY ""
@@ -16,8 +17,11 @@ std::string& DefaultKey() {
 }  // namespace
 
 AdsManager& AdsManager::Instance() {
-    static AdsManager instance;
-    return instance;
+    return engine::RuntimeState<AdsManager>();
+}
+
+const char* AdsManager::BuildDefaultAppKey() {
+    return KIDS_ADS_APP_KEY;
 }
 
 const std::string& AdsManager::DefaultAppKey() {
@@ -117,12 +121,8 @@ void AdsManager::RegistVideo() {
 }
 
 void AdsManager::RetryLater() {
-    if (!GameDriver::Instance) {
-        engine::Log::Error("AdsManager: no driver to retry the interstitial on");
-        return;
-    }
     // The retry is for the SDK that failed: one replaced or dropped (Reset) takes it along.
-    GameDriver::Instance->WaitForTime(
+    GameHost::Instance().WaitForTime(
         &Sdk(), [this] { LoadInterstitialButtonClicked(); }, kRetrySeconds);
 }
 

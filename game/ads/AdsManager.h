@@ -16,7 +16,13 @@
 
 #include "ads/AdSdk.h"
 
+namespace engine {
+class Services;
+}
+
 class AdsManager {
+    friend class engine::Services;  // made once per runtime
+
 public:
     static constexpr float kRetrySeconds = 8.0f;
 
@@ -33,6 +39,8 @@ public:
     void SetSdk(std::unique_ptr<AdSdk> sdk);
     AdSdk& Sdk();
     static const std::string& DefaultAppKey();
+    // The key this build was made with (CMake KIDS_ADS_APP_KEY), whatever SetDefaultAppKey set since.
+    static const char* BuildDefaultAppKey();
     static void SetDefaultAppKey(std::string key);
     // Drops the SDK and the stored callback (tests, a new run).
     void Reset();

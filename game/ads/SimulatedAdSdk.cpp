@@ -1,7 +1,7 @@
 #include "ads/SimulatedAdSdk.h"
 
 #include "ads/UIAdPlaceholderController.h"
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/WeakCall.h"
 
@@ -16,11 +16,7 @@ void SimulatedAdSdk::Init(const std::string& appKey) {
 }
 
 void SimulatedAdSdk::After(float seconds, std::function<void()> step) {
-    if (!GameDriver::Instance) {
-        engine::Log::Error("SimulatedAdSdk: no driver to wait on");
-        return;
-    }
-    GameDriver::Instance->WaitForTime(this, std::move(step), seconds);
+    GameHost::Instance().WaitForTime(this, std::move(step), seconds);
 }
 
 void SimulatedAdSdk::LoadInterstitial() {

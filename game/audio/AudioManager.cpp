@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "data/StorageManager.h"
 #include "data/StoragePlayData.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "resources/ResourcesManager.h"
+#include "engine/core/Services.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ std::shared_ptr<engine::AudioClip> LoadClip(const std::string& resName, bool bui
 }  // namespace
 
 AudioManager& AudioManager::Instance() {
-    static AudioManager* instance = new AudioManager();
-    return *instance;
+    return engine::RuntimeState<AudioManager>();
 }
 
 void AudioManager::Init() {
@@ -165,12 +165,10 @@ engine::AudioSource* AudioManager::StartOneShot(const std::string& name, std::sh
     source->volume = data ? data->SoundVolume() : 1.0f;
     source->clip = std::move(clip);
     source->Play();
-    if (GameDriver::Instance) {
-        const float length = source->clip ? source->clip->length() : 0.0f;
-        engine::GameObject* obj = source->gameObject();
-        GameDriver::Instance->WaitForTime(
-            obj, [obj] { engine::GameObject::Destroy(obj); }, length);
-    }
+    const float length = source->clip ? source->clip->length() : 0.0f;
+    engine::GameObject* obj = source->gameObject();
+    GameHost::Instance().WaitForTime(
+        obj, [obj] { engine::GameObject::Destroy(obj); }, length);
     return source;
 }
 

@@ -30,7 +30,13 @@ class AudioSource;
 class GameObject;
 }  // namespace engine
 
+namespace engine {
+class Services;
+}
+
 class AudioManager {
+    friend class engine::Services;  // made once per runtime
+
 public:
     static AudioManager& Instance();
 

@@ -1,8 +1,6 @@
 #include "core/GameDriver.h"
 
 #include <algorithm>
-#include <cmath>
-#include <exception>
 
 #include "core/GameEntrance.h"
 #include "core/TimeManager.h"
@@ -12,64 +10,31 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Text.h"
+#include "host/GameHost.h"
 #include "ui/UIManager.h"
+#include "ui/UIMsgBoxController.h"
 #include "ui/UIWaitingController.h"
 #include "ui/UiRoot.h"
+#include "resources/FilePathTools.h"
+#include "resources/PathManager.h"
 #include "update/DownloadManager.h"
-#include "util/myHelp.h"
-
-engine::Ref<GameDriver> GameDriver::Instance;
 
 namespace {
 
-engine::Routine RunWait(std::function<void()> recall, float waitTime) {
-    co_await engine::WaitForSeconds{waitTime};
-    if (recall) recall();
-}
-
-// "###,###" of a value that may be negative.
-std::string FormatCount(double value) {
-    if (!std::isfinite(value)) return {};
-    if (value < 0) {
-        const std::string digits = myHelp::FormatThousands(static_cast<std::uint64_t>(-value));
-        return digits.empty() ? digits : "-" + digits;
+// The parent hears of a damaged bundle or a failed update in the message box.
+class MsgBoxNotices : public ParentNotices {
+public:
+    void Tell(std::string text, std::string button, std::function<void()> onConfirm) override {
+        UIMsgBoxController::Open(std::move(text), std::move(button), false, std::move(onConfirm));
     }
-    return myHelp::FormatThousands(static_cast<std::uint64_t>(value));
-}
-
-// Runs on the driver for the text, so the text is there whenever it resumes.
-engine::Routine RunScroll(engine::Text* textNum, double addValue, double durationTime,
-                          std::function<void()> scrollOver) {
-    int finalValue = 0;
-    double startValue = 0.0;
-    try {
-        const int current = myHelp::StrToIntNoThousand(textNum->text);
-        finalValue = static_cast<int>(static_cast<double>(current) + addValue);
-        startValue = myHelp::ParseDouble(textNum->text).value_or(current);
-    } catch (const std::exception& error) {
-        engine::Log::Error("ScrollNumber: \"", textNum->text, "\" is not a number: ", error.what());
-        co_return;
-    }
-    double elapsed = 0.0;
-    while (elapsed <= durationTime) {
-        // At a zero duration the ease has no middle: show where it ends.
-        const double t = durationTime > 0.0 ? elapsed / durationTime - 1.0 : 0.0;
-        textNum->text = FormatCount(startValue + (1.0 + t * t * t) * addValue);
-        elapsed += engine::Time::deltaTime();
-        co_await engine::NextFrame{};
-    }
-    textNum->text = FormatCount(finalValue);
-    if (scrollOver) scrollOver();
-}
+};
 
 }  // namespace
 
 void GameDriver::Awake() {
-    Instance = this;
+    GameHost::Instance().SetParentNotices(std::make_shared<MsgBoxNotices>());
     if (auto* runtime = engine::Runtime::Current())
         UiRoot::Instance().mRoot = runtime->scene().Find("Canvas/UIClone");
 }
@@ -79,43 +44,28 @@ void GameDriver::Start() {
 }
 
 void GameDriver::Update() {
-    for (std::size_t i = 0; i < _listGameInterFace.size(); ++i) {
-        auto module = _listGameInterFace[i];  // a module may add or remove others while it ticks
-        module->Update();
-    }
+    GameHost::Instance().UpdateModules();
 }
 
 void GameDriver::FixedUpdate() {
-    for (std::size_t i = 0; i < _listGameInterFace.size(); ++i) {
-        auto module = _listGameInterFace[i];
-        module->FixedUpdate();
-    }
-}
-
-std::shared_ptr<GameInterface> GameDriver::AddModule(std::shared_ptr<GameInterface> module) {
-    if (!module ||
-        std::find(_listGameInterFace.begin(), _listGameInterFace.end(), module) != _listGameInterFace.end())
-        return module;
-    _listGameInterFace.push_back(module);
-    module->Awake();
-    module->Start();
-    return module;
+    GameHost::Instance().FixedUpdateModules();
 }
 
 void GameDriver::InitModule() {
     engine::Log::Error("!!! start InitModule");
-    // A write cut short by a kill leaves its temporary beside the file it was for.
-    engine::RemoveAtomicWriteLeftovers(engine::Application::persistentDataPath());
-    AddModule(std::make_shared<StorageManager>());
-    AddModule(std::make_shared<TimeManager>());
-    AddModule(std::make_shared<DownloadManager>());
+    // The download folder is the game's own: whatever is in the place of it is not.
+    FilePathTools::MakeRealFolders(engine::Application::persistentDataPath(), "DownLoad/" + FilePathTools::targetName);
+    // A write cut short by a kill leaves its temporary beside the file it was for. Only the
+    // game's own files and its download folder are looked at: other files may share the folder.
+    for (const char* own : {"prefs.json", "MyLog.txt"})
+        engine::RemoveAtomicWriteLeftoversOf(engine::Application::persistentDataPath() + "/" + own);
+    engine::RemoveAtomicWriteLeftovers(PathManager::downLoadPath());
+    GameHost& host = GameHost::Instance();
+    host.AddModule(std::make_shared<StorageManager>());
+    host.AddModule(std::make_shared<TimeManager>());
+    host.AddModule(std::make_shared<DownloadManager>());
     engine::Log::Error("!!! start GameEntrance.Instance.Init");
     GameEntrance::Instance().Init();
-}
-
-engine::RoutineHandle GameDriver::WaitForTime(engine::Ref<engine::Object> owner, std::function<void()> recall,
-                                              float waitTime) {
-    return StartRoutine(RunWait(std::move(recall), waitTime), std::move(owner));
 }
 
 void GameDriver::SetAnim(engine::Animator* animator, const std::string& animName, bool isLoop) {
@@ -127,7 +77,7 @@ void GameDriver::SetAnim(engine::Animator* animator, const std::string& animName
         animator->SetBool(name, match);
         if (!match || isLoop) continue;
         const float length = animator->GetCurrentAnimatorStateInfo(static_cast<int>(i)).length;
-        WaitForTime(
+        GameHost::Instance().WaitForTime(
             animator, [animator, animName] { animator->SetBool(animName, false); }, length);
     }
 }
@@ -146,10 +96,4 @@ void GameDriver::ShowUIWaiting(float timeout, bool isHide, std::function<void()>
 void GameDriver::HideUIWaiting() {
     if (UIManager::Instance().GetOpenedWindow<UIWaitingController>())
         UIManager::Instance().CloseWindow(UIManager::WindowNameOf(typeid(UIWaitingController)), true);
-}
-
-engine::RoutineHandle GameDriver::ScrollNumber(engine::Text* TextNum, double AddValue, double durationTime,
-                                               std::function<void()> scrollOver) {
-    if (!TextNum) return {};
-    return StartRoutine(RunScroll(TextNum, AddValue, durationTime, std::move(scrollOver)), TextNum);
 }

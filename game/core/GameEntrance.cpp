@@ -5,12 +5,12 @@
 // The loading window comes with the loading sequence.
 #if __has_include("core/UILoadingController.h")
 #include "core/UILoadingController.h"
+#include "engine/core/Services.h"
 #define KIDS_HAS_LOADING_WINDOW 1
 #endif
 
 GameEntrance& GameEntrance::Instance() {
-    static GameEntrance instance;
-    return instance;
+    return engine::RuntimeState<GameEntrance>();
 }
 
 void GameEntrance::Init() {

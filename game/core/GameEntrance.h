@@ -4,7 +4,13 @@
 //   GameEntrance::Instance().Init();   // opens the loading window
 #pragma once
 
+namespace engine {
+class Services;
+}
+
 class GameEntrance {
+    friend class engine::Services;  // made once per runtime
+
 public:
     static GameEntrance& Instance();
     void Init();

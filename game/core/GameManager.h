@@ -1,12 +1,12 @@
-// GameManager: the driver's module that decides which activity comes next. The seven
+// GameManager: the game's module that decides which activity comes next. The seven
 // activities play in random order without repetition; once all seven have played a new
 // random cycle begins. It also owns the back key (the exit prompt), keeps every finger tracked,
 // hands the balloon reward over and flies pieces along an arc onto their targets.
 //
-//   GameManager* games = GameDriver::Instance->GetGameInterface<GameManager>();
+//   GameManager* games = GameHost::Instance().GetGameInterface<GameManager>();
 //   games->OpenNextStudyModel();      // closes the activity it opened last, opens another
 //   games->ShowFlyBalloon(onClose);   // the reward over a finished activity
-//   GameDriver::Instance->WaitForTime(this, [] { ActivityFinish::OpenNext(); },
+//   GameHost::Instance().WaitForTime(this, [] { ActivityFinish::OpenNext(); },
 //                                     GameManager::TIME_WAIT_TO_OPEN_NEXT);    // the hand-over
 //
 // A delayed step looks the module up when it runs (ActivityFinish::OpenNext) rather than keeping
@@ -23,7 +23,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/GameInterface.h"
+#include "activities/ActivityRotation.h"
+#include "host/GameInterface.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -31,10 +32,8 @@ class GameObject;
 }
 class UIWindow;
 
-class GameManager : public GameInterface {
+class GameManager : public GameInterface, public ActivityRotation {
 public:
-    // Seconds between the end of the balloon reward and the next activity.
-    static constexpr float TIME_WAIT_TO_OPEN_NEXT = 0.6f;
 
     GameManager();
 
@@ -50,18 +49,18 @@ public:
     // Closes the open activity (destroying it) and opens one not yet played in this cycle. A
     // second call within the same frame (a go-on button and a timed hand-over together) is
     // ignored, so one hand-over opens one activity.
-    void OpenNextStudyModel();
+    void OpenNextStudyModel() override;
     // Closes the open activity and opens the named one (it then counts as played in this cycle);
     // false, with an error, for a name that is not an activity.
     bool OpenStudyModel(std::string_view name);
     // The activity on screen, or null.
     UIWindow* CurrentStudyModel() const { return _nowStudyModle.Get(); }
     // The balloon reward; `onClose` runs once the reward window has closed.
-    void ShowFlyBalloon(std::function<void()> onClose);
+    void ShowFlyBalloon(std::function<void()> onClose) override;
     // Flies `Obj` from its world position to `targetPos` along an arc that rises by the
     // horizontal distance, scaling it to `finishedScale`; `onFlyFinished` gets where it landed.
     void FlyObj2D(engine::GameObject* Obj, glm::vec3 targetPos, std::function<void(glm::vec3)> onFlyFinished,
-                  float durationTime, float finishedScale);
+                  float durationTime, float finishedScale) override;
 
     // The activity window names, by index.
     const std::vector<std::string>& ListUiWindow() const { return _listUiWindow; }

@@ -2,7 +2,7 @@
 // holds the place in the module order (StorageManager, TimeManager, DownloadManager, GameManager).
 #pragma once
 
-#include "core/GameInterface.h"
+#include "host/GameInterface.h"
 
 class TimeManager : public GameInterface {
 public:

@@ -12,8 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "core/GameManager.h"
+#include "core/StartupUpdate.h"
 #include "data/GameTables.h"
 #include "data/StorageCommonData.h"
 #include "data/StorageGuideData.h"
@@ -66,8 +67,7 @@ constexpr int kPrepareTries = 3;
 std::shared_ptr<engine::AssetBundle> LoadBundleHolding(const std::string& key) {
     std::vector<std::string> bundles;
     auto bundle = ResourcesManager::Instance().LoadBundle(key.substr(0, key.rfind('/')) + ".ab", bundles, 0);
-    if (GameDriver::Instance)
-        GameDriver::Instance->StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
+    GameHost::Instance().StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
     return bundle;
 }
 
@@ -152,14 +152,10 @@ void UILoadingController::Start() {
 
 void UILoadingController::UpdateThenFinish() {
     InstalledBundles::CheckAtStart();
-    if (!ResourceUpdater::IsEnabled() || !GameDriver::Instance) {
-        FinishLoading();
-        return;
-    }
-    ShowUpdateProgress({});
-    GameDriver::Instance->StartRoutine(
-        ResourceUpdater::Run(engine::WeakCall(this, &UILoadingController::ShowUpdateProgress),
-                             engine::WeakCall(this, &UILoadingController::FinishLoading)));
+    if (ResourceUpdater::IsEnabled() && !UIMsgProtectionController::WillAsk()) ShowUpdateProgress({});
+    // The update runs on the driver: past its deadline it goes on after this window has gone.
+    StartupUpdate::Begin(engine::WeakCall(this, &UILoadingController::ShowUpdateProgress),
+                         engine::WeakCall(this, &UILoadingController::FinishLoading));
 }
 
 void UILoadingController::ShowUpdateProgress(const ResourceUpdater::Progress& progress) {
@@ -205,7 +201,7 @@ void UILoadingController::CopyInitRes(std::function<void()> recall) {
     ShowProgress(0, static_cast<int>(_expectedFiles.size()));
 
     DownloadManager* downloads =
-        GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
+        GameHost::Instance().GetGameInterface<DownloadManager>();
     if (!downloads) {
         OnCopyFailed(attempt, "there is no download module to copy the packaged bundles");
         return;
@@ -219,10 +215,6 @@ void UILoadingController::CopyInitRes(std::function<void()> recall) {
 
 void UILoadingController::OnBundlesCopied(int attempt) {
     if (attempt != _copyAttempt || _attemptFailed) return;
-    if (!GameDriver::Instance) {
-        OnCopyFailed(attempt, "there is no driver to copy the path file");
-        return;
-    }
     // Last of all the version file: its presence tells the next start that the copy is complete.
     // Both are written on a worker, as the bundles were, so no frame waits for their syncs.
     std::vector<engine::BackgroundJob::Step> steps{CopyStreamingFileToPersistent(PathManager::Join(
@@ -233,7 +225,7 @@ void UILoadingController::OnBundlesCopied(int attempt) {
         steps.push_back([](std::string&) { return false; });
     auto failed = std::make_shared<std::size_t>(0);
     // Run for this window: its callbacks come only while the window is there.
-    GameDriver::Instance->StartRoutine(
+    GameHost::Instance().StartRoutine(
         engine::RunInBackground(
             std::move(steps), engine::BackgroundJob::AtFailure::Stop,
             [failed](const engine::BackgroundJob::Result& result) {
@@ -279,9 +271,8 @@ void UILoadingController::ShowErrorPanel(const std::string& message) {
         return;
     }
     engine::Log::Error("UILoadingController: \"", TemplatePath, "\" has no ErrorPanel; retrying in 3 s");
-    if (GameDriver::Instance)
-        GameDriver::Instance->WaitForTime(
-            this, [this] { RetryCopy(); }, 3.0f);
+    GameHost::Instance().WaitForTime(
+        this, [this] { RetryCopy(); }, 3.0f);
 }
 
 void UILoadingController::RetryCopy() {
@@ -329,13 +320,9 @@ void UILoadingController::FinishLoading() {
     InitTable();
     InitStorage();
     AudioManager::Instance().Init();
-    if (!GameDriver::Instance) {
-        engine::Log::Error("UILoadingController: there is no driver to add the activity rotation to");
-        return;
-    }
-    GameDriver::Instance->AddModule(std::make_shared<GameManager>());
+    GameHost::Instance().AddModule(std::make_shared<GameManager>());
     StartRoutine(PreloadMainScreen());
-    GameDriver::Instance->WaitForTime(
+    GameHost::Instance().WaitForTime(
         this,
         [this] {
             FinishPreload();

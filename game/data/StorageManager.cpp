@@ -1,12 +1,11 @@
 #include "data/StorageManager.h"
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 
 StorageManager* StorageManager::Instance() {
-    if (!GameDriver::Instance) return nullptr;
-    return GameDriver::Instance->GetGameInterface<StorageManager>();
+    return GameHost::Instance().GetGameInterface<StorageManager>();
 }
 
 void StorageManager::Init(const std::vector<std::shared_ptr<StorageBase>>& records) {

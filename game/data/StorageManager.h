@@ -1,4 +1,4 @@
-// StorageManager: the driver's module that keeps the player data records and writes them, all
+// StorageManager: the game's module that keeps the player data records and writes them, all
 // together, as one JSON text in the stored preference "LocalData" on the frame after a change.
 //
 //   StorageManager::Instance()->Init({std::make_shared<StoragePlayData>(),
@@ -16,14 +16,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameInterface.h"
+#include "host/GameInterface.h"
 #include "data/StorageBase.h"
 
 class StorageManager : public GameInterface {
 public:
     static inline const std::string storageKey = "LocalData";
 
-    // The driver's module of this type; null before the driver added it.
+    // The game's module of this type; null before the driver's start-up added it.
     static StorageManager* Instance();
 
     // The save flag: raised by every setter of a record, cleared by the next per-frame update.

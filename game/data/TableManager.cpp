@@ -1,6 +1,6 @@
 #include "data/TableManager.h"
+#include "engine/core/Services.h"
 
 TableManager& TableManager::Instance() {
-    static TableManager instance;
-    return instance;
+    return engine::RuntimeState<TableManager>();
 }

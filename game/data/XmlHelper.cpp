@@ -1,6 +1,7 @@
 #include "data/XmlHelper.h"
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
+#include "resources/FileLimits.h"
 #include "resources/ResourcesManager.h"
 
 std::unique_ptr<pugi::xml_document> XmlHelper::GetDoc(const std::string& fileName) {
@@ -15,6 +16,11 @@ std::unique_ptr<pugi::xml_document> XmlHelper::GetDoc(const std::string& fileNam
 }
 
 std::unique_ptr<pugi::xml_document> XmlHelper::ParseDoc(std::string_view text, std::string_view tableName) {
+    if (text.size() > FileLimits::kTable) {
+        engine::Log::Error("Table ", tableName, ": ", text.size(), " bytes, larger than any table (",
+                           FileLimits::kTable, "); it counts as damaged and the table is empty");
+        return nullptr;
+    }
     auto doc = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result = doc->load_buffer(text.data(), text.size());
     if (!result) {

@@ -4,6 +4,7 @@
 
 #include "debug/UIDebugController.h"
 #include "ui/UIManager.h"
+#include "engine/core/Services.h"
 
 LogType ToLogType(engine::LogLevel level) {
     switch (level) {
@@ -20,8 +21,7 @@ LogType ToLogType(engine::LogLevel level) {
 }
 
 DebugManager& DebugManager::Instance() {
-    static DebugManager instance;
-    return instance;
+    return engine::RuntimeState<DebugManager>();
 }
 
 void DebugManager::Init() {

@@ -29,8 +29,16 @@ enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 
 
 LogType ToLogType(engine::LogLevel level);
 
+namespace engine {
+class Services;
+}
+
 class DebugManager {
+    friend class engine::Services;  // made once per runtime
+
 public:
+    // Its log listener goes with it (the log outlives every runtime).
+    ~DebugManager() { Reset(); }
     struct LogData {
         int LogId = 0;
         LogType logType = LogType::Log;

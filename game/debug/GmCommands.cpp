@@ -9,7 +9,7 @@
 #include "activities/ActivityFinish.h"
 #include "ads/AdsManager.h"
 #include "audio/AudioManager.h"
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "core/GameManager.h"
 #include "data/StorageCommonData.h"
 #include "data/StorageManager.h"
@@ -24,7 +24,7 @@
 namespace {
 
 GameManager* Games() {
-    return GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
+    return GameHost::Instance().GetGameInterface<GameManager>();
 }
 
 // "NAME [ARG ...]": the windows WindowCommands knows take their arguments; any other window

@@ -4,10 +4,10 @@
 
 #include "engine/core/Application.h"
 #include "util/myHelp.h"
+#include "engine/core/Services.h"
 
 LogManager& LogManager::instance() {
-    static LogManager instance;
-    return instance;
+    return engine::RuntimeState<LogManager>();
 }
 
 void LogManager::Init() {

@@ -12,8 +12,16 @@
 
 #include "engine/core/Log.h"
 
+namespace engine {
+class Services;
+}
+
 class LogManager {
+    friend class engine::Services;  // made once per runtime
+
 public:
+    // Its log listener goes with it (the log outlives every runtime).
+    ~LogManager() { Reset(); }
     static LogManager& instance();
 
     void Init();

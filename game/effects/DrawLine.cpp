@@ -2,6 +2,7 @@
 
 #include "engine/anim/LineRenderer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
 
 namespace {
 constexpr glm::vec4 kStartColor{1.0f, 0.0f, 0.0f, 1.0f};
@@ -14,8 +15,7 @@ void Destroy(engine::Ref<engine::LineRenderer>& line) {
 }  // namespace
 
 DrawLine& DrawLine::Instance() {
-    static DrawLine instance;
-    return instance;
+    return engine::RuntimeState<DrawLine>();
 }
 
 void DrawLine::Init(engine::GameObject* container) {

@@ -19,7 +19,13 @@ class GameObject;
 class LineRenderer;
 }  // namespace engine
 
+namespace engine {
+class Services;
+}
+
 class DrawLine {
+    friend class engine::Services;  // made once per runtime
+
 public:
     static constexpr const char* kTemplatePath = "Prefabs/LineRenderer";
 

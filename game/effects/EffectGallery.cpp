@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/GameComponents.h"
+#include "ui/ScreenComponents.h"
 #include "effects/DrawLine.h"
 #include "effects/LightingChainManager.h"
 #include "effects/SceneBehaviours.h"
@@ -107,7 +107,7 @@ bool EffectGallery::IsBlockedCell(glm::ivec2 cell) {
 }
 
 EffectGallery* EffectGallery::Open() {
-    RegisterGameComponents();
+    RegisterScreenComponents();
     engine::GameObject* parent = engine::GameObject::FindInScene("Canvas/UIClone");
     if (!parent) parent = engine::GameObject::FindInScene("Canvas");
     if (!parent) {

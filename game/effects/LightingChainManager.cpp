@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
 
 LightingChainManager& LightingChainManager::Instance() {
-    static LightingChainManager instance;
-    return instance;
+    return engine::RuntimeState<LightingChainManager>();
 }
 
 engine::GameObject& LightingChainManager::Container() {

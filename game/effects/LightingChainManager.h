@@ -18,7 +18,13 @@ namespace engine {
 class GameObject;
 }
 
+namespace engine {
+class Services;
+}
+
 class LightingChainManager {
+    friend class engine::Services;  // made once per runtime
+
 public:
     static constexpr const char* kTemplatePath = "Prefabs/LightingChainRenderer";
     static constexpr const char* kContainerName = "LightingChainContainer";

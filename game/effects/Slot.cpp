@@ -1,6 +1,6 @@
 #include "effects/Slot.h"
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

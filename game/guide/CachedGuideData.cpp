@@ -1,6 +1,6 @@
 #include "guide/CachedGuideData.h"
+#include "engine/core/Services.h"
 
 CachedGuideData& CachedGuideData::Instance() {
-    static CachedGuideData instance;
-    return instance;
+    return engine::RuntimeState<CachedGuideData>();
 }

@@ -7,7 +7,13 @@
 
 #include <vector>
 
+namespace engine {
+class Services;
+}
+
 class CachedGuideData {
+    friend class engine::Services;  // made once per runtime
+
 public:
     static CachedGuideData& Instance();
 

@@ -9,6 +9,7 @@
 #include "guide/CachedGuideData.h"
 #include "guide/UIGameGuideController.h"
 #include "ui/UIManager.h"
+#include "engine/core/Services.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ std::shared_ptr<StorageGuideData> StoredGuides() {
 }  // namespace
 
 GuideSystem& GuideSystem::Shared() {
-    static GuideSystem instance;
-    return instance;
+    return engine::RuntimeState<GuideSystem>();
 }
 
 void GuideSystem::OnGameResReady() {

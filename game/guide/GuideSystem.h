@@ -27,7 +27,7 @@ class GameObject;
 
 class GuideSystem {
 public:
-    // The one guide system of the game, for the developer entry points.
+    // The guide system of the current runtime's game, for the developer entry points.
     static GuideSystem& Shared();
 
     void Init() {}

@@ -1,6 +1,6 @@
 #include "resources/AssetBundleAsyncLoader.h"
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/assets/AssetBundleRequest.h"
 #include "engine/core/Log.h"
 #include "resources/DownloadPathGuard.h"
@@ -61,12 +61,7 @@ void AssetBundleAsyncLoader::LoadDepends() {
 }
 
 void AssetBundleAsyncLoader::LoadBundle() {
-    if (!GameDriver::Instance) {
-        engine::Log::Error("AssetBundleAsyncLoader: no GameDriver to load ", _fileName);
-        Error();
-        return;
-    }
-    GameDriver::Instance->StartRoutine(LoadFromCachedFile());
+    GameHost::Instance().StartRoutine(LoadFromCachedFile());
 }
 
 engine::Routine AssetBundleAsyncLoader::LoadFromCachedFile() {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ struct Held {
 };
 
 Held& held() {
-    static Held instance;
-    return instance;
+    return engine::RuntimeState<Held>();
 }
 
 // Reads `member` of `object` into `field` when it has the type of the field; logs otherwise.

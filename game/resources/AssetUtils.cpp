@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
-#include <limits>
 #include <stdexcept>
 #include <system_error>
 
 #include <zlib.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFileBounded.h"
+#include "resources/FileLimits.h"
 #include "util/Md5Help.h"
 
 namespace fs = std::filesystem;
@@ -16,28 +17,17 @@ namespace fs = std::filesystem;
 void AssetUtils::RijndaelFile(const std::string&) {}
 
 std::optional<std::vector<std::uint8_t>> AssetUtils::RijndaelDecryptFile(const std::string& filePath) {
-    std::error_code error;
-    if (!fs::is_regular_file(filePath, error)) return std::nullopt;
-    try {
-        return AuthGetFileData(filePath);
-    } catch (const std::exception& failure) {
-        engine::Log::Error("RijndaelDecryptFile: ", failure.what());
-        return std::nullopt;
-    }
+    engine::FileRead read = engine::ReadFileBounded(filePath, FileLimits::kBundle);
+    if (read.ok()) return std::move(read.bytes);
+    if (read.status != engine::FileRead::Status::Missing) engine::Log::Error("RijndaelDecryptFile: ", read.error);
+    return std::nullopt;
 }
 
-std::vector<std::uint8_t> AssetUtils::AuthGetFileData(const std::string& fileUrl) {
-    std::ifstream in(fileUrl, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("cannot open " + fileUrl);
-    const std::streamoff length = in.tellg();
-    if (length < 0) throw std::runtime_error("cannot size " + fileUrl);
-    if (length > std::numeric_limits<std::int32_t>::max())
-        throw std::overflow_error(fileUrl + " is 2 GiB or larger");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    in.seekg(0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), length))
-        throw std::runtime_error("cannot read " + fileUrl);
-    return bytes;
+std::vector<std::uint8_t> AssetUtils::AuthGetFileData(const std::string& fileUrl, std::size_t limit) {
+    engine::FileRead read = engine::ReadFileBounded(fileUrl, limit);
+    if (read.status == engine::FileRead::Status::Missing) throw std::runtime_error("cannot open " + fileUrl);
+    if (!read.ok()) throw std::runtime_error(read.error);
+    return std::move(read.bytes);
 }
 
 std::optional<std::string> AssetUtils::BuildFileMd5(const std::string& filename) {
@@ -85,6 +75,44 @@ void AssetUtils::Empty(const fs::path& directory) {
     for (const auto& folder : folders)
         if (fs::remove_all(folder, error) == static_cast<std::uintmax_t>(-1) || error)
             engine::Log::Error("Empty: cannot delete ", folder.string(), ": ", error.message());
+}
+
+bool AssetUtils::DigestFile(const std::string& path, FileDigest& digest, std::string& error) {
+    // A pipe would block the read for good, a link lead elsewhere.
+    std::error_code status;
+    if (!fs::is_regular_file(fs::symlink_status(path, status))) {
+        error = path + " is not a regular file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    Md5Help::Stream md5;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::vector<std::uint8_t> piece(1u << 20);
+    digest.size = 0;
+    while (in) {
+        in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        md5.Add(std::span(piece.data(), got));
+        crc = crc32(crc, piece.data(), static_cast<uInt>(got));
+        digest.size += got;
+    }
+    if (in.bad()) {
+        error = "cannot read " + path + " (read error)";
+        return false;
+    }
+    const std::vector<std::uint8_t> sum = md5.Finish();
+    if (sum.empty()) {
+        error = "the MD5 digest of " + path + " failed";
+        return false;
+    }
+    digest.md5 = FormatMD5(sum);
+    digest.crc = static_cast<std::uint32_t>(crc);
+    return true;
 }
 
 std::uint32_t AssetUtils::Crc32(std::span<const std::uint8_t> data) {

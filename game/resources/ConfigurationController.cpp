@@ -4,6 +4,7 @@
 
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ struct Held {
 };
 
 Held& held() {
-    static Held instance;
-    return instance;
+    return engine::RuntimeState<Held>();
 }
 
 }  // namespace
@@ -81,6 +81,17 @@ std::unique_ptr<ConfigurationController> ConfigurationController::FromJson(const
             settings->UpdateAtStartup = it->get<bool>();
         else
             wrongType("UpdateAtStartup");
+    }
+    // Limits of the update: a number that is not positive (or not a number) keeps the default.
+    for (auto [member, field] : {std::pair{"UpdateDeadlineSeconds", &settings->UpdateDeadlineSeconds},
+                                 std::pair{"UpdateBundleLimitMiB", &settings->UpdateBundleLimitMiB},
+                                 std::pair{"UpdateFreeSpaceMarginMiB", &settings->UpdateFreeSpaceMarginMiB}}) {
+        auto it = json.find(member);
+        if (it == json.end()) continue;
+        if (it->is_number() && it->get<double>() >= 0.0)
+            *field = it->get<double>();
+        else
+            wrongType(member);
     }
     return settings;
 }

@@ -4,7 +4,8 @@
 //   if (auto* config = ConfigurationController::Instance()) url = config->ResServerURL() + "android";
 //
 // JSON: {"ProjectModule": 0 | 1 | "Debug" | "Release", "Res_Server_URL_Release": "...",
-// "Res_Server_URL_Debug": "...", "UpdateAtStartup": false}. Members of the wrong type keep their defaults,
+// "Res_Server_URL_Debug": "...", "UpdateAtStartup": false, "UpdateDeadlineSeconds": 5,
+// "UpdateBundleLimitMiB": 64, "UpdateFreeSpaceMarginMiB": 128}. Members of the wrong type keep their defaults,
 // with an error log. Instance() is null (with an error) while the asset is missing and tries again next time.
 // The asset is re-read only when the built-in resources forget it (their root changed).
 #pragma once
@@ -36,6 +37,12 @@ public:
     std::string Res_Server_URL_Debug;
     // Whether the loading window updates the bundles from the server before the tables load.
     bool UpdateAtStartup = false;
+    // How long the loading window waits for the update before the game goes on with the installed
+    // bundles (the update carries on behind); the largest bundle it accepts; the free space it
+    // leaves on the disk (it stops before the disk falls under it).
+    double UpdateDeadlineSeconds = 5.0;
+    double UpdateBundleLimitMiB = 64.0;
+    double UpdateFreeSpaceMarginMiB = 128.0;
 
     // The debug URL in the Debug module, else the release URL. It ends in "/".
     const std::string& ResServerURL() const;

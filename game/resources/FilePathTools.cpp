@@ -115,6 +115,28 @@ bool FilePathTools::IsFileExists(std::string_view path) {
     return fs::is_regular_file(persistentDataPath_Platform() + "/" + std::string(path), error);
 }
 
+bool FilePathTools::MakeRealFolders(const fs::path& root, const fs::path& relative) {
+    fs::path folder = root;
+    for (const fs::path& part : relative) {
+        if (part.empty() || part == ".") continue;
+        folder /= part;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(folder, error);
+        if (fs::is_directory(status)) continue;
+        if (status.type() != fs::file_type::not_found) {
+            engine::Log::Warning("FilePathTools: ", folder.string(), " is not a folder; making it one again");
+            fs::remove(folder, error);
+        }
+        fs::create_directory(folder, error);
+        if (error || !fs::is_directory(fs::symlink_status(folder, error))) {
+            engine::Log::Error("FilePathTools: cannot make the folder ", folder.string(),
+                               error ? ": " + error.message() : std::string());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool FilePathTools::CopyFile(const std::string& fromFilePath, const std::string& toFilePath) {
     std::ifstream in(fromFilePath, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

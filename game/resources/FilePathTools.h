@@ -44,6 +44,10 @@ public:
                                     std::string_view newValue);
     static void CreateDirectory(const std::string& filePath);
     static bool IsFileExists(std::string_view path);
+    // Makes every folder of `relative` under `root` a real folder: a file, a link or anything else
+    // in the place of one is removed (a link, never its target) and a folder made. False, with
+    // an error log, when one cannot be made.
+    static bool MakeRealFolders(const std::filesystem::path& root, const std::filesystem::path& relative);
     // Creates the destination's folder and copies over an existing file; failures are logged.
     static bool CopyFile(const std::string& fromFilePath, const std::string& toFilePath);
 };

@@ -6,12 +6,15 @@
 
 #include "engine/assets/AssetBundleRequest.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFileBounded.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "resources/AssetUtils.h"
+#include "engine/core/Services.h"
+#include "host/GameHost.h"
 #include "resources/DownloadPathGuard.h"
+#include "resources/FileLimits.h"
 #include "resources/FilePathTools.h"
 #include "resources/PathManager.h"
-#include "ui/UIMsgBoxController.h"
 #include "update/VersionInfo.h"
 #include "update/VersionManager.h"
 
@@ -27,14 +30,17 @@ struct SavedFile {
     std::optional<VersionInfo> parsed;
 };
 
+// The bundles already reported to the parent in this game.
+struct ReportedBundles {
+    std::set<std::string> keys;
+};
+
 SavedFile& Saved() {
-    static SavedFile saved;
-    return saved;
+    return engine::RuntimeState<SavedFile>();
 }
 
 std::set<std::string>& Reported() {
-    static std::set<std::string> reported;
-    return reported;
+    return engine::RuntimeState<ReportedBundles>().keys;
 }
 
 std::string SavedPath() {
@@ -45,7 +51,7 @@ const std::optional<VersionInfo>& SavedVersionFile() {
     SavedFile& saved = Saved();
     const std::string path = SavedPath();
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
+    if (!fs::is_regular_file(fs::symlink_status(path, error))) {
         saved = SavedFile{};
         return saved.parsed;
     }
@@ -64,15 +70,12 @@ std::string PackagedPath(const std::string& key) {
     return FilePathTools::streamingAssetsPath_Platform() + "/" + key;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
-    try {
-        return AssetUtils::AuthGetFileData(path);
-    } catch (const std::exception& failure) {
-        engine::Log::Error("InstalledBundles: ", failure.what());
-        return std::nullopt;
-    }
+// Only a regular file of at most `limit` bytes is read; a pipe or a link is never opened.
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::size_t limit = FileLimits::kBundle) {
+    engine::FileRead read = engine::ReadFileBounded(path, limit);
+    if (read.ok()) return std::move(read.bytes);
+    if (read.status != engine::FileRead::Status::Missing) engine::Log::Error("InstalledBundles: ", read.error);
+    return std::nullopt;
 }
 
 // Clears the entry's hash in the saved file (and in memory), so the update plan fetches it.
@@ -99,8 +102,11 @@ void MarkForUpdate(const std::string& key) {
 // Writes the installed file `name`; false after an error log.
 bool PutInPlace(const std::string& name, std::span<const std::uint8_t> bytes) {
     const std::string installed = InstalledPath(name);
+    // Its folders are real ones, never a link that would carry the write elsewhere.
+    if (!FilePathTools::MakeRealFolders(FilePathTools::persistentDataPath_Platform(), fs::path(name).parent_path()))
+        return false;
     std::error_code error;
-    // A folder in its place would keep the rename from landing.
+    // A folder in its place would keep the rename from landing; anything else the rename replaces.
     if (fs::is_directory(fs::symlink_status(installed, error))) fs::remove_all(installed, error);
     std::string writeError;
     if (engine::WriteFileAtomically(installed, bytes, writeError)) return true;
@@ -111,8 +117,8 @@ bool PutInPlace(const std::string& name, std::span<const std::uint8_t> bytes) {
 // The path file has no entry to check against, but it is small and always the packaged one.
 void CheckPathFile() {
     const std::string name = PathManager::staticPathFile;
-    const std::optional<std::vector<std::uint8_t>> packaged = ReadFile(PackagedPath(name));
-    if (!packaged || ReadFile(InstalledPath(name)) == packaged) return;
+    const std::optional<std::vector<std::uint8_t>> packaged = ReadFile(PackagedPath(name), FileLimits::kPathFile);
+    if (!packaged || ReadFile(InstalledPath(name), FileLimits::kPathFile) == packaged) return;
     engine::Log::Warning("InstalledBundles: ", name, " differs from the packaged one; copying it again");
     PutInPlace(name, *packaged);
 }
@@ -120,7 +126,7 @@ void CheckPathFile() {
 void Report(const std::string& key) {
     if (!Reported().insert(key).second) return;
     engine::Log::Error("InstalledBundles: no good copy of ", key, " is in place; it waits for the update");
-    UIMsgBoxController::Open(InstalledBundles::kDamagedText, "确定");
+    GameHost::Instance().TellParent(InstalledBundles::kDamagedText, "确定");
 }
 
 }  // namespace
@@ -172,14 +178,20 @@ void InstalledBundles::CheckAtStart() {
         for (const auto& [key, entry] : group.AssetBundles) {
             if (!DownloadPathGuard::IsSafeRelativePath(key)) continue;
             std::error_code error;
-            const fs::file_status status = fs::status(InstalledPath(key), error);
+            // A link in place of a folder on the way is removed, never followed.
+            if (!FilePathTools::MakeRealFolders(FilePathTools::persistentDataPath_Platform(),
+                                                fs::path(key).parent_path()))
+                continue;
+            const fs::file_status status = fs::symlink_status(InstalledPath(key), error);
             if (status.type() == fs::file_type::not_found) {
                 // Not installed is no damage unless the packaged folder has it to give.
                 if (fs::is_regular_file(PackagedPath(key), error)) Repair(key, "is missing");
             } else if (!fs::is_regular_file(status)) {
                 Repair(key, "is not a file");
-            } else if (fs::file_size(InstalledPath(key), error) == 0) {
+            } else if (const std::uintmax_t size = fs::file_size(InstalledPath(key), error); size == 0) {
                 Repair(key, "is empty");
+            } else if (size > FileLimits::kBundle) {
+                Repair(key, "is larger than any bundle");
             }
         }
 }
@@ -210,7 +222,3 @@ engine::Routine InstalledBundles::LoadAsync(std::string key,
     if (done) done(std::move(bundle));
 }
 
-void InstalledBundles::ForgetReports() {
-    Reported().clear();
-    Saved() = SavedFile{};
-}

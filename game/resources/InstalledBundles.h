@@ -12,7 +12,7 @@
 // a bundle is loaded the CRC32 of the bytes that are read anyway, on the loader's thread. A
 // bundle that fails is copied again from the packaged folder when the packaged file matches its
 // entry; otherwise its entry loses its hash, so that the update flow fetches it again, and the
-// parent is told in a message box (once a run per bundle). A bundle the saved file does not
+// parent is told (GameHost::TellParent: a message box in the game; once a run per bundle). A bundle the saved file does not
 // list, or a download folder without a saved file, is not checked.
 #pragma once
 
@@ -52,6 +52,4 @@ public:
     // while listed) is repaired and read once more. `done` gets the bundle, or null.
     static engine::Routine LoadAsync(std::string key,
                                      std::function<void(std::shared_ptr<engine::AssetBundle>)> done);
-    // Forgets which bundles the parent was already told about (a new run in tests).
-    static void ForgetReports();
 };

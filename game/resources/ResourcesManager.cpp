@@ -4,7 +4,7 @@
 #include <cctype>
 #include <exception>
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/assets/AssetBundleRequest.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Log.h"
@@ -16,6 +16,7 @@
 #include "resources/FilePathTools.h"
 #include "resources/InstalledBundles.h"
 #include "update/VersionManager.h"
+#include "engine/core/Services.h"
 
 namespace {
 
@@ -46,12 +47,12 @@ bool IsOfType(const engine::Asset& asset, engine::AssetType type) {
 }  // namespace
 
 ResourcesManager& ResourcesManager::Instance() {
-    static ResourcesManager* instance = [] {
-        auto* manager = new ResourcesManager();
-        manager->Init();
-        return manager;
-    }();
-    return *instance;
+    // Set up when first asked for, once the content folder is known.
+    struct Held {
+        ResourcesManager manager;
+        Held() { manager.Init(); }
+    };
+    return engine::RuntimeState<Held>().manager;
 }
 
 void ResourcesManager::Init() {
@@ -93,11 +94,7 @@ std::shared_ptr<engine::Asset> ResourcesManager::SubLoadAsset(const std::string&
         bundle->Contains(assetName) ? bundle->LoadAsset(assetName, type) : nullptr;
     if (addToCache) AddCache(path, obj);
     if (!alwaysCache) {
-        if (GameDriver::Instance)
-            GameDriver::Instance->StartRoutine(UnloadAssetbundle(std::move(bundles)));
-        else if (!bundles.empty())
-            engine::Log::Warning("ResourcesManager: no driver to give back ", bundles.size(),
-                                 " bundle(s) later");
+        GameHost::Instance().StartRoutine(UnloadAssetbundle(std::move(bundles)));
     }
     return obj;
 }
@@ -181,12 +178,8 @@ void ResourcesManager::LoadAssetBundleAsync(const std::string& abFileName,
         _nonCompleteLoaderSet.push_back(loader);
     _isCurrentLoading = true;
     if (_pumping) return;
-    if (!GameDriver::Instance) {
-        engine::Log::Error("ResourcesManager: no GameDriver to run the load of ", abFileName);
-        return;
-    }
     _pumping = true;
-    GameDriver::Instance->StartRoutine(PumpLoaders());
+    GameHost::Instance().StartRoutine(PumpLoaders());
 }
 
 engine::Routine ResourcesManager::PumpLoaders() {
@@ -268,11 +261,7 @@ std::string LeafOf(const std::string& path) {
 
 void ResourcesManager::LoadScene(const std::string& sceneRelativePath, std::function<void(float)> progress,
                                  std::function<void()> onComplete) {
-    if (!GameDriver::Instance) {
-        engine::Log::Error("ResourcesManager.LoadScene: no GameDriver to load ", sceneRelativePath);
-        return;
-    }
-    GameDriver::Instance->StartRoutine(
+    GameHost::Instance().StartRoutine(
         LoadSceneFromAB(sceneRelativePath, std::move(progress), std::move(onComplete)));
 }
 
@@ -311,11 +300,7 @@ void ResourcesManager::LoadSceneFromClient(const std::string& sceneRelativePath,
         engine::Log::Error("ResourcesManager.LoadSceneFromClient: no built-in scene ", path);
         return;
     }
-    if (!GameDriver::Instance) {
-        engine::Log::Error("ResourcesManager.LoadSceneFromClient: no GameDriver to load ", path);
-        return;
-    }
-    GameDriver::Instance->StartRoutine(PlayScene(std::move(scene), std::move(progress), std::move(loadOver)));
+    GameHost::Instance().StartRoutine(PlayScene(std::move(scene), std::move(progress), std::move(loadOver)));
 }
 
 engine::Routine ResourcesManager::PlayScene(std::shared_ptr<const engine::Template> scene,

@@ -1,8 +1,8 @@
 #include "shell/UIMainController.h"
 
 #include "audio/AudioManager.h"
-#include "core/GameDriver.h"
-#include "core/GameManager.h"
+#include "host/GameHost.h"
+#include "activities/ActivityRotation.h"
 #include "engine/core/Log.h"
 #include "shell/UISettingController.h"
 #include "ui/UIManager.h"
@@ -22,11 +22,10 @@ void UIMainController::OnOpenWindow(const UIWindowArgs&) {
 
 void UIMainController::BtnStart_Click() {
     AudioManager::Instance().PlaySound("Start");
-    if (GameManager* rotation =
-            GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr)
+    if (ActivityRotation* rotation = ActivityRotation::Running())
         rotation->OpenNextStudyModel();
     else
-        engine::Log::Error("UIMain: no GameManager module to open the first activity");
+        engine::Log::Error("UIMain: no activity rotation to open the first activity");
     CloseWindowWithinUIMgr(true);
 }
 

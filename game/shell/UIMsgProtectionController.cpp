@@ -1,5 +1,7 @@
 #include "shell/UIMsgProtectionController.h"
 
+#include <utility>
+
 #include "engine/core/Application.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/WeakCall.h"
@@ -51,4 +53,5 @@ void UIMsgProtectionController::Accept() {
     UIMainController::Open();
     // The game goes on, but the parent must know the popup will come back at the next start.
     if (!saved) UIMsgBoxController::Open(kNotSavedText, "确定");
+    if (auto then = std::exchange(OnAccepted, nullptr)) then();
 }

@@ -7,6 +7,8 @@
 //   UIMsgProtectionController::Open();   // the entry of the flow, once loading is done
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Object.h"
 #include "ui/UIWindow.h"
 
@@ -27,6 +29,8 @@ public:
     static void Open();
     // Whether Open will show this popup (the terms are not yet accepted).
     static bool WillAsk();
+    // Runs once, after the next acceptance has opened the main screen (what waits for it: the update).
+    static inline std::function<void()> OnAccepted;
 
     void PrivateAwake() override;
 

@@ -1,6 +1,6 @@
 #include "ui/CommonTools.h"
 
-#include "core/GameComponents.h"
+#include "ui/ScreenComponents.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,7 +12,7 @@
 
 engine::GameObject* CommonTools::ShowTextHint(const std::string& content, float moveSpeed, float hideSpeed,
                                               int fontSize) {
-    RegisterGameComponents();  // the template names the TextHint behaviour
+    RegisterScreenComponents();  // the template names the TextHint behaviour
     auto hintTemplate = engine::BuiltinResources::Load<engine::Template>("Prefabs/TextHint");
     engine::GameObject* parent = UiRoot::Instance().mRoot.Get();
     if (!hintTemplate || !parent) {

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "audio/AudioManager.h"
-#include "core/GameDriver.h"
+#include "ui/NumberScroll.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -150,9 +150,9 @@ void UIAnimationController::OnHahaArrived(engine::GameObject* copy) {
 void UIAnimationController::PlayFinishEffect() {
     _flyFinishedCount += 1;
     if (_flyFinishedCount != static_cast<int>(_listFlyImage.size())) return;
-    if (_scrollNumberText && GameDriver::Instance) {
-        GameDriver::Instance->ScrollNumber(_scrollNumberText.Get(), _addCount, kScrollSeconds,
-                                           engine::WeakCall(this, &UIAnimationController::Close));
+    if (_scrollNumberText) {
+        ScrollNumber(_scrollNumberText.Get(), _addCount, kScrollSeconds,
+                     engine::WeakCall(this, &UIAnimationController::Close));
         return;
     }
     Close();

@@ -4,14 +4,14 @@
 #include <memory>
 #include <typeindex>
 
-#include "core/GameComponents.h"
+#include "ui/ScreenComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "ui/UiRoot.h"
+#include "engine/core/Services.h"
 
 UIManager& UIManager::Instance() {
-    static UIManager instance;
-    return instance;
+    return engine::RuntimeState<UIManager>();
 }
 
 UIWindow* UIManager::OpenWindow(std::string_view uipath, UIWindowType windowType, UIWindowLayer uiWindowLayer,
@@ -103,7 +103,7 @@ UIWindow* UIManager::FindLive(std::string_view name) const {
 }
 
 std::string UIManager::WindowNameOf(const std::type_info& controllerType) {
-    RegisterGameComponents();
+    RegisterScreenComponents();
     std::string name(engine::ComponentRegistry::NameOf(std::type_index(controllerType)));
     constexpr std::string_view kSuffix = "Controller";
     for (auto pos = name.find(kSuffix); pos != std::string::npos; pos = name.find(kSuffix, pos))

@@ -1,6 +1,6 @@
 #include "ui/UiRoot.h"
 
-#include "core/GameComponents.h"
+#include "ui/ScreenComponents.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -9,10 +9,10 @@
 #include "engine/ui/SceneWalk.h"
 #include "resources/ResourcesManager.h"
 #include "util/myHelp.h"
+#include "engine/core/Services.h"
 
 UiRoot& UiRoot::Instance() {
-    static UiRoot instance;
-    return instance;
+    return engine::RuntimeState<UiRoot>();
 }
 
 std::string UiRoot::ControllerClassName(std::string_view windowName) {
@@ -22,7 +22,7 @@ std::string UiRoot::ControllerClassName(std::string_view windowName) {
 }
 
 UIWindow* UiRoot::CreateWindow(std::string_view windowName, UIWindowType, UIWindowLayer, bool isSDKUI) {
-    RegisterGameComponents();
+    RegisterScreenComponents();
     const std::string name(windowName);
     std::shared_ptr<engine::Template> windowTemplate =
         isSDKUI ? engine::BuiltinResources::Load<engine::Template>("Prefabs/UI/" + name)

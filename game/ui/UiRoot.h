@@ -6,7 +6,7 @@
 //   // template "UI/Remote/Prefabs/Sub/UIFoo/Sub/UIFoo", controller class "UIFooController"
 //
 // Controllers are found by class name through engine::ComponentRegistry: every window
-// controller is registered there under its plain class name by RegisterGameComponents().
+// controller is registered there under its plain class name by RegisterScreenComponents() (the top layer's windows by RegisterGameComponents()).
 #pragma once
 
 #include <string>

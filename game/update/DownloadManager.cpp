@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/Application.h"
 #include "engine/core/BackgroundJob.h"
 #include "engine/core/Log.h"
@@ -45,7 +45,7 @@ void DownloadManager::Update() {
         TaskInfo task = std::move(pendingDownloads.front());
         pendingDownloads.pop_front();
         HttpManager::Instance().DownLoad(task.Url, task.SavePath, std::move(task.Process),
-                                         std::move(task.DownloadResult), task.TimeoutSeconds);
+                                         std::move(task.DownloadResult), task.TimeoutSeconds, task.MaxBytes);
     }
 }
 
@@ -121,15 +121,10 @@ void DownloadManager::CopyBundleToDownloadFolder(const std::string& sourceFolder
         stepError = "CopyBundleToDownloadFolder: " + stepError;
         return false;
     });
-    if (!GameDriver::Instance) {
-        engine::Log::Error("CopyBundleToDownloadFolder: no GameDriver to run the copy into ", desFolderName);
-        if (onError) onError();
-        return;
-    }
     // With an error action the first failure ends the copy; without one it is logged and the copy goes on.
     const auto atFailure =
         onError ? engine::BackgroundJob::AtFailure::Stop : engine::BackgroundJob::AtFailure::GoOn;
-    GameDriver::Instance->StartRoutine(engine::RunInBackground(
+    GameHost::Instance().StartRoutine(engine::RunInBackground(
         std::move(steps), atFailure,
         [](const engine::BackgroundJob::Result& result) {
             if (!result.ok) engine::Log::Error(result.error);

@@ -1,7 +1,7 @@
-// DownloadManager: the driver's module that copies packaged bundles into the download folder and
+// DownloadManager: the game's module that copies packaged bundles into the download folder and
 // hands queued fetches to HttpManager, at most maxDownloads per frame.
 //
-//   auto* downloads = GameDriver::Instance->GetGameInterface<DownloadManager>();
+//   auto* downloads = GameHost::Instance().GetGameInterface<DownloadManager>();
 //   downloads->CopyBundleToDownloadFolder(FilePathTools::streamingAssetsPath_Platform_ForWWWLoad(),
 //       FilePathTools::persistentDataPath_Platform(), names, engine::WeakCall(this,
 //       &UILoadingController::Done), {}, true);
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameInterface.h"
+#include "host/GameInterface.h"
 #include "update/DownloadingTask.h"
 #include "update/HttpManager.h"
 #include "update/TaskInfo.h"

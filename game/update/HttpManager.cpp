@@ -3,11 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "resources/AssetUtils.h"
 #include "resources/DownloadPathGuard.h"
+#include "engine/core/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +26,7 @@ struct RegistryGuard {
 }  // namespace
 
 HttpManager& HttpManager::Instance() {
-    static HttpManager instance;
-    return instance;
+    return engine::RuntimeState<HttpManager>();
 }
 
 HttpManager::HttpManager() {
@@ -34,10 +34,8 @@ HttpManager::HttpManager() {
 }
 
 void HttpManager::EnsureProgressRoutine() {
-    if (_progressHost && _progressHost == GameDriver::Instance && _progressRoutine.IsRunning()) return;
-    if (!GameDriver::Instance) return;
-    _progressHost = GameDriver::Instance;
-    _progressRoutine = GameDriver::Instance->StartRoutine(_GetProcess());
+    if (_progressRoutine.IsRunning()) return;
+    _progressRoutine = GameHost::Instance().StartRoutine(_GetProcess());
 }
 
 void HttpManager::DownLoad(const std::string& url, const std::string& localPath, ProgressCallback process,
@@ -46,17 +44,26 @@ void HttpManager::DownLoad(const std::string& url, const std::string& localPath,
         running->second->JoinedCalls.push_back({localPath, std::move(process), std::move(downloadResult)});
         return;
     }
-    if (!GameDriver::Instance) {
-        engine::Log::Error("HttpManager: no GameDriver to run the fetch of ", url);
-        if (downloadResult) downloadResult(false, nullptr);
-        return;
-    }
     EnsureProgressRoutine();
-    GameDriver::Instance->StartRoutine(
+    GameHost::Instance().StartRoutine(
         _GetTask(url, localPath, std::move(process), std::move(downloadResult), timeoutSeconds, maxBytes));
 }
 
+void HttpManager::Abort(const std::string& url) {
+    if (auto it = _dicTaskData.find(url); it != _dicTaskData.end() && it->second->WebRequest)
+        it->second->WebRequest->Abort();
+}
+
 void HttpManager::Report(HttpTaskData& task, bool ok, const std::vector<std::uint8_t>* bytes) {
+    using Kind = engine::WebRequest::Failure;
+    const Kind before = _reporting;
+    _reporting = ok ? Kind::None
+                    : (task.WebRequest && task.WebRequest->failure() != Kind::None ? task.WebRequest->failure()
+                                                                                   : Kind::Other);
+    struct Restore {
+        Kind value;
+        ~Restore() { _reporting = value; }
+    } restore{before};
     const auto joined = std::move(task.JoinedCalls);
     if (task.DownloadResult) task.DownloadResult(ok, bytes);
     for (const HttpTaskData::Joined& call : joined) {
@@ -125,8 +132,19 @@ engine::Routine HttpManager::_GetTask(std::string url, std::string savePath, Pro
         co_return;
     }
     if (!request.error().empty()) {
-        engine::Log::Error("404 not find: ", task->Url, " (", request.error(), ", HTTP status ",
-                           request.responseCode(), ")");
+        // Named for what happened: only an error status is a "not found".
+        using Kind = engine::WebRequest::Failure;
+        const char* what = "Download Error: ";
+        switch (request.failure()) {
+            case Kind::HttpStatus: what = "404 not find: "; break;
+            case Kind::TooLarge: what = "Download too large: "; break;
+            case Kind::RedirectRefused:
+            case Kind::RedirectLoop: what = "Download redirected: "; break;
+            case Kind::Unreachable: what = "Server unreachable: "; break;
+            case Kind::Aborted: what = "Download stopped: "; break;
+            default: break;
+        }
+        engine::Log::Error(what, task->Url, " (", request.error(), ", HTTP status ", request.responseCode(), ")");
         Report(*task, false, nullptr);
         co_return;
     }

@@ -7,14 +7,15 @@
 //       [](float progress) { ... },
 //       engine::WeakCall(this, &UIUpdateController::OnFetched));  // (bool ok, const bytes*)
 //
-// The fetches and the progress step are routines on GameDriver::Instance. With a save path the
+// The fetches and the progress step are routines of the GameHost. With a save path the
 // body streams into that file as it arrives (engine::AtomicFileWriter: a failed fetch never
 // leaves a partial file, and a large body is never held in memory), and the callback's `bytes`
 // are empty; without one the callback gets the body. `maxBytes` (0: the engine's limit) refuses a
 // larger body. A failed write (or a save path that climbs out of its folder) reports (false,
 // null) like a failed request, and the log names what happened (the HTTP status, a time-out, a
-// trickle below 1 KB/s for 30 s, a redirect loop, a body cut short or too large). `bytes` is null
-// on failure and only valid during the callback.
+// trickle below 1 KB/s for 30 s, a redirect loop or one to another server, a body cut short or too
+// large). `bytes` is null on failure and only valid during the callback; so is Failure(), the kind of
+// failure being reported, for callers that tell the player why.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,14 @@
 #include "engine/core/Routine.h"
 #include "engine/net/WebRequest.h"
 
-class GameDriver;
+
+namespace engine {
+class Services;
+}
 
 class HttpManager {
+    friend class engine::Services;  // made once per runtime
+
 public:
     using ProgressCallback = std::function<void(float)>;
     using ResultCallback = std::function<void(bool, const std::vector<std::uint8_t>*)>;
@@ -59,6 +65,10 @@ public:
                   ResultCallback downloadResult, float timeoutSeconds = RequestTimeoutSeconds,
                   std::uint64_t maxBytes = 0);
     bool IsDownloading(const std::string& url) const { return _dicTaskData.count(url) != 0; }
+    // Stops the fetch of `url` in flight; it reports a failure (WebRequest::Failure::Aborted).
+    void Abort(const std::string& url);
+    // Inside a result callback: what went wrong (None on success).
+    static engine::WebRequest::Failure Failure() { return _reporting; }
 
     static void CreateDir(const std::string& localPath);
     static void DeleteLocalOldFile(const std::string& localPath);
@@ -74,7 +84,7 @@ private:
     engine::Routine _GetProcess();
     void Unregister(const std::string& url, const HttpTaskData* task);
 
+    static inline engine::WebRequest::Failure _reporting = engine::WebRequest::Failure::None;
     std::map<std::string, std::shared_ptr<HttpTaskData>> _dicTaskData;
-    engine::Ref<GameDriver> _progressHost;
     engine::RoutineHandle _progressRoutine;
 };

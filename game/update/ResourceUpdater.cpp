@@ -8,15 +8,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameDriver.h"
+#include "engine/core/BackgroundJob.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/WriteFileAtomically.h"
+#include "update/SwapJournal.h"
 #include "resources/AssetUtils.h"
 #include "resources/ConfigurationController.h"
 #include "resources/DownloadPathGuard.h"
 #include "resources/FilePathTools.h"
 #include "resources/ResourcesManager.h"
 #include "update/DownloadManager.h"
+#include "update/HttpManager.h"
 #include "update/VersionManager.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +35,7 @@ struct Job {
     float progress = 0.0f;
     bool finished = false;
     bool verified = false;
+    bool checking = false;  // the staged file is being checked on a worker
     std::uint64_t size = 0;
 };
 
@@ -39,6 +43,10 @@ struct Fetch {
     std::vector<Job> jobs;
     int pending = 0;
     std::function<void(std::size_t)> enqueue;
+    // The server stopped answering part-way (a fetch could not connect).
+    bool networkLost = false;
+    // The update was stopped (the disk is nearly full): nothing more is fetched.
+    bool stopped = false;
 };
 
 std::string Trim(const std::string& text) {
@@ -55,21 +63,24 @@ std::string InstalledPath(const std::string& key) {
     return FilePathTools::persistentDataPath_Platform() + "/" + key;
 }
 
-// The staged file against its remote entry; the reason when it does not match.
-std::string MismatchOf(const Job& job, std::uint64_t& size) {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = AssetUtils::AuthGetFileData(StagedPath(job.key));
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    size = bytes.size();
-    const std::string md5 = AssetUtils::FormatMD5(AssetUtils::CreateMD5(bytes));
-    if (md5 != Trim(job.expected.HashString)) return "MD5 " + md5 + " is not " + job.expected.HashString;
-    const std::uint32_t crc = AssetUtils::Crc32(bytes);
-    if (crc != job.expected.Crc)
-        return "CRC " + std::to_string(crc) + " is not " + std::to_string(job.expected.Crc);
+// The file against its remote entry, read a piece at a time (on a worker for a download); the
+// reason when it does not match.
+std::string MismatchOf(const std::string& path, const AssetBundleInfo& expected, std::uint64_t& size) {
+    AssetUtils::FileDigest digest;
+    std::string error;
+    if (!AssetUtils::DigestFile(path, digest, error)) return error;
+    size = digest.size;
+    if (digest.md5 != Trim(expected.HashString)) return "MD5 " + digest.md5 + " is not " + expected.HashString;
+    if (digest.crc != expected.Crc)
+        return "CRC " + std::to_string(digest.crc) + " is not " + std::to_string(expected.Crc);
     return {};
+}
+
+// What the disk has free where the bundles go (the most there is, when it cannot tell).
+std::uint64_t FreeSpace() {
+    std::error_code error;
+    const fs::space_info space = fs::space(FilePathTools::persistentDataPath_Platform(), error);
+    return error ? UINT64_MAX : space.available;
 }
 
 void RemoveQuietly(const std::string& path) {
@@ -90,18 +101,46 @@ bool Install(const std::string& key) {
     return true;
 }
 
-// Renames the listed files into place and records those that are in place in "Version.txt".
-void FinishSwap(std::vector<std::string> files, const VersionInfo& remote) {
-    std::erase_if(files, [](const std::string& key) {
+// The entry of `key` in any group of `remote`, or null.
+const AssetBundleInfo* EntryOf(const VersionInfo& remote, const std::string& key) {
+    for (const auto& [name, group] : remote.ResGroups)
+        if (const AssetBundleInfo* entry = group.AssetBundles.Find(key)) return entry;
+    return nullptr;
+}
+
+// Renames the listed files into place, makes the renames durable, and records in "Version.txt"
+// exactly the files this swap put in place; how many that is. A staged file that is gone was
+// either moved by the swap a kill interrupted (`resuming`: then the installed file is the remote
+// one, which the check shows) or taken by someone else, and is not recorded.
+std::size_t FinishSwap(std::vector<std::string> files, const VersionInfo& remote, bool resuming) {
+    engine::AtomicWriteBatch moved(FilePathTools::persistentDataPath_Platform());
+    std::erase_if(files, [&](const std::string& key) {
         std::error_code error;
-        if (fs::exists(StagedPath(key), error)) return !Install(key);
-        // Moved before an interruption; a file that is nowhere is not recorded.
-        return !fs::is_regular_file(InstalledPath(key), error);
+        const AssetBundleInfo* entry = EntryOf(remote, key);
+        if (!entry) return true;
+        if (fs::is_regular_file(StagedPath(key), error)) {
+            if (!Install(key)) return true;
+            moved.Placed(InstalledPath(key));
+            return false;
+        }
+        std::uint64_t size = 0;
+        if (resuming && fs::is_regular_file(InstalledPath(key), error) &&
+            MismatchOf(InstalledPath(key), *entry, size).empty()) {
+            moved.Placed(InstalledPath(key));
+            return false;
+        }
+        engine::Log::Error("更新: ", key, " is no longer in the staging folder; it stays as it was");
+        return true;
     });
+    // The folders renamed into must be on the disk before the version file says the files are new.
+    std::string syncError;
+    if (!moved.Sync(syncError)) engine::Log::Error("更新: ", syncError);
     for (const std::string& key : files) ResourcesManager::Instance().ForgetBundle(key);
+    if (files.empty()) return 0;
     VersionManager& versions = VersionManager::Instance();
     versions.remoteVersionFile = remote;
     versions.RefreshRemoteToLocal(files);
+    return files.size();
 }
 
 void RemoveStaging() {
@@ -125,30 +164,17 @@ void ResourceUpdater::RecoverStaging() {
     std::error_code error;
     if (!fs::is_directory(StagingFolder(), error)) return;
     const std::string journal = StagingFolder() + "/" + kJournalName;
-    if (fs::is_regular_file(journal, error)) {
-        std::string text;
-        try {
-            const auto bytes = AssetUtils::AuthGetFileData(journal);
-            text.assign(bytes.begin(), bytes.end());
-        } catch (const std::exception& failure) {
-            engine::Log::Error("更新: cannot read ", journal, ": ", failure.what());
-        }
-        const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-        std::optional<VersionInfo> remote;
-        std::vector<std::string> files;
-        if (json.is_object() && json.contains("remote") && json["files"].is_array()) {
-            remote = VersionInfo::Parse(json["remote"].dump(), journal);
-            for (const auto& file : json["files"])
-                if (file.is_string() &&
-                    DownloadPathGuard::CheckRelativePath(file.get<std::string>(), "RecoverStaging"))
-                    files.push_back(file.get<std::string>());
-        }
-        if (remote) {
+    if (fs::exists(fs::symlink_status(journal, error))) {
+        std::optional<SwapJournal> read = SwapJournal::Read(journal);
+        const std::string refusal = read ? NameRefusalOf(read->remote) : std::string();
+        if (read && !refusal.empty()) {
+            engine::Log::Error("更新: the journal ", journal, " is refused (", refusal, "); the update is dropped");
+        } else if (read) {
             VersionManager& versions = VersionManager::Instance();
             if (auto saved = versions.LoadVersionFileInDownloadPath())
                 versions.localVersionFile = std::move(*saved);
-            engine::Log::Warning("更新: finishing an interrupted update of ", files.size(), " file(s)");
-            FinishSwap(std::move(files), *remote);
+            engine::Log::Warning("更新: finishing an interrupted update of ", read->files.size(), " file(s)");
+            FinishSwap(std::move(read->files), read->remote, true);
         } else {
             engine::Log::Error("更新: the journal ", journal, " is unreadable; the update is dropped");
         }
@@ -158,9 +184,7 @@ void ResourceUpdater::RecoverStaging() {
     RemoveStaging();
 }
 
-std::string ResourceUpdater::RefusalOf(const VersionInfo& local, const VersionInfo& remote) {
-    for (const auto& [name, group] : local.ResGroups)
-        if (!remote.ResGroups.Contains(name)) return "it lacks the group " + name;
+std::string ResourceUpdater::NameRefusalOf(const VersionInfo& remote) {
     if (remote.Version.empty() || remote.Version.find('/') != std::string::npos ||
         !DownloadPathGuard::IsSafeRelativePath(remote.Version))
         return "its root version \"" + remote.Version + "\" cannot name a folder";
@@ -178,8 +202,29 @@ std::string ResourceUpdater::RefusalOf(const VersionInfo& local, const VersionIn
     return {};
 }
 
+std::string ResourceUpdater::RefusalOf(const VersionInfo& local, const VersionInfo& remote) {
+    for (const auto& [name, group] : local.ResGroups)
+        if (!remote.ResGroups.Contains(name)) return "it lacks the group " + name;
+    return NameRefusalOf(remote);
+}
+
+ResourceUpdater::Limits ResourceUpdater::Limits::FromSettings() {
+    // MiB of a setting as bytes, at most what a disk could hold.
+    const auto bytes = [](double mib) {
+        const double value = mib * 1024.0 * 1024.0;
+        return value >= 0x1p62 ? std::uint64_t{1} << 62 : static_cast<std::uint64_t>(value);
+    };
+    Limits limits;
+    if (const ConfigurationController* config = ConfigurationController::Instance()) {
+        limits.bundleBytes = bytes(config->UpdateBundleLimitMiB);
+        limits.freeSpaceMargin = bytes(config->UpdateFreeSpaceMarginMiB);
+    }
+    return limits;
+}
+
 engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProgress,
-                                     std::function<void()> onDone, Limits limits) {
+                                     std::function<void()> onDone, Limits limits,
+                                     std::function<void()> onNetworkLost) {
     VersionManager& versions = VersionManager::Instance();
     // The resource manager switches the game to bundles; before that the server is not asked.
     ResourcesManager::Instance();
@@ -193,9 +238,14 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
     engine::Routine remoteLoad = versions.LoadRemoteVersionFile(onRemote, limits.versionSeconds);
     co_await std::move(remoteLoad);
     if (!*reached) {
-        engine::Log::Warning("更新: the resource server cannot be reached (",
-                             FilePathTools::AssetBundleDownloadPath(),
-                             "); playing with the installed bundles");
+        if (versions.remoteAnswered)
+            engine::Log::Error("更新: the resource server (", FilePathTools::AssetBundleDownloadPath(),
+                               ") gave no usable version file: ", versions.remoteFailure,
+                               "; playing with the installed bundles");
+        else
+            engine::Log::Warning("更新: the resource server cannot be reached (",
+                                 FilePathTools::AssetBundleDownloadPath(), ": ", versions.remoteFailure,
+                                 "); playing with the installed bundles");
         if (onDone) onDone();
         co_return;
     }
@@ -233,7 +283,7 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         if (onDone) onDone();
         co_return;
     }
-    if (!GameDriver::Instance || !GameDriver::Instance->GetGameInterface<DownloadManager>()) {
+    if (!GameHost::Instance().GetGameInterface<DownloadManager>()) {
         engine::Log::Error("更新: there is no download module");
         if (onDone) onDone();
         co_return;
@@ -243,13 +293,32 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
 
     const std::string root = FilePathTools::AssetBundleDownloadPath() + "/" + remote.Version + "/";
     const std::weak_ptr<Fetch> weak = fetch;
-    const float fileSeconds = limits.fileSeconds;
-    fetch->enqueue = [weak, root, fileSeconds](std::size_t index) {
+    // Settles a job whose fetch or check ended: verified, fetched once more, or given up.
+    auto settle = [weak](std::size_t index, const std::string& why) {
+        auto alive = weak.lock();
+        if (!alive) return;
+        Job& done = alive->jobs[index];
+        done.checking = false;
+        if (why.empty()) {
+            done.verified = true;
+        } else {
+            RemoveQuietly(StagedPath(done.key));
+            engine::Log::Error("更新: ", done.key, " is dropped: ", why);
+            if (done.attempts < 2 && !alive->stopped && !alive->networkLost) {
+                engine::Log::Info("更新: fetching ", done.key, " once more");
+                alive->enqueue(index);
+                return;
+            }
+        }
+        done.finished = true;
+        --alive->pending;
+    };
+    fetch->enqueue = [weak, root, limits, settle](std::size_t index) {
         auto state = weak.lock();
         if (!state) return;
         Job& job = state->jobs[index];
         DownloadManager* downloads =
-            GameDriver::Instance ? GameDriver::Instance->GetGameInterface<DownloadManager>() : nullptr;
+            GameHost::Instance().GetGameInterface<DownloadManager>();
         if (!downloads) {
             job.finished = true;
             --state->pending;
@@ -260,32 +329,75 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         TaskInfo task;
         task.Url = root + job.key;
         task.SavePath = StagedPath(job.key);
-        task.TimeoutSeconds = fileSeconds;
+        task.TimeoutSeconds = limits.fileSeconds;
+        task.MaxBytes = limits.bundleBytes;
         task.Process = [weak, index](float share) {
             if (auto alive = weak.lock()) alive->jobs[index].progress = share;
         };
-        task.DownloadResult = [weak, index](bool ok, const std::vector<std::uint8_t>*) {
+        task.DownloadResult = [weak, index, settle, limits](bool ok, const std::vector<std::uint8_t>*) {
             auto alive = weak.lock();
             if (!alive) return;
-            Job& done = alive->jobs[index];
-            const std::string why = ok ? MismatchOf(done, done.size) : "the fetch failed";
-            if (why.empty()) {
-                done.verified = true;
-            } else {
-                RemoveQuietly(StagedPath(done.key));
-                engine::Log::Error("更新: ", done.key, " is dropped: ", why);
-                if (done.attempts < 2) {
-                    engine::Log::Info("更新: fetching ", done.key, " once more");
-                    alive->enqueue(index);
-                    return;
+            if (!ok) {
+                using Kind = engine::WebRequest::Failure;
+                const Kind failure = HttpManager::Failure();
+                std::string why = "the fetch failed";
+                if (failure == Kind::TooLarge)
+                    why = "it is too large (over " + std::to_string(limits.bundleBytes / 1024 / 1024) + " MiB)";
+                else if (failure == Kind::Aborted && alive->stopped)
+                    why = "the update was stopped";
+                if (failure == Kind::Unreachable) {
+                    why = "the resource server cannot be reached";
+                    alive->networkLost = true;
                 }
+                settle(index, why);
+                return;
             }
-            done.finished = true;
-            --alive->pending;
+            // Checked on a worker, a piece at a time: a large bundle is never read back whole on a frame.
+            Job& job = alive->jobs[index];
+            job.checking = true;
+            auto size = std::make_shared<std::uint64_t>(0);
+            auto why = std::make_shared<std::string>();
+            std::vector<engine::BackgroundJob::Step> steps{
+                [path = StagedPath(job.key), expected = job.expected, size, why](std::string&) {
+                    *why = MismatchOf(path, expected, *size);
+                    return true;
+                }};
+            GameHost::Instance().StartRoutine(engine::RunInBackground(
+                std::move(steps), engine::BackgroundJob::AtFailure::GoOn, nullptr,
+                [weak, index, settle, size, why](bool) {
+                    if (auto state = weak.lock()) state->jobs[index].size = *size;
+                    settle(index, *why);
+                }));
         };
         downloads->pendingDownloads.push_back(std::move(task));
     };
+    // Stops every fetch that has not ended; the jobs report as given up.
+    const auto stopAll = [fetch, root](const std::string& why) {
+        if (fetch->stopped) return;
+        fetch->stopped = true;
+        engine::Log::Error("更新: stopped: ", why);
+        DownloadManager* downloads = GameHost::Instance().GetGameInterface<DownloadManager>();
+        for (Job& job : fetch->jobs) {
+            if (job.finished || job.checking) continue;
+            const std::string url = root + job.key;
+            if (downloads && std::erase_if(downloads->pendingDownloads,
+                                           [&url](const TaskInfo& task) { return task.Url == url; }) > 0) {
+                job.finished = true;
+                --fetch->pending;
+            } else {
+                HttpManager::Instance().Abort(url);
+            }
+        }
+    };
+    const auto diskLow = [&limits] { return FreeSpace() < limits.freeSpaceMargin; };
     fetch->pending = static_cast<int>(fetch->jobs.size());
+    if (diskLow()) {
+        engine::Log::Error("更新: the disk has less than ", limits.freeSpaceMargin / 1024 / 1024,
+                           " MiB free; nothing is fetched");
+        RemoveStaging();
+        if (onDone) onDone();
+        co_return;
+    }
     for (std::size_t i = 0; i < fetch->jobs.size(); ++i) fetch->enqueue(i);
 
     const auto report = [&] {
@@ -303,6 +415,9 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
     };
     while (fetch->pending > 0) {
         report();
+        if (!fetch->stopped && diskLow())
+            stopAll("the disk has less than " + std::to_string(limits.freeSpaceMargin / 1024 / 1024) +
+                    " MiB free");
         co_await engine::NextFrame{};
     }
     report();
@@ -323,13 +438,18 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
         journal["remote"] = nlohmann::ordered_json::parse(remote.ToJson());
         std::string error;
         if (engine::WriteFileAtomically(StagingFolder() + "/" + kJournalName, journal.dump(), error)) {
-            FinishSwap(accepted, remote);
-            engine::Log::Info("更新: ", accepted.size(), " of ", fetch->jobs.size(), " bundle(s) updated to ",
+            const std::size_t moved = FinishSwap(accepted, remote, false);
+            engine::Log::Info("更新: ", moved, " of ", fetch->jobs.size(), " bundle(s) updated to ",
                               remote.Version);
         } else {
             engine::Log::Error("更新: cannot write the journal, nothing is replaced: ", error);
         }
     }
     RemoveStaging();
+    const bool networkLost = fetch->networkLost;
     if (onDone) onDone();
+    if (networkLost) {
+        engine::Log::Warning("更新: the resource server stopped answering during the update");
+        if (onNetworkLost) onNetworkLost();
+    }
 }

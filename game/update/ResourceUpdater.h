@@ -1,8 +1,10 @@
 // ResourceUpdater: the start-up update of the bundles from the resource server. It loads the
 // saved and the remote version file, plans every group (VersionManager::GetUpdateFilesDict),
-// fetches the listed bundles through the download module into "DownLoad/android/.staging/",
-// checks each against the remote file (MD5, then CRC; a failed file is fetched once more),
-// then renames the good ones into place and records exactly those in "Version.txt".
+// fetches the listed bundles through the download module into "DownLoad/android/.staging/"
+// (each up to a size limit, and only while the disk keeps a margin free), checks each against the
+// remote file on a worker (MD5, then CRC, a piece at a time; a failed file is fetched once more),
+// then renames the good ones into place, syncs the folders they went into and records exactly
+// those it moved in "Version.txt".
 //
 //   if (ResourceUpdater::IsEnabled())
 //       driver->StartRoutine(ResourceUpdater::Run(onProgress, [] { LoadTables(); }));
@@ -34,6 +36,10 @@ public:
     struct Limits {
         float versionSeconds = 10.0f;  // the remote version file
         float fileSeconds = 120.0f;    // one bundle
+        std::uint64_t bundleBytes = std::uint64_t{64} << 20;       // a larger bundle is refused
+        std::uint64_t freeSpaceMargin = std::uint64_t{128} << 20;  // the update stops before the disk has less free
+        // The byte limits of the settings ("UpdateBundleLimitMiB", "UpdateFreeSpaceMarginMiB").
+        static Limits FromSettings();
     };
 
     static constexpr const char* kStagingFolderName = ".staging";
@@ -47,12 +53,16 @@ public:
     // Why `remote` must not be used against `local` (empty when it may): a group the local file
     // has is missing, or a name could leave the download folder.
     static std::string RefusalOf(const VersionInfo& local, const VersionInfo& remote);
+    // The names part of it: a root version, bundle key, name or dependency that could leave the folder.
+    static std::string NameRefusalOf(const VersionInfo& remote);
 
-    // The whole update; `onDone` runs once at its end, whatever happened.
+    // The whole update; `onDone` runs once at its end, whatever happened. When the server stopped
+    // answering part-way (the version file came, a bundle could not connect), `onNetworkLost`
+    // runs after `onDone`: what arrived is in place, and running the update again fetches the rest.
     static engine::Routine Run(std::function<void(const Progress&)> onProgress, std::function<void()> onDone,
-                               Limits limits);
+                               Limits limits, std::function<void()> onNetworkLost = {});
     static engine::Routine Run(std::function<void(const Progress&)> onProgress,
                                std::function<void()> onDone) {
-        return Run(std::move(onProgress), std::move(onDone), Limits{});
+        return Run(std::move(onProgress), std::move(onDone), Limits::FromSettings());
     }
 };

@@ -1,6 +1,7 @@
 // TaskInfo: a fetch queued in DownloadManager until a frame hands it to HttpManager.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "update/HttpManager.h"
@@ -11,4 +12,5 @@ struct TaskInfo {
     HttpManager::ProgressCallback Process;
     HttpManager::ResultCallback DownloadResult;
     float TimeoutSeconds = HttpManager::RequestTimeoutSeconds;
+    std::uint64_t MaxBytes = 0;  // 0: the engine's limit
 };

@@ -6,14 +6,16 @@
 
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFileBounded.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "resources/AssetConfigController.h"
 #include "resources/AssetUtils.h"
+#include "resources/FileLimits.h"
 #include "resources/FilePathTools.h"
+#include "engine/core/Services.h"
 
 VersionManager& VersionManager::Instance() {
-    static VersionManager instance;
-    return instance;
+    return engine::RuntimeState<VersionManager>();
 }
 
 VersionManager::VersionManager() {
@@ -141,17 +143,14 @@ std::function<bool()> VersionManager::InitialVersionFileWriting() const {
 std::optional<VersionInfo> VersionManager::LoadVersionFileInDownloadPath() const {
     const std::string path = FilePathTools::persistentDataPath_Platform() + "/" + versionFileName;
     engine::Log::Info("LoadVersionFileInDownloadPath: ", path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::string text;
-    try {
-        const auto bytes = AssetUtils::AuthGetFileData(path);
-        text.assign(bytes.begin(), bytes.end());
-    } catch (const std::exception& failure) {
-        engine::Log::Error("LoadVersionFileInDownloadPath: ", failure.what());
+    // Too large or not a file: damaged, like one that does not parse (the copy replaces it).
+    const engine::FileRead read = engine::ReadFileBounded(path, FileLimits::kVersionFile);
+    if (read.status == engine::FileRead::Status::Missing) return std::nullopt;
+    if (!read.ok()) {
+        engine::Log::Error("LoadVersionFileInDownloadPath: ", read.error, "; it counts as damaged");
         return std::nullopt;
     }
-    return VersionInfo::Parse(text, path);
+    return VersionInfo::Parse(read.text(), path);
 }
 
 bool VersionManager::IsNeedCopyFilesToDownloadPath() const {

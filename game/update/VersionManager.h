@@ -24,7 +24,13 @@
 #include "update/AppUpdateResult.h"
 #include "update/VersionInfo.h"
 
+namespace engine {
+class Services;
+}
+
 class VersionManager {
+    friend class engine::Services;  // made once per runtime
+
 public:
     static constexpr const char* PackagedVersionPath = "versionfile/Version";
     static constexpr float checkAppVersionCD = 86400.0f;
@@ -81,13 +87,19 @@ public:
     // Re-reads the packaged file into the local one and forgets the rest (start of a test).
     void InitImmediately();
 
+    // The message box's text when the server cannot be reached; its OK tries again.
+    static constexpr const char* NetworkErrorText =
+        "Network connection error, please check your network connection and click 'OK' to try again";
+
     // Bringing in the saved and the remote file. LoadVersionFile reuses both for a day after a
     // fetch; when the server cannot be reached it asks the player to retry, and keeps asking.
     void LoadVersionFile(std::function<void(bool)> onComplete);
     // The saved "Version.txt" into the local file, else the packaged one. Runs on the driver.
     engine::Routine LoadLocalVersionFile(std::function<void()> onComplete);
     // The server's "Version.<code>.txt" (the packaged file in offline mode) into the remote file.
-    // A body that is not a version file counts as a failure.
+    // A body that is not a version file counts as a failure. After a failure remoteFailure says
+    // what happened and remoteAnswered whether the server answered at all (with a bad file, an
+    // error status, a redirect elsewhere) or could not be reached.
     engine::Routine LoadRemoteVersionFile(std::function<void(bool)> onComplete,
                                           float timeoutSeconds = kRemoteTimeoutSeconds);
 
@@ -106,6 +118,9 @@ public:
     void RefreshRemoteToLocal(const std::string& groupName, const std::string& assetbundleName);
     // The local group, or null.
     VersionItemInfo* GetGroupVersion(const std::string& groupName);
+
+    std::string remoteFailure;
+    bool remoteAnswered = false;
 
 private:
     VersionManager();

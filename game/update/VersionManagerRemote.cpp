@@ -1,27 +1,42 @@
 // VersionManager: bringing in the saved and the remote version file, and update planning.
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 
-#include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "resources/AssetConfigController.h"
 #include "resources/FilePathTools.h"
-#include "ui/UIMsgBoxController.h"
 #include "update/HttpManager.h"
 #include "update/VersionManager.h"
 
 namespace {
-
-constexpr const char* kNetworkErrorText =
-    "Network connection error, please check your network connection and click 'OK' to try again";
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n\f\v");
     if (first == std::string::npos) return {};
     const auto last = text.find_last_not_of(" \t\r\n\f\v");
     return text.substr(first, last - first + 1);
+}
+
+// What a failed fetch of the version file says about the server, and whether it answered at all.
+std::pair<std::string, bool> DescribeFetchFailure(engine::WebRequest::Failure failure) {
+    using Kind = engine::WebRequest::Failure;
+    switch (failure) {
+        case Kind::Unreachable: return {"it cannot be reached", false};
+        case Kind::Aborted: return {"the fetch was stopped", false};
+        case Kind::TimedOut: return {"it did not send the version file in time", true};
+        case Kind::HttpStatus: return {"it answered with an error status", true};
+        case Kind::TooLarge: return {"it answered with a version file that is too large", true};
+        case Kind::RedirectRefused: return {"it redirected to another server or to a file", true};
+        case Kind::RedirectLoop: return {"it answered with a redirect loop", true};
+        case Kind::CutShort: return {"it cut the version file short", true};
+        case Kind::FileUnreadable: return {"its address names a file that cannot be read", false};
+        default: return {"the fetch failed", false};
+    }
 }
 
 }  // namespace
@@ -32,20 +47,14 @@ void VersionManager::LoadVersionFile(std::function<void(bool)> onComplete) {
         if (onComplete) onComplete(true);
         return;
     }
-    if (!GameDriver::Instance) {
-        engine::Log::Error("LoadVersionFile: no GameDriver to run the loads");
-        if (onComplete) onComplete(false);
-        return;
-    }
-    GameDriver::Instance->StartRoutine(LoadLocalVersionFile([this, onComplete] {
-        if (!GameDriver::Instance) return;
-        GameDriver::Instance->StartRoutine(LoadRemoteVersionFile([this, onComplete](bool ok) {
+    GameHost::Instance().StartRoutine(LoadLocalVersionFile([this, onComplete] {
+        GameHost::Instance().StartRoutine(LoadRemoteVersionFile([this, onComplete](bool ok) {
             if (ok) {
                 if (onComplete) onComplete(true);
                 return;
             }
-            UIMsgBoxController::Open(kNetworkErrorText, "ok", false,
-                                     [this, onComplete] { LoadVersionFile(onComplete); });
+            GameHost::Instance().TellParent(NetworkErrorText, "ok",
+                                            [this, onComplete] { LoadVersionFile(onComplete); });
         }));
     }));
 }
@@ -83,6 +92,8 @@ engine::Routine VersionManager::LoadRemoteVersionFile(std::function<void(bool)> 
         co_return;
     }
     const std::string url = FilePathTools::AssetBundleDownloadPath() + "/" + RemoteVersionFileName();
+    remoteFailure = "it cannot be reached";
+    remoteAnswered = false;
     auto reported = std::make_shared<bool>(false);
     HttpManager::Instance().DownLoad(
         url, "", nullptr,
@@ -94,9 +105,19 @@ engine::Routine VersionManager::LoadRemoteVersionFile(std::function<void(bool)> 
                     std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
                     RemoteVersionFileName());
             if (!parsed) {
+                if (!ok) {
+                    std::tie(remoteFailure, remoteAnswered) = DescribeFetchFailure(HttpManager::Failure());
+                } else {
+                    remoteAnswered = true;
+                    remoteFailure = bytes && !bytes->empty()
+                                        ? "it answered with a bad version file (not a JSON object of groups)"
+                                        : "it answered with an empty version file";
+                }
                 if (onComplete) onComplete(false);
                 return;
             }
+            remoteFailure.clear();
+            remoteAnswered = true;
             remoteVersionFile = std::move(*parsed);
             if (onComplete) onComplete(true);
             lastDownloadRemoteVersionTime = engine::Time::time();

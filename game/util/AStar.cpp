@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "util/GetSmoothLine.h"
+#include "engine/core/Services.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ std::string_view ToString(AStar::Outcome outcome) {
 }
 
 AStar& AStar::Instande() {
-    static AStar instance;
-    return instance;
+    return engine::RuntimeState<AStar>();
 }
 
 void AStar::Init(const std::vector<glm::vec2>& blocks, const engine::Rect& area) {

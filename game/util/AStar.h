@@ -24,7 +24,13 @@
 
 #include "engine/core/RectTransform.h"
 
+namespace engine {
+class Services;
+}
+
 class AStar {
+    friend class engine::Services;  // made once per runtime
+
 public:
     enum class Outcome { NotSearched, Found, NoPath, SameCell, EndInvalid, StartInvalid };
 

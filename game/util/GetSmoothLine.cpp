@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/core/Services.h"
 
 GetSmoothLine& GetSmoothLine::Instance() {
-    static GetSmoothLine instance;
-    return instance;
+    return engine::RuntimeState<GetSmoothLine>();
 }
 
 std::vector<glm::vec3> GetSmoothLine::PathControlPointGenerator(const std::vector<glm::vec3>& points) {

@@ -12,7 +12,13 @@
 
 #include <glm/vec3.hpp>
 
+namespace engine {
+class Services;
+}
+
 class GetSmoothLine {
+    friend class engine::Services;  // made once per runtime
+
 public:
     static constexpr int kSamplesPerPoint = 10;
 

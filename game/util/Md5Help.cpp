@@ -12,22 +12,46 @@
 
 #if defined(__EMSCRIPTEN__)
 // The browser build links libmd for this one digest instead of all of OpenSSL.
-std::vector<std::uint8_t> Md5Help::CreateMD5(std::span<const std::uint8_t> data) {
-    MD5_CTX context;
-    MD5Init(&context);
-    MD5Update(&context, data.data(), data.size());
+Md5Help::Stream::Stream() {
+    auto* context = new MD5_CTX;
+    MD5Init(context);
+    context_ = context;
+}
+
+Md5Help::Stream::~Stream() {
+    delete static_cast<MD5_CTX*>(context_);
+}
+
+void Md5Help::Stream::Add(std::span<const std::uint8_t> data) {
+    MD5Update(static_cast<MD5_CTX*>(context_), data.data(), data.size());
+}
+
+std::vector<std::uint8_t> Md5Help::Stream::Finish() {
     std::vector<std::uint8_t> digest(MD5_DIGEST_LENGTH);
-    MD5Final(digest.data(), &context);
+    MD5Final(digest.data(), static_cast<MD5_CTX*>(context_));
     return digest;
 }
 #else
-std::vector<std::uint8_t> Md5Help::CreateMD5(std::span<const std::uint8_t> data) {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+Md5Help::Stream::Stream() {
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    context_ = context;
+    failed_ = !context || EVP_DigestInit_ex(context, EVP_md5(), nullptr) != 1;
+}
+
+Md5Help::Stream::~Stream() {
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context_));
+}
+
+void Md5Help::Stream::Add(std::span<const std::uint8_t> data) {
+    if (!failed_ && EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context_), data.data(), data.size()) != 1)
+        failed_ = true;
+}
+
+std::vector<std::uint8_t> Md5Help::Stream::Finish() {
     std::vector<std::uint8_t> digest(EVP_MAX_MD_SIZE);
     unsigned int size = 0;
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||
-        EVP_DigestUpdate(context.get(), data.data(), data.size()) != 1 ||
-        EVP_DigestFinal_ex(context.get(), digest.data(), &size) != 1) {
+    if (failed_ || EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(context_), digest.data(), &size) != 1) {
+        failed_ = true;
         engine::Log::Error("CreateMD5: the MD5 digest failed");
         return {};
     }
@@ -35,6 +59,12 @@ std::vector<std::uint8_t> Md5Help::CreateMD5(std::span<const std::uint8_t> data)
     return digest;
 }
 #endif
+
+std::vector<std::uint8_t> Md5Help::CreateMD5(std::span<const std::uint8_t> data) {
+    Stream stream;
+    stream.Add(data);
+    return stream.Finish();
+}
 
 std::string Md5Help::FormatMD5(std::span<const std::uint8_t> data) {
     static constexpr char kDigits[] = "0123456789abcdef";

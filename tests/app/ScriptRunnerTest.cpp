@@ -1,5 +1,6 @@
 #include "app/automation/ScriptRunner.h"
 
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -89,7 +90,8 @@ protected:
                           [this](const std::string& name) {
                               windowCalls_.push_back("close " + name);
                               return std::string();
-                          }};
+                          },
+                          {}};
         ScriptRunner runner(std::move(feed), std::move(input), logs_, syncOut_);
         frames_.clear();
         for (int frame = 0; frame < 10000; ++frame) {
@@ -244,7 +246,7 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScriptThere) {
 
 TEST_F(ScriptRunnerTest, StreamIsReadOnlyWhenTheGameIsReadyForTheNextCommand) {
     std::istringstream stream("wait 0.5\nsync first\nexpect-missing Canvas/Nope\nsync second\n");
-    ScriptInput input{[this](bool held, glm::vec2 at) { screen_->SetPointer(held, at); }, {}, {}, {}, {}};
+    ScriptInput input{[this](bool held, glm::vec2 at) { screen_->SetPointer(held, at); }, {}, {}, {}, {}, {}};
     ScriptRunner runner(ScriptFeed::FromStream(stream), std::move(input), logs_, syncOut_);
     ASSERT_FALSE(runner.BeforeFrame(*runtime_).has_value());
     // The wait is running: nothing after it is read yet.
@@ -262,6 +264,32 @@ TEST_F(ScriptRunnerTest, StreamIsReadOnlyWhenTheGameIsReadyForTheNextCommand) {
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(frames, 30);
     EXPECT_EQ(syncOut_.str(), "first\nsecond\n");
+}
+
+// The browser's page hands lines in while the game runs: an empty queue is no end of the script.
+TEST_F(ScriptRunnerTest, QueueRunsLinesAddedLaterAndWaitsWhileEmpty) {
+    auto queue = std::make_shared<std::deque<ScriptCommand>>();
+    ScriptRunner runner(ScriptFeed::FromQueue(queue), ScriptInput{}, logs_, syncOut_);
+    auto frame = [&] {
+        const std::optional<int> status = runner.BeforeFrame(*runtime_);
+        runtime_->Frame(engine::HeadlessPlatform::kFrameDelta);
+        runner.AfterFrame(engine::HeadlessPlatform::kFrameDelta);
+        return status;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(frame().has_value());
+    EXPECT_TRUE(runner.Idle());
+    for (const char* line : {"wait 0.1", "sync after-wait"}) queue->push_back(*ParseScriptLine(line, 1).command);
+    int frames = 0;
+    while (syncOut_.str().empty()) {
+        ASSERT_FALSE(frame().has_value());
+        ASSERT_LT(++frames, 100);
+    }
+    EXPECT_EQ(frames, 7);  // six frames of the wait, then the one the sync came before
+    EXPECT_TRUE(runner.Idle());
+    EXPECT_TRUE(queue->empty());
+    EXPECT_EQ(syncOut_.str(), "after-wait\n");
+    queue->push_back(*ParseScriptLine("quit", 2).command);
+    EXPECT_EQ(frame(), std::optional<int>(0));
 }
 
 TEST_F(ScriptRunnerTest, BadStreamLineEndsTheRunWithStatus2) {

@@ -48,4 +48,30 @@ TEST(ScriptedPointerPlatformTest, TheScriptsPointerReplacesTheMouseOnceSet) {
     EXPECT_EQ(input.backPresses, 0);
 }
 
+// In the browser a real finger and the page's script share the pointer: whichever moved last has it.
+TEST(ScriptedPointerPlatformTest, ARealPointerThatMovesTakesItBack) {
+    auto inner = std::make_unique<engine::testing::ScriptedPlatform>(1920, 1080);
+    engine::testing::ScriptedPlatform* window = inner.get();
+    ScriptedPointerPlatform scripted(std::move(inner));
+    engine::InputSnapshot input;
+    window->state.pointerPosition = {10.0f, 20.0f};
+    scripted.Poll(input);
+    scripted.SetPointer(true, {960.0f, 540.0f});
+    scripted.Poll(input);
+    EXPECT_TRUE(input.pointerHeld);
+    EXPECT_EQ(input.pointerPosition, glm::vec2(960.0f, 540.0f));
+    // The mouse lies still: the script keeps the pointer.
+    scripted.Poll(input);
+    EXPECT_EQ(input.pointerPosition, glm::vec2(960.0f, 540.0f));
+    window->state.pointerHeld = true;
+    window->state.pointerPosition = {100.0f, 200.0f};
+    scripted.Poll(input);
+    EXPECT_TRUE(input.pointerHeld);
+    EXPECT_EQ(input.pointerPosition, glm::vec2(100.0f, 200.0f));
+    scripted.SetPointer(false, {5.0f, 5.0f});
+    scripted.Poll(input);
+    EXPECT_FALSE(input.pointerHeld);
+    EXPECT_EQ(input.pointerPosition, glm::vec2(5.0f, 5.0f));
+}
+
 }  // namespace

@@ -9,6 +9,9 @@
 //   fuzz::WindowTemplate(bytes);       // Template::Parse, instantiate, two frames, destroy
 //   fuzz::BundleBytes(bytes);          // AssetBundle::LoadFromMemory, then every asset
 //   fuzz::BundleMembers(bytes);        // the members below zipped, then as BundleBytes
+//   fuzz::InputScript(bytes);          // ParseScript whole and ParseScriptLine line by line agree
+//   fuzz::PrefsFile(bytes);            // prefs.json as it lies on disk -> Prefs::Open, save, reopen
+//   fuzz::SwapJournal(bytes);          // SwapJournal::Parse: only safe names, a version file that reads back
 //
 // BundleMembers input: see BundleMembersText.h. A broken invariant aborts (fuzz::Fail).
 #pragma once
@@ -26,5 +29,8 @@ void StoredPlayData(Bytes input);
 void WindowTemplate(Bytes input);
 void BundleBytes(Bytes input);
 void BundleMembers(Bytes input);
+void InputScript(Bytes input);
+void PrefsFile(Bytes input);
+void SwapJournal(Bytes input);
 
 }  // namespace fuzz

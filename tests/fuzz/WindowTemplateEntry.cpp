@@ -5,7 +5,7 @@
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
 #include "core/GameComponents.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/AssetResolver.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawListBuilder.h"

@@ -26,6 +26,7 @@ struct Target {
 constexpr Target kTargets[] = {
     {"version_file", fuzz::VersionFile}, {"tables", fuzz::Tables},          {"storage", fuzz::StoredPlayData},
     {"template", fuzz::WindowTemplate},  {"bundle", fuzz::BundleBytes}, {"bundle_members", fuzz::BundleMembers},
+    {"input_script", fuzz::InputScript}, {"prefs", fuzz::PrefsFile},    {"swap_journal", fuzz::SwapJournal},
 };
 
 Entry EntryFor(std::string_view target) {
@@ -101,6 +102,26 @@ TEST(FuzzRegression, EveryCrashInputIsRefusedWithAClearError) {
         const std::string input = r.file ? ReadFile(FuzzDir() / "regressions" / r.target / r.file) : r.make();
         ASSERT_FALSE(input.empty());
         const Logged logged = Feed(entry, input);
+        EXPECT_EQ(logged.exceptions, 0);
+        EXPECT_TRUE(logged.Contains(r.expectedError)) << "expected an error with: " << r.expectedError;
+    }
+}
+
+// Hostile inputs of the newer targets: refused, and the log says why.
+const Regression kRefused[] = {
+    {"input_script", nullptr, [] { return "wait 1\n" + std::string(70000, 'x') + "\n"; }, "longer than 65536 bytes"},
+    {"prefs", nullptr, [] { return std::string("[1,2,3]"); }, "not a readable preferences file"},
+    {"swap_journal", nullptr,
+     [] {
+         return std::string(R"({"files":["../../prefs.json","Version.txt"],"remote":{"Version":"v1","ResGroups":{}}})");
+     },
+     "RecoverStaging"},
+};
+
+TEST(FuzzRegression, HostileInputsAreRefusedWithAClearError) {
+    for (const Regression& r : kRefused) {
+        SCOPED_TRACE(r.target);
+        const Logged logged = Feed(EntryFor(r.target), r.make());
         EXPECT_EQ(logged.exceptions, 0);
         EXPECT_TRUE(logged.Contains(r.expectedError)) << "expected an error with: " << r.expectedError;
     }

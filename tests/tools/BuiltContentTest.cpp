@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
+
+#include <stb_image.h>
 
 #include "ZipReader.h"
 #include "tools/content_lib/ContentBuild.h"
@@ -207,6 +210,43 @@ TEST(BuiltContent, EveryTablePictureAndSoundExists) {
     for (const char* sound : {"MainBgm", "Start", "Bubble", "Button", "Music_chapter_open", "Music_shuffle",
                               "Music_spider_hint", "Music_used_hint", "Music_ui_fly_zimu", "BalloonBomb"})
         EXPECT_TRUE(HasAsset(std::string("Audio/") + sound, "audio")) << sound;
+}
+
+// The silhouettes of the animal shapes all show at once: a child tells them apart by the outline
+// alone, so no two may be nearly the same blob (their alpha masks, drawn at the same size, share at
+// most three quarters of what they cover together).
+TEST(BuiltContent, AnimalSilhouettesShownTogetherDifferInShape) {
+    const std::vector<std::uint8_t> bundle = ReadBytes(kServer / "v1_0_0" / "ui/pic/uianimalshap.ab");
+    const auto manifest = ReadZipMember(bundle, "bundle.json");
+    ASSERT_TRUE(manifest);
+    const auto assets = nlohmann::json::parse(*manifest)["assets"];
+    std::map<std::string, std::vector<bool>> masks;
+    for (const auto& row : TableRows("TableAnimalShap")) {
+        const std::string name = content::ToLower(row.at("Shap"));
+        ASSERT_TRUE(assets.contains(name)) << name;
+        const auto png = ReadZipMember(bundle, assets[name]["file"].get<std::string>());
+        ASSERT_TRUE(png) << name;
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png->data()),
+                                                static_cast<int>(png->size()), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr) << name;
+        std::vector<bool> mask(static_cast<std::size_t>(w) * h);
+        for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = pixels[i * 4 + 3] > 127;
+        stbi_image_free(pixels);
+        masks[name] = std::move(mask);
+    }
+    ASSERT_GE(masks.size(), 9u);
+    for (auto a = masks.begin(); a != masks.end(); ++a)
+        for (auto b = std::next(a); b != masks.end(); ++b) {
+            ASSERT_EQ(a->second.size(), b->second.size()) << a->first << " " << b->first;
+            std::size_t both = 0, either = 0;
+            for (std::size_t i = 0; i < a->second.size(); ++i) {
+                both += a->second[i] && b->second[i];
+                either += a->second[i] || b->second[i];
+            }
+            const double overlap = either == 0 ? 1.0 : static_cast<double>(both) / static_cast<double>(either);
+            EXPECT_LE(overlap, 0.75) << a->first << " and " << b->first << " are nearly the same outline";
+        }
 }
 
 TEST(BuiltContent, BuiltInResourcesExist) {

@@ -8,7 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 
 #include <SDL.h>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/backend/sdl/SdlTurnedCopy.h"
 #include "engine/render/DefaultFont.h"
 #include "engine/render/Mesh.h"

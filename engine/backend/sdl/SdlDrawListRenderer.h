@@ -32,7 +32,7 @@
 #include "engine/backend/sdl/SdlQuadCache.h"
 #include "engine/backend/sdl/SdlTextCache.h"
 #include "engine/backend/sdl/SdlTextureCache.h"
-#include "engine/render/DrawList.h"
+#include "engine/core/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -18,6 +18,13 @@ bool SdlPlatform::ConnectDisplay() {
     return SDL_WasInit(kSystems) == kSystems || SDL_InitSubSystem(kSystems) == 0;
 }
 
+bool SdlPlatform::ShowMessage(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0)
+        return true;
+    Log::Warning("The message box cannot be shown: ", SDL_GetError());
+    return false;
+}
+
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) {
     if (!ConnectDisplay()) {
         Log::Error("No display for the window (", SDL_GetError(), ")");

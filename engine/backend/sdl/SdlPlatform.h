@@ -21,7 +21,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Platform.h"
-#include "engine/render/DrawList.h"
+#include "engine/core/DrawList.h"
 #include "engine/render/RgbaImage.h"
 
 struct SDL_Window;
@@ -49,6 +49,9 @@ public:
     // while another thread is inside the allocator can stop there. False when there is no display;
     // Open, which connects itself where this was not called, then reports it.
     static bool ConnectDisplay();
+    // A message box of its own (no game window needed), waiting until it is closed; false when
+    // no display can show it.
+    static bool ShowMessage(const std::string& title, const std::string& text);
     // Null and an error log when SDL has no display or cannot make a renderer.
     static std::unique_ptr<SdlPlatform> Open(const SdlWindowOptions& options);
     ~SdlPlatform() override;

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/core/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

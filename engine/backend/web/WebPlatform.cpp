@@ -44,6 +44,9 @@ void WebPlatform::FollowCanvasBox() {
     boxHeight_ = height;
     dpr_ = dpr;
     window_->Resize(width, height);
+    // SDL sizes the canvas's pixels (the box times the ratio), but leaves its CSS box as it was first
+    // made when the ratio is not 1: the box is set here, so the picture is neither cropped nor zoomed.
+    emscripten_set_element_css_size("#canvas", width, height);
     Log::Info("Canvas ", width, "x", height, " at a pixel ratio of ", dpr);
 }
 

@@ -1,3 +1,4 @@
+#include "host/GameHost.h"
 #include "ActivityStage.h"
 
 #include <memory>
@@ -19,11 +20,11 @@ std::vector<std::string> ActivityStage::Windows() {
 
 ActivityStage::ActivityStage() {
     builtgame::UseBuiltContent(host_);
-    builtgame::ForgetGameState();
     if (builtgame::InstallPackagedBundles()) return;
     VersionManager::Instance().InitImmediately();
     GameTables::LoadAll();
-    builtgame::AddDriver()->AddModule(std::make_shared<GameManager>());
+    builtgame::AddDriver();
+    GameHost::Instance().AddModule(std::make_shared<GameManager>());
     builtgame::RecordAudio();
     engine::Random::Seed(20240611);
     host_.Step();
@@ -31,7 +32,6 @@ ActivityStage::ActivityStage() {
 }
 
 ActivityStage::~ActivityStage() {
-    builtgame::ForgetGameState();
     engine::Application::SetDataPath({});
 }
 

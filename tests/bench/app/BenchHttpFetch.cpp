@@ -21,6 +21,7 @@
 #include "DriverFixture.h"
 #include "IoTestSupport.h"
 #include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/testing/Host.h"

@@ -15,11 +15,12 @@
 #include "../ProcessRun.h"
 #include "../RatioReporter.h"
 #include "BuiltContent.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "resources/AssetUtils.h"
 #include "resources/FilePathTools.h"
 #include "resources/InstalledBundles.h"
+#include "engine/assets/AssetBundle.h"
 #include "resources/ResourcesManager.h"
 #include "update/DownloadManager.h"
 #include "update/VersionManager.h"
@@ -99,27 +100,34 @@ void BM_DecodePngFile(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePngFile)->Unit(benchmark::kMicrosecond);
 
+// A cold load: no sprite cached and no bundle in memory.
+void ForgetLoadedAssets() {
+    ResourcesManager::Instance().dicCacheObject.clear();
+    ResourcesManager::Instance().AssetBundleCache().Clear();
+    engine::AssetBundle::UnloadAll();
+}
+
 void BM_LoadResourceSpriteCold(benchmark::State& state) {
     if (!Ready(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
-        builtgame::ForgetLoadedAssets();
+        ForgetLoadedAssets();
         state.ResumeTiming();
         auto sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>(kSpritePath);
         if (!sprite) state.SkipWithError("the sprite does not load");
         benchmark::DoNotOptimize(sprite);
     }
-    builtgame::ForgetLoadedAssets();
+    ForgetLoadedAssets();
 }
 BENCHMARK(BM_LoadResourceSpriteCold)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadResourceSpriteHot(benchmark::State& state) {
     if (!Ready(state)) return;
-    builtgame::ForgetLoadedAssets();
+    ForgetLoadedAssets();
     ResourcesManager::Instance().LoadResource<engine::Sprite>(kSpritePath);
     for (auto _ : state)
         benchmark::DoNotOptimize(ResourcesManager::Instance().LoadResource<engine::Sprite>(kSpritePath));
-    builtgame::ForgetLoadedAssets();
+    ForgetLoadedAssets();
 }
 BENCHMARK(BM_LoadResourceSpriteHot)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,7 @@
 #include "LoopbackServer.h"
 #include "TestFiles.h"
 #include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/WebRequest.h"
@@ -77,9 +78,8 @@ struct Fixture {
         server.Serve("/android/Version.1.txt", remote.ToJson());
         for (int i = 0; i < kBundles; ++i)
             server.Serve("/android/v2/big/b" + std::to_string(i) + ".ab", bodies[i]);
-        engine::GameObject::Create("GameDriver")
-            ->AddComponent<QuietDriver>()
-            ->AddModule(std::make_shared<DownloadManager>());
+        engine::GameObject::Create("GameDriver")->AddComponent<QuietDriver>();
+        GameHost::Instance().AddModule(std::make_shared<DownloadManager>());
     }
 
     // A fresh install: the saved version file lists none of the big bundles.
@@ -101,7 +101,7 @@ void BM_ResourceUpdater(benchmark::State& state) {
         fixture.Reset();
         state.ResumeTiming();
         bool done = false;
-        GameDriver::Instance->StartRoutine(ResourceUpdater::Run(nullptr, [&done] { done = true; }));
+        GameHost::Instance().StartRoutine(ResourceUpdater::Run(nullptr, [&done] { done = true; }));
         while (!done) {
             engine::WebRequest::PollAll(1);
             fixture.host.Step();

@@ -3,9 +3,10 @@
 server folder (server_next/: ui/common.ab changed, ui/pic/sticker.ab new, and the study cards'
 bundle new to a package built without it).
 
-  serve  SERVER: a fresh install started with --server updates exactly the changed and the new
-         bundle, every installed bundle matches the saved Version.txt (MD5), the main screen shows
-         the changed picture; a second start sends one version request and fetches nothing.
+  serve  SERVER: a fresh install started with --server asks nothing of the server while the consent
+         popup waits; once the terms are accepted, the next start updates exactly the changed and
+         the new bundle, every installed bundle matches the saved Version.txt (MD5), the main screen
+         shows the changed picture; a further start sends one version request and fetches nothing.
          SERVER is "http.server" (Python's) or "nginx" (an unprivileged nginx with its own config).
   kill   KILLS: SIGKILL at random moments of the update (fetch, swap, version file), each followed
          by a normal start that must reach the main screen over a whole installed set.
@@ -45,6 +46,16 @@ NEXT_START = """\
 wait-active {main} 20000
 expect-missing {consent}
 """.format(consent=CONSENT, main=MAIN)
+NEXT_START_SHOWN = NEXT_START + """\
+wait 0.5
+dump {work}/{name}.json
+screenshot {work}/{name}.png
+"""
+# The consent popup left waiting a while.
+AT_CONSENT = """\
+wait-active {consent} 20000
+wait 3
+""".format(consent=CONSENT)
 IDLE = "wait 100000000\n"
 
 
@@ -223,7 +234,15 @@ def serve(app, build, work, kind):
     server = Server(kind, os.path.join(build, "server_next"), work)
     try:
         data = os.path.join(work, "data")
-        first = play(app, work, data, "updated", FIRST_START, server=server.url, fresh=True)
+        waiting = play(app, work, data, "waiting", AT_CONSENT, server=server.url, fresh=True)
+        if waiting.returncode != 0:
+            fail("the first start did not show the consent popup", waiting)
+        if server.requests():
+            fail("the server was asked %s before the terms were accepted" % server.requests())
+        accepted = play(app, work, data, "accepted", FIRST_START)
+        if accepted.returncode != 0:
+            fail("accepting the terms did not reach the main screen", accepted)
+        first = play(app, work, data, "updated", NEXT_START_SHOWN, server=server.url)
         if first.returncode != 0:
             fail("the updating start did not reach the main screen", first)
         fetched = sorted(p for p in server.requests() if p.endswith(".ab"))

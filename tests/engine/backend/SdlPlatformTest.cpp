@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/backend/sdl/SdlPlatform.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/testing/Host.h"

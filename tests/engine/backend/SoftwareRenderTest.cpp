@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/sdl/SdlSoftwareCanvas.h"
-#include "engine/render/DrawList.h"
+#include "engine/core/DrawList.h"
 
 namespace engine {
 namespace {

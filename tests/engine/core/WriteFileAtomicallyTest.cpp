@@ -1,6 +1,7 @@
 #include "engine/core/WriteFileAtomically.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,6 +111,26 @@ TEST_F(WriteFileAtomicallyTest, ABatchLandsEveryFileWholeAndSyncsThemTogether) {
                                                  "config.ab"}));
 }
 
+// The browser stores its data folder when told a write is durable: after each synced write and
+// after a batch's sync, never for a file of a batch not yet synced, nor for a failed write.
+TEST_F(WriteFileAtomicallyTest, TheDurableWriteHookRunsOncePerDurableWrite) {
+    int stores = 0;
+    engine::SetDurableWriteHook([&stores] { ++stores; });
+    std::string error;
+    ASSERT_TRUE(engine::WriteFileAtomically((dir_ / "prefs.json").string(), std::string_view("{}"), error));
+    EXPECT_EQ(stores, 1);
+    engine::AtomicWriteBatch batch(dir_.string());
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    ASSERT_TRUE(batch.Write((dir_ / "a" / "one.ab").string(), bytes, error));
+    ASSERT_TRUE(batch.Write((dir_ / "two.ab").string(), bytes, error));
+    EXPECT_EQ(stores, 1);
+    ASSERT_TRUE(batch.Sync(error));
+    EXPECT_EQ(stores, 2);
+    EXPECT_FALSE(engine::WriteFileAtomically((dir_ / "a").string(), std::string_view("x"), error));
+    EXPECT_EQ(stores, 2);
+    engine::SetDurableWriteHook({});
+}
+
 TEST_F(WriteFileAtomicallyTest, ABatchReportsAFileItCannotWriteOrSync) {
     fs::create_directories(dir_ / "taken");
     engine::AtomicWriteBatch batch(dir_.string());
@@ -126,15 +147,41 @@ TEST_F(WriteFileAtomicallyTest, ABatchReportsAFileItCannotWriteOrSync) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"taken"}));
 }
 
-TEST_F(WriteFileAtomicallyTest, ADeviceIsWrittenToNeverReplaced) {
+TEST_F(WriteFileAtomicallyTest, AnOutputDeviceIsWrittenToNeverReplaced) {
     std::string error;
-    EXPECT_FALSE(engine::WriteFileAtomically("/dev/full", "picture", error));
+    EXPECT_FALSE(engine::WriteFileAtomically("/dev/full", "picture", error, engine::Target::Output));
     EXPECT_NE(error.find("No space"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
-    EXPECT_TRUE(engine::WriteFileAtomically("/dev/null", "gone", error)) << error;
+    EXPECT_TRUE(engine::WriteFileAtomically("/dev/null", "gone", error, engine::Target::Output)) << error;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     for (const auto& entry : fs::directory_iterator("/dev"))
         EXPECT_FALSE(engine::IsAtomicWriteTemporary(entry.path())) << entry.path();
+}
+
+// A pipe would block the write for good, a link would carry it elsewhere: an own file's place
+// gets a regular file, and what a link pointed at is left as it was.
+TEST_F(WriteFileAtomicallyTest, AnOwnFileReplacesWhatIsInItsPlaceWithoutOpeningIt) {
+    std::ofstream(dir_ / "elsewhere") << "kept";
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&, const fs::path&);
+    } cases[] = {
+        {"pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"link to a device", [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/null", at); }},
+        {"link to a file", [](const fs::path& at, const fs::path& other) { fs::create_symlink(other, at); }},
+        {"dangling link", [](const fs::path& at, const fs::path& other) { fs::create_symlink(other / "none", at); }},
+    };
+    for (const auto& c : cases) {
+        const fs::path target = dir_ / "uimain.ab";
+        fs::remove(target);
+        c.make(target, dir_ / "elsewhere");
+        std::string error;
+        EXPECT_TRUE(engine::WriteFileAtomically(target.string(), "bundle", error)) << c.name << ": " << error;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << c.name;
+        EXPECT_EQ(Read(target), "bundle") << c.name;
+        EXPECT_EQ(Read(dir_ / "elsewhere"), "kept") << c.name;
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(WriteFileAtomicallyTest, LeftoversOfAKilledWriteAreRemovedAndNothingElse) {

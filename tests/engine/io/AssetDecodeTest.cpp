@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "IoTestSupport.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 
 using namespace iotest;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Runtime.h"

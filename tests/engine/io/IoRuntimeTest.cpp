@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "IoTestSupport.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"

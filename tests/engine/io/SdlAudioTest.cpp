@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "IoTestSupport.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/backend/sdl/SdlAudio.h"
 
 namespace {

@@ -40,6 +40,16 @@ protected:
             });
             s.Get("/loop",
                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+            // Redirects: within this server, and to another port, another host name and a file.
+            s.Get("/here", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+            s.Get("/to-port", [](const httplib::Request&, httplib::Response& res) {
+                res.set_redirect("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/hello");
+            });
+            s.Get("/to-host", [](const httplib::Request& req, httplib::Response& res) {
+                res.set_redirect("http://localhost:" + std::to_string(req.local_port) + "/hello");
+            });
+            s.Get("/to-file",
+                  [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
             // Announces 1000 bytes and closes after 10.
             s.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
                 res.set_content_provider(1000, "application/octet-stream",
@@ -94,17 +104,26 @@ TEST_F(WebRequestTest, FailuresGiveTheirErrorTexts) {
         float timeout;
         long code;
         const char* error;
+        engine::WebRequest::Failure failure;
         std::uint64_t maxBytes = 0;
     };
+    using Kind = engine::WebRequest::Failure;
     const Case cases[] = {
-        {"404", server->Url("/missing"), 5.0f, 404, "HTTP/1.1 404 Not Found"},
-        {"500", server->Url("/broken"), 5.0f, 500, "HTTP/1.1 500 Internal Server Error"},
-        {"slower than the time-out", server->Url("/slow"), 0.3f, 0, "timed out"},
-        {"refused", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x", 5.0f, 0, "onnect"},
-        {"redirect loop", server->Url("/loop"), 5.0f, 302, "redirects"},
-        {"cut short", server->Url("/cut"), 5.0f, 200, "bytes remaining"},
-        {"over its limit", server->Url("/hello"), 5.0f, 200, "Response too large (over 5 bytes)", 5},
-        {"trickling", server->Url("/trickle"), 30.0f, 200, "too slow"},
+        {"404", server->Url("/missing"), 5.0f, 404, "HTTP/1.1 404 Not Found", Kind::HttpStatus},
+        {"500", server->Url("/broken"), 5.0f, 500, "HTTP/1.1 500 Internal Server Error", Kind::HttpStatus},
+        {"slower than the time-out", server->Url("/slow"), 0.3f, 0, "timed out", Kind::Unreachable},
+        {"refused", "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x", 5.0f, 0, "onnect",
+         Kind::Unreachable},
+        {"redirect loop", server->Url("/loop"), 5.0f, 302, "redirects", Kind::RedirectLoop},
+        {"redirect to another port", server->Url("/to-port"), 5.0f, 302, "Redirect refused",
+         Kind::RedirectRefused},
+        {"redirect to another host name", server->Url("/to-host"), 5.0f, 302, "Redirect refused",
+         Kind::RedirectRefused},
+        {"redirect to a file", server->Url("/to-file"), 5.0f, 302, "Redirect refused", Kind::RedirectRefused},
+        {"cut short", server->Url("/cut"), 5.0f, 200, "bytes remaining", Kind::CutShort},
+        {"over its limit", server->Url("/hello"), 5.0f, 200, "Response too large (over 5 bytes)", Kind::TooLarge,
+         5},
+        {"trickling", server->Url("/trickle"), 30.0f, 200, "too slow", Kind::TimedOut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,7 +137,15 @@ TEST_F(WebRequestTest, FailuresGiveTheirErrorTexts) {
         ASSERT_TRUE(request->IsDone());
         EXPECT_EQ(request->responseCode(), c.code);
         EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
+        EXPECT_EQ(request->failure(), c.failure);
     }
+}
+
+TEST_F(WebRequestTest, RedirectWithinTheSameServerIsFollowed) {
+    auto request = engine::WebRequest::Get(server->Url("/here"), 5.0f);
+    RunToCompletion(*request);
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->text(), "hello, world");
 }
 
 TEST_F(WebRequestTest, LargeBodyArrivesWholeInOneReservation) {

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/LineRenderer.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/AssetResolver.h"
 #include "engine/core/GameObject.h"
 #include "engine/template/Template.h"

@@ -26,7 +26,7 @@
 #include "data/TableShapSea.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/anim/Animation.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Camera.h"

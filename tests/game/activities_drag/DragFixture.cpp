@@ -8,10 +8,11 @@
 #include "data/GameTables.h"
 #include "engine/core/Random.h"
 #include "ui/UIManager.h"
+#include "host/GameHost.h"
 
 DragFixture::DragFixture() {
     GameTables::LoadAll();
-    driver_->AddModule(std::make_shared<GameManager>());
+    GameHost::Instance().AddModule(std::make_shared<GameManager>());
     engine::Random::Seed(4242);
 }
 

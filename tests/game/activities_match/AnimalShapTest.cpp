@@ -7,7 +7,7 @@
 #include "MatchFixture.h"
 #include "activities/UIAnimalShapController.h"
 #include "data/TableManager.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Image.h"
 #include "ui/UIManager.h"

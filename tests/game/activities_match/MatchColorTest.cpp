@@ -5,7 +5,7 @@
 
 #include "MatchFixture.h"
 #include "activities/UIMatchColorController.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "ui/UIManager.h"

@@ -8,17 +8,18 @@
 #include "Screenshots.h"
 #include "data/TableAnimalShap.h"
 #include "data/TableMathColor.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/assets/LoadedBundles.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/template/Template.h"
 #include "resources/ResourcesManager.h"
+#include "host/GameHost.h"
 
 namespace fs = std::filesystem;
 
 MatchFixture::MatchFixture() {
-    games_ = driver_->AddModule(std::make_shared<GameManager>());
+    games_ = GameHost::Instance().AddModule(std::make_shared<GameManager>());
     TableAnimalShap::SetTable();
     TableMathColor::SetTable();
 }

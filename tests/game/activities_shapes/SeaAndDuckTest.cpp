@@ -30,6 +30,25 @@ int ShownCount(const std::vector<engine::Ref<engine::GameObject>>& objs) {
         std::count_if(objs.begin(), objs.end(), [](const auto& o) { return o && o->activeSelf(); }));
 }
 
+// Where the object comes in drawing order: a depth-first walk of the scene, later draws over earlier.
+int DrawOrder(const engine::GameObject* obj) {
+    int index = 0;
+    for (const engine::GameObject* o = obj; o && o->parent(); o = o->parent()) {
+        const engine::GameObject* parent = o->parent();
+        for (int i = 0; i < o->GetSiblingIndex(); ++i) {
+            std::vector<const engine::GameObject*> stack{parent->GetChild(i)};
+            while (!stack.empty()) {
+                const engine::GameObject* next = stack.back();
+                stack.pop_back();
+                ++index;
+                for (const auto& child : next->children()) stack.push_back(child.get());
+            }
+        }
+        ++index;
+    }
+    return index;
+}
+
 class SeaTest : public ShapesFixture {
 protected:
     void SetUp() override {
@@ -90,6 +109,23 @@ TEST_F(SeaTest, RightDropHidesTheSeatAndTheCreatureSwimsToMoveDirTimesFifteen) {
     EXPECT_NEAR(end.x, element->ItemTable->MoveDir * 15.0f, 1e-3f);
     EXPECT_FLOAT_EQ(end.y, seatPos.y);
     EXPECT_TRUE(Stage().IsFinished(*element));
+}
+
+TEST_F(SeaTest, ASwimmingCreaturePassesUnderTheOutlinesStillEmpty) {
+    host_.StepSeconds(1.1f);
+    auto element = Stage().ListElement[0];
+    Place(element);
+    host_.StepSeconds(2.0f);
+    int empty = 0;
+    for (const auto& seat : Stage().ListShap) {
+        if (!seat->ItemObj->activeSelf()) continue;
+        ++empty;
+        EXPECT_LT(DrawOrder(element->ItemObj.Get()), DrawOrder(seat->ItemObj.Get())) << RowId(*seat);
+    }
+    EXPECT_EQ(empty, 4);
+    // The creatures still to be placed, and one being dragged, stay over the outlines.
+    auto next = Stage().ListElement[1];
+    EXPECT_GT(DrawOrder(next->ItemObj.Get()), DrawOrder(Stage().ListShap.back()->ItemObj.Get()));
 }
 
 TEST_F(SeaTest, WrongDropReturnsSilently) {

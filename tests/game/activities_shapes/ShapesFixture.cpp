@@ -9,13 +9,14 @@
 #include "data/TableShap.h"
 #include "data/TableShapSea.h"
 #include "engine/core/Random.h"
+#include "host/GameHost.h"
 
 ShapesFixture::ShapesFixture() {
     engine::Random::Seed(61);
     TableShap::SetTable();
     TableShapSea::SetTable();
     TableDuck::SetTable();
-    driver_->AddModule(std::make_shared<GameManager>());
+    GameHost::Instance().AddModule(std::make_shared<GameManager>());
     audio_->Clear();
 }
 

@@ -10,11 +10,11 @@
 #include "activities/ActivityCoach.h"
 #include "activities/UIListenAndLookforController.h"
 #include "app/automation/SceneDump.h"
-#include "core/DataManager.h"
-#include "core/E_Animal.h"
+#include "data/DataManager.h"
+#include "data/E_Animal.h"
 #include "data/TableManager.h"
 #include "engine/anim/Animation.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -224,11 +224,15 @@ TEST_F(ListenAndLookforTest, TappingTheTitleSpeaksItAgain) {
 
 // After 12 s without a right tap a hand comes down onto the right picture, twice, then rests.
 TEST_F(ListenAndLookforTest, HintTapsTheRightPictureAfterTwelveQuietSecondsNotBefore) {
+    const std::string question =
+        "找一找" + DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
     Tap(AWrongPicture());
     host_.StepSeconds(11.8f);
     EXPECT_FALSE(game_->_coach.HintShowing());
+    EXPECT_EQ(Played(question), 1);
     host_.StepSeconds(0.4f);
     ASSERT_TRUE(game_->_coach.HintShowing());
+    EXPECT_EQ(Played(question), 2) << "the hand comes with the question said again";
     host_.StepSeconds(0.9f);
     EXPECT_LT(glm::distance(ScreenPosOf(game_->_coach.Hand()), ScreenPosOf(KeyPicture())), 2.0f);
     EXPECT_NE(game_->_coach.Hand()->GetComponent<engine::Image>()->sprite, nullptr);

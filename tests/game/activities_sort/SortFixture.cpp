@@ -6,10 +6,11 @@
 #include "data/TableAnimal.h"
 #include "data/TableFarmOrWild.h"
 #include "engine/core/Random.h"
+#include "host/GameHost.h"
 
 SortFixture::SortFixture() {
     TableAnimal::SetTable();
     TableFarmOrWild::SetTable();
-    driver_->AddModule(std::make_shared<GameManager>());
+    GameHost::Instance().AddModule(std::make_shared<GameManager>());
     engine::Random::Seed(20240611);
 }

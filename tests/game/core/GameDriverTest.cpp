@@ -6,6 +6,9 @@
 
 #include "DriverFixture.h"
 #include "core/GameDriver.h"
+#include "engine/core/Runtime.h"
+#include "host/GameHost.h"
+#include "ui/NumberScroll.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/testing/Host.h"
@@ -41,41 +44,51 @@ protected:
     std::vector<std::string> journal_;
 };
 
-TEST_F(GameDriverTest, InstanceIsTheDriverUntilItIsDestroyed) {
-    EXPECT_EQ(GameDriver::Instance.Get(), driver_);
-    engine::GameObject::DestroyImmediate(driver_->gameObject());
-    EXPECT_FALSE(GameDriver::Instance);
+// The game belongs to its runtime: a new runtime is a clean game, with no module of the last one.
+TEST(GameHostTest, EachRuntimeStartsACleanGame) {
+    std::vector<std::string> journal;
+    {
+        engine::Runtime runtime;
+        GameHost::Instance().AddModule(std::make_shared<JournalModule>("A", journal));
+        GameHost::Instance().WaitForTime(&GameHost::Instance(), [&] { journal.push_back("late"); }, 0.0f);
+        EXPECT_EQ(GameHost::Instance().Modules().size(), 1u);
+    }
+    engine::Runtime runtime;
+    EXPECT_TRUE(GameHost::Instance().Modules().empty());
+    EXPECT_EQ(GameHost::Instance().GetGameInterface<JournalModule>(), nullptr);
+    runtime.Frame(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.Start"}));
 }
 
 TEST_F(GameDriverTest, AddingTheSameModuleTwiceWakesAndStartsItOnce) {
     auto module = std::make_shared<JournalModule>("A", journal_);
-    EXPECT_EQ(driver_->AddModule(module), module);
-    EXPECT_EQ(driver_->AddModule(module), module);
-    EXPECT_EQ(driver_->AddModule(std::shared_ptr<GameInterface>()), nullptr);
+    EXPECT_EQ(GameHost::Instance().AddModule(module), module);
+    EXPECT_EQ(GameHost::Instance().AddModule(module), module);
+    EXPECT_EQ(GameHost::Instance().AddModule(std::shared_ptr<GameInterface>()), nullptr);
     EXPECT_EQ(journal_, (std::vector<std::string>{"A.Awake", "A.Start"}));
-    EXPECT_EQ(driver_->Modules().size(), 1u);
+    EXPECT_EQ(GameHost::Instance().Modules().size(), 1u);
 }
 
 TEST_F(GameDriverTest, GetGameInterfaceMatchesTheExactTypeFirstAdded) {
-    auto derived = driver_->AddModule(std::make_shared<DerivedModule>("D", journal_));
-    EXPECT_EQ(driver_->GetGameInterface<JournalModule>(), nullptr);
-    auto first = driver_->AddModule(std::make_shared<JournalModule>("A", journal_));
-    driver_->AddModule(std::make_shared<JournalModule>("B", journal_));
-    EXPECT_EQ(driver_->GetGameInterface<JournalModule>(), first.get());
-    EXPECT_EQ(driver_->GetGameInterface<DerivedModule>(), derived.get());
+    auto derived = GameHost::Instance().AddModule(std::make_shared<DerivedModule>("D", journal_));
+    EXPECT_EQ(GameHost::Instance().GetGameInterface<JournalModule>(), nullptr);
+    auto first = GameHost::Instance().AddModule(std::make_shared<JournalModule>("A", journal_));
+    GameHost::Instance().AddModule(std::make_shared<JournalModule>("B", journal_));
+    EXPECT_EQ(GameHost::Instance().GetGameInterface<JournalModule>(), first.get());
+    EXPECT_EQ(GameHost::Instance().GetGameInterface<DerivedModule>(), derived.get());
 }
 
 TEST_F(GameDriverTest, ModulesTickInOrderAndRemoveModuleDestroysTheFirstOfItsType) {
-    driver_->AddModule(std::make_shared<JournalModule>("A", journal_));
-    driver_->AddModule(std::make_shared<DerivedModule>("D", journal_));
-    driver_->AddModule(std::make_shared<JournalModule>("B", journal_));
+    GameHost::Instance().AddModule(std::make_shared<JournalModule>("A", journal_));
+    GameHost::Instance().AddModule(std::make_shared<DerivedModule>("D", journal_));
+    GameHost::Instance().AddModule(std::make_shared<JournalModule>("B", journal_));
     journal_.clear();
     driver_->Update();
     driver_->FixedUpdate();
     EXPECT_EQ(journal_, (std::vector<std::string>{"A.Update", "D.Update", "B.Update", "A.FixedUpdate",
                                                   "D.FixedUpdate", "B.FixedUpdate"}));
     journal_.clear();
-    driver_->RemoveModule<JournalModule>();
+    GameHost::Instance().RemoveModule<JournalModule>();
     driver_->Update();
     EXPECT_EQ(journal_, (std::vector<std::string>{"A.OnDestroy", "D.Update", "B.Update"}));
 }
@@ -83,13 +96,13 @@ TEST_F(GameDriverTest, ModulesTickInOrderAndRemoveModuleDestroysTheFirstOfItsTyp
 TEST_F(GameDriverTest, WaitForTimeRunsAfterScaledTimeUnlessStoppedOrItsOwnerIsGone) {
     int fired = 0, stoppedFired = 0, orphanFired = 0;
     auto* window = engine::GameObject::Create("Window");
-    driver_->WaitForTime(
+    GameHost::Instance().WaitForTime(
         driver_, [&] { ++fired; }, 1.0f);
-    auto handle = driver_->WaitForTime(
+    auto handle = GameHost::Instance().WaitForTime(
         driver_, [&] { ++stoppedFired; }, 1.0f);
-    driver_->WaitForTime(
+    GameHost::Instance().WaitForTime(
         window, [&] { ++orphanFired; }, 1.0f);
-    driver_->WaitForTime(driver_, {}, 0.5f);
+    GameHost::Instance().WaitForTime(driver_, {}, 0.5f);
     driver_->StopRoutine(handle);
     engine::Time::SetTimeScale(0.5f);
     host_.StepSeconds(1.5f);
@@ -114,7 +127,7 @@ TEST_F(GameDriverTest, ScrollNumberEndsAtTheSumAndCallsBackOnce) {
         auto* text = engine::GameObject::Create("Num", host_.canvas(), true)->AddComponent<engine::Text>();
         text->text = c.start;
         int over = 0;
-        driver_->ScrollNumber(text, c.add, 0.5, [&] { ++over; });
+        ScrollNumber(text, c.add, 0.5, [&] { ++over; });
         host_.StepSeconds(0.25f);
         EXPECT_NE(text->text, c.start) << c.start;
         host_.StepSeconds(0.5f);
@@ -128,7 +141,7 @@ TEST_F(GameDriverTest, ScrollNumberStopsQuietlyWhenItsTextIsDestroyed) {
     auto* text = obj->AddComponent<engine::Text>();
     text->text = "10";
     int over = 0;
-    driver_->ScrollNumber(text, 5, 1.0, [&] { ++over; });
+    ScrollNumber(text, 5, 1.0, [&] { ++over; });
     host_.Step();
     engine::GameObject::DestroyImmediate(obj);
     host_.StepSeconds(1.5f);

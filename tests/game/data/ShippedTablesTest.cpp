@@ -26,19 +26,8 @@ class ShippedTablesTest : public DriverFixture {
 protected:
     ShippedTablesTest() : oldRoot_(engine::BuiltinResources::Root()) {
         engine::BuiltinResources::SetRoot(KIDS_APP_DIR "/Resources");
-        TableManager::Instance().Clear();
-        ForgetLoadedResources();
     }
-    ~ShippedTablesTest() override {
-        TableManager::Instance().Clear();
-        ForgetLoadedResources();
-        engine::BuiltinResources::SetRoot(oldRoot_);
-    }
-    // Each test starts with its own download folder, so nothing may come from an earlier one.
-    static void ForgetLoadedResources() {
-        ResourcesManager::Instance().dicCacheObject.clear();
-        ResourcesManager::Instance().AssetBundleCache().Clear();
-    }
+    ~ShippedTablesTest() override { engine::BuiltinResources::SetRoot(oldRoot_); }
     std::string oldRoot_;
 };
 

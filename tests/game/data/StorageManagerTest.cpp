@@ -10,6 +10,7 @@
 #include "data/StorageManager.h"
 #include "data/StoragePlayData.h"
 #include "engine/core/Prefs.h"
+#include "host/GameHost.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class StorageManagerTest : public DriverFixture {
 protected:
     StorageManagerTest() {
         engine::Prefs::Open((host_.dataDir() / "prefs.json").string());
-        storage_ = driver_->AddModule(std::make_shared<StorageManager>());
+        storage_ = GameHost::Instance().AddModule(std::make_shared<StorageManager>());
     }
 
     // What the loading window does: the two records, in this order, then the load.

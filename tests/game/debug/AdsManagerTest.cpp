@@ -73,6 +73,18 @@ TEST_F(AdsManagerTest, AnEmptyKeyFallsBackToTheBuildsDefaultAndNoKeyRefuses) {
     AdsManager::SetDefaultAppKey("");
 }
 
+TEST_F(AdsManagerTest, TheBuildHasADefaultKeyOfEightHexDigitsThatInitUses) {
+    const std::string key = AdsManager::BuildDefaultAppKey();
+    EXPECT_EQ(key.size(), 8u);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdefABCDEF"), std::string::npos) << key;
+    AdsManager::SetDefaultAppKey(key);
+    FakeSdk& sdk = UseFake();
+    ads_.Init("", "");
+    EXPECT_TRUE(ads_.IsInitialized());
+    EXPECT_EQ(sdk.initKeys, std::vector<std::string>{key});
+    AdsManager::SetDefaultAppKey("");
+}
+
 TEST_F(AdsManagerTest, EveryFailedLoadIsRetriedEightSecondsLater) {
     AdsManager::SetDefaultAppKey("0a1b2c3d");
     FakeSdk& sdk = UseFake();

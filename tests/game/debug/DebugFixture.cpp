@@ -7,9 +7,6 @@
 #include "engine/core/Device.h"
 
 DebugFixture::~DebugFixture() {
-    DebugManager::Instance().Reset();
-    LogManager::instance().Reset();
-    AdsManager::Instance().Reset();
     DevHooks::SetResourceUpdate({});
     DevHooks::SetGallery({});
     engine::Device::SetCurrent(nullptr);

@@ -15,7 +15,6 @@ namespace {
 // The store on its own: no window parent, so Init finds no console and only captures.
 class DebugManagerTest : public ::testing::Test {
 protected:
-    ~DebugManagerTest() override { DebugManager::Instance().Reset(); }
 
     static std::vector<int> Ids(const std::map<int, DebugManager::LogData>& logs) {
         std::vector<int> ids;

@@ -10,6 +10,7 @@
 #include "debug/DevHooks.h"
 #include "debug/GmCommands.h"
 #include "ui/UIManager.h"
+#include "host/GameHost.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(GmCommandsTest, ActivitiesStartByNameAndFinishIntoTheBalloonReward) {
     EXPECT_EQ(Logged(engine::LogLevel::Error, "the activity rotation is not running"), 0);
     EXPECT_GE(Logged(engine::LogLevel::Error, "no activity is running"), 1);
 
-    driver_->AddModule(std::make_shared<GameManager>());
+    GameHost::Instance().AddModule(std::make_shared<GameManager>());
     Run("开始活动", "UIDuck");
     EXPECT_TRUE(Window("UIDuck"));
     Run("开始活动", "UINotAnActivity");
@@ -85,7 +86,7 @@ TEST_F(GmCommandsTest, ActivitiesStartByNameAndFinishIntoTheBalloonReward) {
     EXPECT_TRUE(Window("UIFlyBalloon"));
     host_.StepSeconds(11.0f);  // the balloon's 10 s, then the 0.6 s hand-over
     EXPECT_FALSE(Window("UIDuck"));
-    EXPECT_NE(driver_->GetGameInterface<GameManager>()->CurrentStudyModel(), nullptr);
+    EXPECT_NE(GameHost::Instance().GetGameInterface<GameManager>()->CurrentStudyModel(), nullptr);
 }
 
 TEST_F(GmCommandsTest, ShowsSimulatedAdsOnDemand) {

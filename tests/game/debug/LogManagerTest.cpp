@@ -15,7 +15,6 @@ namespace {
 class LogManagerTest : public ::testing::Test {
 protected:
     ~LogManagerTest() override {
-        LogManager::instance().Reset();
         engine::Application::SetPersistentDataPath(host_.dataDir().string());
     }
 

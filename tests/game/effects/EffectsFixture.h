@@ -18,7 +18,6 @@ protected:
         builtgame::UseBuiltContent(host_);
         uiClone_ = builtgame::AddWindowParent();
     }
-    ~EffectsFixture() override { builtgame::ForgetGameState(); }
 
     // <build>/screenshots/<file> of the current frame, checked against the plain way of drawing it.
     void SaveScreenshot(const std::string& file) {

@@ -1,3 +1,4 @@
+#include "host/GameHost.h"
 #include "BuiltContent.h"
 
 #include <fstream>
@@ -19,15 +20,13 @@ bool Use(engine::testing::Host& host) {
         !fs::is_directory(builtgame::PackagedDir()))
         return false;
     builtgame::PointAtBuiltContent();
-    TableManager::Instance().Clear();
-    builtgame::ForgetLoadedAssets();
-    VersionManager::Instance().InitImmediately();
     host.logs().Clear();
     return AssetConfigController::Instance() != nullptr;
 }
 
 DownloadManager* AddDriver() {
-    return builtgame::AddDriver()->AddModule(std::make_shared<DownloadManager>()).get();
+    builtgame::AddDriver();
+    return GameHost::Instance().AddModule(std::make_shared<DownloadManager>()).get();
 }
 
 std::vector<std::string> InitialPacketNames() {

@@ -13,6 +13,7 @@
 
 #include "BuiltGame.h"
 #include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/testing/Host.h"
 
 class DownloadManager;

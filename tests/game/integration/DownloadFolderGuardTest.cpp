@@ -13,17 +13,15 @@ namespace {
 // download folder. A real bundle waits at each place a refused name would have led to.
 class DownloadFolderGuardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { StartGame(); }
+    // A game with the configuration bundle installed; again after a restart, with nothing in memory.
+    void StartGame() {
         ASSERT_TRUE(builtcontent::Use(host_)) << "build the `content` target first";
         builtcontent::AddDriver();
         Install("config.ab", builtgame::DownloadDir() / "config.ab");
         // Folders that "x/../.." names climb through must exist for such a name to resolve.
         fs::create_directories(builtgame::DownloadDir() / "ui");
         fs::create_directories(builtgame::DownloadDir() / "config");
-    }
-    void TearDown() override {
-        builtgame::ForgetLoadedAssets();
-        VersionManager::Instance().InitImmediately();
     }
 
     // The packaged bundle `name` (it carries that name) copied to `to`.
@@ -59,7 +57,8 @@ TEST_F(DownloadFolderGuardTest, DependencyLeavingTheFolderIsRefusedAndTheBundleS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dependency);
-        builtgame::ForgetLoadedAssets();
+        host_.Restart();
+        StartGame();
         host_.logs().Clear();
         Install("audio.ab", c.bait);
         SetDependencies("config.ab", {c.dependency});

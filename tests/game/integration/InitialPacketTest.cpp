@@ -32,7 +32,6 @@ protected:
         downloads_ = builtcontent::AddDriver();
         ASSERT_FALSE(fs::exists(builtgame::DownloadDir()));
     }
-    void TearDown() override { builtgame::ForgetLoadedAssets(); }
 
     // Runs the copy as the loading window starts it; true once it has completed.
     bool CopyInitialPacket() {

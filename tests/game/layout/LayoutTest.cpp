@@ -21,7 +21,7 @@
 #include "ScreenCatalogue.h"
 #include "app/automation/SceneDump.h"
 #include "debug/DebugManager.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -453,13 +453,6 @@ TEST_F(ScreenFixture, AnimalTrayKeepsItsShapeAndItsMarginsOnEveryScreen) {
         const float sides = (kShapes[0].width - box->w * toReference) * 0.5f;
         EXPECT_NEAR(box->y * toReference, sides, 2.0f) << "the tray " << *box << " at " << shape.name;
     }
-}
-
-std::vector<Screen> Activities() {
-    std::vector<Screen> out;
-    for (const Screen& screen : Screens())
-        if (screen.activity) out.push_back(screen);
-    return out;
 }
 
 std::vector<Screen> UnderTheConsole() {

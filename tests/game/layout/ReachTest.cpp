@@ -29,7 +29,7 @@
 #include "data/TableShap.h"
 #include "data/TableShapSea.h"
 #include "resources/ResourcesManager.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/UIManager.h"

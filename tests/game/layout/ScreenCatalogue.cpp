@@ -34,16 +34,16 @@
 #include "ui/UIMsgBoxController.h"
 #include "ui/UIWaitingController.h"
 #include "ui/WindowCommands.h"
+#include "host/GameHost.h"
 
 ScreenFixture::ScreenFixture() {
     GameTables::LoadAll();
-    driver_->AddModule(std::make_shared<GameManager>());
+    GameHost::Instance().AddModule(std::make_shared<GameManager>());
     engine::Random::Seed(1408);
     host_.Step();
 }
 
 ScreenFixture::~ScreenFixture() {
-    DebugManager::Instance().Reset();
     engine::Device::SetCurrent(nullptr);
 }
 
@@ -286,6 +286,13 @@ const std::vector<Screen>& Screens() {
         {"UIAdPlaceholder", "UIAdPlaceholder", ShowAd},
     };
     return screens;
+}
+
+std::vector<Screen> Activities() {
+    std::vector<Screen> out;
+    for (const Screen& screen : Screens())
+        if (screen.activity) out.push_back(screen);
+    return out;
 }
 
 std::string KeyOf(const engine::GameObject& obj) {

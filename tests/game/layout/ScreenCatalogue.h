@@ -57,6 +57,8 @@ inline constexpr ScreenShape kShapes[] = {
     {"4x3", 1440, 1080}, {"16x9", 1920, 1080}, {"21x9", 2520, 1080}, {"small", 800, 450}};
 
 const std::vector<Screen>& Screens();
+// The seven activities among them.
+std::vector<Screen> Activities();
 // The parts of the shown screen that must lie whole on the screen and clear of one another.
 std::vector<LayoutItem> Items(const ScreenFixture& fixture, const Screen& screen);
 // Opens the balloon reward over the activity that is shown, as its finish does.

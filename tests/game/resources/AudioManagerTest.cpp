@@ -9,13 +9,14 @@
 #include "data/StoragePlayData.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
+#include "host/GameHost.h"
 
 namespace {
 
 class AudioManagerTest : public BundleFixture {
 protected:
     AudioManagerTest() : audio_(engine::RecordingAudioBackend::Install()) {
-        storage_ = driver_->AddModule(std::make_shared<StorageManager>());
+        storage_ = GameHost::Instance().AddModule(std::make_shared<StorageManager>());
         storage_->Init({std::make_shared<StoragePlayData>()});
         WriteBundle("audio.ab", {Sound("pop", 0.5f), Sound("bgm", 3.0f), Sound("bgm2", 3.0f)});
         WriteBundle("audio/voice.ab", {Sound("找一找狗", 1.0f), Sound("你真棒！", 1.0f)});

@@ -12,6 +12,7 @@
 
 #include "DriverFixture.h"
 #include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/testing/Host.h"
 #include "tools/content_lib/BundleWriter.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BundleFixture.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "resources/ResourcesManager.h"
 
 namespace {

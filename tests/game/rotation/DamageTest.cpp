@@ -94,10 +94,8 @@ class DamageTest : public ::testing::TestWithParam<DamageCase> {
 protected:
     DamageTest() {
         builtgame::UseBuiltContent(host_);
-        builtgame::ResetGameState();
         builtgame::AddWindowParent();
     }
-    ~DamageTest() override { builtgame::ResetGameState(); }
 
     fs::path Prefs() const { return host_.dataDir() / "prefs.json"; }
     fs::path PathOf(const std::string& file) const {
@@ -109,7 +107,7 @@ protected:
         engine::Prefs::SetInt(UIMsgProtectionController::kPrivacyKey, 1);
     }
     GameManager* Games() const {
-        return GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
+        return GameHost::Instance().GetGameInterface<GameManager>();
     }
     bool BoxShown() const {
         const auto names = UIManager::Instance().WindowNames();

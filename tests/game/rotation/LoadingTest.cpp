@@ -1,6 +1,8 @@
 // The loading sequence on the real built content in a fresh data folder: the first-run copy,
 // the runs that need none, a changed packaged version, and copies that cannot be written.
 #include <algorithm>
+#include <memory>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BuiltGame.h"
+#include "LoopbackServer.h"
 #include "audio/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/TimeManager.h"
@@ -95,11 +98,9 @@ protected:
         EXPECT_TRUE(fs::exists(builtgame::AppDir() / "Resources" / "UILoading.json"))
             << "build the `content` target first";
         builtgame::UseBuiltContent(host_);
-        builtgame::ResetGameState();
         builtgame::AddWindowParent();
     }
     ~LoadingTest() override {
-        builtgame::ResetGameState();
         engine::Application::SetDataPath({});
         std::error_code ignored;
         if (!resources_.empty()) fs::remove_all(resources_, ignored);
@@ -110,17 +111,15 @@ protected:
         driverObject_ = engine::GameObject::Create("GameDriver");
         driverObject_->AddComponent<GameDriver>();
     }
-    // Ends the run as quitting would: the driver with its modules and routines, every window.
+    // Ends the run as quitting would, and starts the program again on the same data folder.
     void StopGame() {
-        engine::GameObject::DestroyImmediate(driverObject_.Get());
-        while (engine::GameObject* window = host_.Find("Canvas/UIClone")->GetChild(0))
-            engine::GameObject::DestroyImmediate(window);
-        builtgame::ResetGameState();
-        host_.Step();
+        host_.Restart();
+        builtgame::UseBuiltContent(host_);
+        builtgame::AddWindowParent();
         host_.logs().Clear();
     }
     GameManager* Games() const {
-        return GameDriver::Instance ? GameDriver::Instance->GetGameInterface<GameManager>() : nullptr;
+        return GameHost::Instance().GetGameInterface<GameManager>();
     }
     bool RunUntilLoaded() {
         return builtgame::RunUntil(host_, [this] { return Games() != nullptr; });
@@ -199,7 +198,7 @@ TEST_F(LoadingTest, FirstRunCopiesTheInitialPacketThenLoadsAndHandsOverASecondLa
     ASSERT_NE(StorageManager::Instance(), nullptr);
     EXPECT_NE(StorageManager::Instance()->GetStorage<StoragePlayData>(), nullptr);
     EXPECT_TRUE(AudioManager::Instance().AudioSourceContainer);
-    const auto& modules = GameDriver::Instance->Modules();
+    const auto& modules = GameHost::Instance().Modules();
     ASSERT_EQ(modules.size(), 4u);
     const GameInterface& fourth = *modules[3];
     EXPECT_EQ(typeid(fourth), typeid(GameManager));
@@ -215,6 +214,7 @@ TEST_F(LoadingTest, FirstRunCopiesTheInitialPacketThenLoadsAndHandsOverASecondLa
 }
 
 TEST_F(LoadingTest, StartUpUpdateRunsBeforeTheTablesWithItsProgressShown) {
+    engine::Prefs::SetInt(UIMsgProtectionController::kPrivacyKey, 1);
     // The newer server folder of the content build, read as a server through file:// URLs.
     ConfigurationController::OverrideServer("file://" + (fs::path(KIDS_BUILD_DIR) / "server_next").string() +
                                             "/");
@@ -238,7 +238,72 @@ TEST_F(LoadingTest, StartUpUpdateRunsBeforeTheTablesWithItsProgressShown) {
     EXPECT_TRUE(host_.logs().Contains("bundle(s) updated to v1_0_1"));
     EXPECT_NE(TableManager::Instance().GetTable<TableStudy>(), nullptr);
     host_.StepSeconds(1.2f);
-    EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgProtection"});
+    EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMain"});
+}
+
+// The newer server folder of the content build over HTTP from 127.0.0.1; while `held`, every
+// bundle's answer waits.
+class NextContentServer {
+public:
+    NextContentServer() {
+        const fs::path root = fs::path(KIDS_BUILD_DIR) / "server_next";
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file()) continue;
+            const std::string path = "/" + entry.path().lexically_relative(root).generic_string();
+            if (!path.ends_with(".ab")) {
+                server.Serve(path, ReadFile(entry.path()));
+                continue;
+            }
+            server.Handle(path, [this, body = ReadFile(entry.path())](const httplib::Request&,
+                                                                     httplib::Response& response) {
+                while (held && !server.Stopping()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (server.Stopping()) {
+                    response.status = 503;
+                    return;
+                }
+                response.set_content(body, "application/octet-stream");
+            });
+        }
+        ConfigurationController::OverrideServer(server.Url("/"));
+    }
+    // Held answers end when the server stops (it goes away).
+    ~NextContentServer() { ConfigurationController::OverrideServer(""); }
+    std::atomic<bool> held{false};
+    LoopbackServer server;
+};
+
+TEST_F(LoadingTest, OnAFirstRunNothingIsAskedOfTheServerBeforeTheTermsAreAccepted) {
+    NextContentServer next;
+    StartGame();
+    ASSERT_TRUE(RunUntilLoaded());
+    host_.StepSeconds(1.2f);
+    ASSERT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMsgProtection"});
+    host_.StepSeconds(3.0f);
+    EXPECT_EQ(next.server.TotalHits(), 0);
+
+    UIManager::Instance().GetOpenedWindow<UIMsgProtectionController>()->BtnAccept->onClick.Invoke();
+    EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMain"});
+    ASSERT_TRUE(builtgame::RunUntil(host_, [this] { return host_.logs().Contains("bundle(s) updated to v1_0_1"); }));
+    EXPECT_EQ(next.server.Hits("/android/Version.1.txt"), 1);
+}
+
+TEST_F(LoadingTest, ASlowServerHoldsTheLoadingWindowOnlyUntilTheDeadline) {
+    engine::Prefs::SetInt(UIMsgProtectionController::kPrivacyKey, 1);
+    NextContentServer next;
+    next.held = true;
+    ConfigurationController::Instance()->UpdateDeadlineSeconds = 0.5;
+    StartGame();
+    ASSERT_TRUE(builtgame::RunUntil(host_, [] { return !UIManager::Instance().WindowNames().empty(); }));
+    // The main screen, with what is installed, while the bundles are still on their way.
+    EXPECT_EQ(UIManager::Instance().WindowNames(), std::vector<std::string>{"UIMain"});
+    EXPECT_FALSE(host_.logs().Contains("bundle(s) updated"));
+    EXPECT_GT(next.server.TotalHits(), 1);
+
+    next.held = false;
+    ASSERT_TRUE(builtgame::RunUntil(host_, [this] { return host_.logs().Contains("bundle(s) updated to v1_0_1"); }));
+    const fs::path newer = fs::path(KIDS_BUILD_DIR) / "server_next" / "android" / "v1_0_1";
+    EXPECT_TRUE(ReadFile(fs::path(FilePathTools::persistentDataPath_Platform()) / "ui/common.ab") ==
+                ReadFile(newer / "ui/common.ab"));
 }
 
 TEST_F(LoadingTest, SecondRunCopiesNothingAndLoadsInItsFirstFrame) {
@@ -410,9 +475,10 @@ TEST_F(LoadingTest, EmptyingTheDownloadFolderNeverFollowsALinkOutOfIt) {
 }
 
 TEST_F(LoadingTest, WithoutAMessageBoxTheLoadingWindowOffersTheRetry) {
-    // A file where the download folder should be: nothing can be written, not even the box's bundle.
-    fs::create_directories(builtgame::DownloadDir().parent_path());
-    std::ofstream(builtgame::DownloadDir()) << "in the way";
+    // The box's own bundle cannot be written, so the box cannot show.
+    auto* saboteur = engine::GameObject::Create("Saboteur")->AddComponent<Saboteur>();
+    saboteur->blocked = "ui/remote/prefabs/uimsgbox.ab";
+    saboteur->copyStarted = [this] { return CopiesStarted() > 0; };
     StartGame();
     ASSERT_TRUE(builtgame::RunUntil(
         host_, [this] { return Loading() && Loading()->Find("ErrorPanel")->activeInHierarchy(); }));
@@ -420,9 +486,8 @@ TEST_F(LoadingTest, WithoutAMessageBoxTheLoadingWindowOffersTheRetry) {
         host_, [] { return false; }, 30);
     EXPECT_EQ(UIManager::Instance().GetOpenedWindow<UIMsgBoxController>(), nullptr);
     EXPECT_EQ(Games(), nullptr);
-    EXPECT_FALSE(fs::is_directory(builtgame::DownloadDir()));
 
-    fs::remove(builtgame::DownloadDir());
+    // The retry's clear removes what stood in the way.
     host_.Tap(host_.ScreenPosOf(Loading()->Find("ErrorPanel/Box/BtnRetry")));
     ASSERT_TRUE(RunUntilLoaded());
     EXPECT_FALSE(Loading()->Find("ErrorPanel")->activeSelf());
@@ -431,3 +496,25 @@ TEST_F(LoadingTest, WithoutAMessageBoxTheLoadingWindowOffersTheRetry) {
 }
 
 }  // namespace
+
+TEST_F(LoadingTest, AServerThatGoesAwayDuringTheUpdateOffersToTryAgain) {
+    engine::Prefs::SetInt(UIMsgProtectionController::kPrivacyKey, 1);
+    auto gone = std::make_unique<NextContentServer>();
+    gone->held = true;
+    StartGame();
+    ASSERT_TRUE(builtgame::RunUntil(host_, [&] { return gone->server.TotalHits() > 1; }));
+    gone.reset();
+    ASSERT_TRUE(builtgame::RunUntil(host_, [] { return UIManager::Instance().GetOpenedWindow<UIMsgBoxController>() != nullptr; }));
+    auto* box = UIManager::Instance().GetOpenedWindow<UIMsgBoxController>();
+    EXPECT_EQ(box->TxtContent->text,
+              "Network connection error, please check your network connection and click 'OK' to try again");
+    EXPECT_TRUE(box->BtnOKSingle->activeSelf());
+    EXPECT_FALSE(box->BtnSure->activeSelf());
+
+    // The server is back (at another address): OK tries again and the update completes.
+    NextContentServer back;
+    box->BtnOKSingle_Click();
+    EXPECT_EQ(UIManager::Instance().GetOpenedWindow<UIMsgBoxController>(), nullptr);
+    ASSERT_TRUE(builtgame::RunUntil(host_, [this] { return host_.logs().Contains("bundle(s) updated to v1_0_1"); }));
+    EXPECT_GE(back.server.Hits("/android/Version.1.txt"), 1);
+}

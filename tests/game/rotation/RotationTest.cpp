@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "BuiltGameFixture.h"
-#include "core/DataManager.h"
-#include "core/E_Animal.h"
+#include "data/DataManager.h"
+#include "data/E_Animal.h"
 #include "core/GameManager.h"
 #include "data/TableAnimal.h"
 #include "data/TableManager.h"
@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 #include "ui/UIManager.h"
+#include "host/GameHost.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class RotationTest : public BuiltGameFixture {
 protected:
     RotationTest() {
         builtgame::InjectActivityStandIns();
-        games_ = driver_->AddModule(std::make_shared<GameManager>());
+        games_ = GameHost::Instance().AddModule(std::make_shared<GameManager>());
         host_.Step();
         host_.logs().Clear();
     }

@@ -11,6 +11,7 @@
 #include "engine/core/AssetResolver.h"
 #include "shell/UIMainController.h"
 #include "ui/UIManager.h"
+#include "host/GameHost.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class MainScreenStartTest : public MainScreenTest {
 protected:
     MainScreenStartTest() {
         builtgame::InjectActivityStandIns();
-        rotation_ = driver_->AddModule(std::make_shared<GameManager>());
+        rotation_ = GameHost::Instance().AddModule(std::make_shared<GameManager>());
     }
 
     std::shared_ptr<GameManager> rotation_;

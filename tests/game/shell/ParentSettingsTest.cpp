@@ -12,13 +12,14 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "shell/UISettingController.h"
+#include "host/GameHost.h"
 
 namespace {
 
 class ParentSettingsTest : public BuiltGameFixture {
 protected:
     ParentSettingsTest() {
-        storage_ = driver_->AddModule(std::make_shared<StorageManager>());
+        storage_ = GameHost::Instance().AddModule(std::make_shared<StorageManager>());
         storage_->Init({std::make_shared<StoragePlayData>()});
         AudioManager::Instance().Init();
         UISettingController::Open();

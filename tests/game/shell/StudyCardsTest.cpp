@@ -6,7 +6,7 @@
 #include "activities/UIStudyController.h"
 #include "data/TableManager.h"
 #include "data/TableStudy.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/ui/Image.h"
 #include "resources/ResourcesManager.h"
 #include "ui/UIManager.h"

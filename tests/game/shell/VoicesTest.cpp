@@ -3,7 +3,7 @@
 
 #include "BuiltGameFixture.h"
 #include "audio/AudioManager.h"
-#include "core/DataManager.h"
+#include "data/DataManager.h"
 #include "data/GameTables.h"
 #include "data/TableAnimalShap.h"
 #include "data/TableDuck.h"
@@ -12,7 +12,7 @@
 #include "data/TableMathColor.h"
 #include "data/TableShap.h"
 #include "data/TableShapSea.h"
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Text.h"
 #include "resources/ResourcesManager.h"

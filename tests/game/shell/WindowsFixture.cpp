@@ -9,29 +9,21 @@
 #include "engine/core/Prefs.h"
 #include "guide/CachedGuideData.h"
 #include "guide/GuideSystem.h"
+#include "host/GameHost.h"
 
 WindowsFixture::WindowsFixture() {
-    TableManager::Instance().Clear();
     TableStudy::SetTable();
-    CachedGuideData::Instance().RefreshData({});
-    CachedGuideData::Instance().RefreshGuides({});
-    // The developer entry points' guide system lives for the process: each test starts it anew.
-    GuideSystem::Shared() = GuideSystem{};
     Restart();
     engine::Application::SetOpenUrlHandler([this](const std::string& url) { openedUrls_.push_back(url); });
 }
 
 WindowsFixture::~WindowsFixture() {
     engine::Application::SetOpenUrlHandler({});
-    TableManager::Instance().Clear();
-    CachedGuideData::Instance().RefreshData({});
-    CachedGuideData::Instance().RefreshGuides({});
-    GuideSystem::Shared() = GuideSystem{};
 }
 
 void WindowsFixture::Restart() {
-    if (storage_) driver_->RemoveModule<StorageManager>();
-    storage_ = driver_->AddModule(std::make_shared<StorageManager>());
+    if (storage_) GameHost::Instance().RemoveModule<StorageManager>();
+    storage_ = GameHost::Instance().AddModule(std::make_shared<StorageManager>());
     storage_->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>(),
                     std::make_shared<StorageGuideData>()});
 }

@@ -48,27 +48,6 @@ void PointAtBuiltContent() {
 void UseBuiltContent(const engine::testing::Host& host) {
     PointAtBuiltContent();
     engine::Prefs::Open((host.dataDir() / "prefs.json").string());
-    // The host's runtime starts with no bundle in memory; the game's caches must not remember any.
-    // (After the content is pointed at: the resources module reads its settings when first made.)
-    ForgetLoadedAssets();
-}
-
-void ForgetLoadedAssets() {
-    ResourcesManager::Instance().dicCacheObject.clear();
-    ResourcesManager::Instance().AssetBundleCache().Clear();
-    engine::AssetBundle::UnloadAll();
-}
-
-void ForgetGameState() {
-    UIManager::Instance().Reset();
-    TableManager::Instance().Clear();
-    InstalledBundles::ForgetReports();
-    ForgetLoadedAssets();
-}
-
-void ResetGameState() {
-    ForgetGameState();
-    VersionManager::Instance().InitImmediately();
 }
 
 std::error_code InstallPackagedBundles() {

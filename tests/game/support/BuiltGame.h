@@ -20,6 +20,7 @@
 
 #include "DriverFixture.h"
 #include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Host.h"
@@ -41,15 +42,9 @@ std::filesystem::path DownloadDir();
 
 // The data folder and the built-in resources of the built content.
 void PointAtBuiltContent();
-// PointAtBuiltContent, stored preferences in the host's data folder, and the game's asset caches
-// emptied to match the host's fresh runtime.
+// PointAtBuiltContent and stored preferences in the host's data folder. The game itself needs no
+// reset: each host's runtime is a clean game.
 void UseBuiltContent(const engine::testing::Host& host);
-// Forgets cached assets and every bundle in memory.
-void ForgetLoadedAssets();
-// Forgets windows, tables, cached assets and bundles.
-void ForgetGameState();
-// ForgetGameState, then the version file read again as at a start.
-void ResetGameState();
 // Copies the packaged bundles into the download folder; the error when the content is missing.
 std::error_code InstallPackagedBundles();
 // InstallPackagedBundles (a failed test when the content is missing), then the packaged version

@@ -20,7 +20,6 @@ std::string Lower(std::string_view text) {
 
 BuiltGameFixture::BuiltGameFixture() {
     builtgame::UseBuiltContent(host_);
-    builtgame::ForgetGameState();
     builtgame::InstallPackagedContent();
     driver_ = builtgame::AddDriver();
     audio_ = builtgame::RecordAudio();
@@ -29,7 +28,6 @@ BuiltGameFixture::BuiltGameFixture() {
 
 BuiltGameFixture::~BuiltGameFixture() {
     engine::Time::SetTimeScale(1.0f);
-    builtgame::ForgetGameState();
     engine::Application::SetDataPath({});
 }
 

@@ -6,7 +6,7 @@
 //
 //   class FarmTest : public BuiltGameFixture {
 //   protected:
-//       FarmTest() { TableFarmOrWild::SetTable(); driver_->AddModule(std::make_shared<GameManager>()); }
+//       FarmTest() { TableFarmOrWild::SetTable(); GameHost::Instance().AddModule(std::make_shared<GameManager>()); }
 //   };
 //   TEST_F(FarmTest, Something) { UIFarmOrWildController::Open(); Tap("UIFarmOrWild/Farm"); }
 #pragma once
@@ -21,6 +21,7 @@
 
 #include "BuiltGame.h"
 #include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Host.h"

@@ -2,7 +2,7 @@
 // of the game (no built content, no window parent), for the suites that drive the game's parts
 // alone: modules, routines, timed waits, requests.
 //
-//   TEST_F(DriverFixture, Something) { driver_->AddModule(...); EXPECT_TRUE(RunUntil([&] { ... })); }
+//   TEST_F(DriverFixture, Something) { GameHost::Instance().AddModule(...); EXPECT_TRUE(RunUntil([&] { ... })); }
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameDriver.h"
+#include "host/GameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Host.h"
 

@@ -71,14 +71,8 @@ void UiTest::SetUp() {
     engine::GameObject* clone = builtgame::AddWindowParent();
     uiClone_ = clone;
     UiRoot::Instance().mRoot = clone;
-    UIManager::Instance().Reset();
     UITestProbeController::awakeCount = 0;
     UITestProbeController::nameInAwake = "unset";
-}
-
-void UiTest::TearDown() {
-    UIManager::Instance().Reset();
-    UiRoot::Instance().mRoot = nullptr;
 }
 
 std::vector<std::string> UiTest::SiblingNames() const {

@@ -48,7 +48,6 @@ protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
-    void TearDown() override;
 
     engine::GameObject* uiClone() const { return uiClone_.Get(); }
     // Window names under the window parent, in sibling order.

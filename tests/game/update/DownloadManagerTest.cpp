@@ -21,6 +21,7 @@
 #include "resources/PathManager.h"
 #include "update/DownloadInfo.h"
 #include "update/DownloadManager.h"
+#include "host/GameHost.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 class DownloadManagerTest : public DriverFixture {
 protected:
     DownloadManagerTest() {
-        downloads_ = driver_->AddModule(std::make_shared<DownloadManager>());
+        downloads_ = GameHost::Instance().AddModule(std::make_shared<DownloadManager>());
         source_ = host_.dataDir() / "packaged";
         destination_ = FilePathTools::persistentDataPath_Platform();
     }

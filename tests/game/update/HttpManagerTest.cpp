@@ -150,14 +150,24 @@ TEST_F(HttpManagerTest, ProgressIsReportedEveryFrameWhileTheFetchRuns) {
     }
 }
 
-TEST_F(HttpManagerTest, DestroyedDriverReleasesTheUrl) {
+// The fetches belong to the game of the runtime, not to the driver's object: they outlive the
+// object, and end, never reporting, with the runtime.
+TEST_F(HttpManagerTest, AFetchEndsWithItsRuntimeNotWithTheDriverObject) {
     server_.Serve("/a.ab", "bundle");
-    Outcome outcome;
     const std::string url = server_.Url("/a.ab");
-    Http().DownLoad(url, "", nullptr, Record(outcome));
+    Outcome kept;
+    Http().DownLoad(url, "", nullptr, Record(kept));
     engine::GameObject::DestroyImmediate(driver_->gameObject());
+    ASSERT_TRUE(Finish(url));
+    EXPECT_EQ(kept.calls, 1);
+    EXPECT_EQ(kept.bytes, "bundle");
+
+    Outcome dropped;
+    Http().DownLoad(url, "", nullptr, Record(dropped));
+    host_.Restart();
     EXPECT_FALSE(Http().IsDownloading(url));
-    EXPECT_EQ(outcome.calls, 0);
+    host_.Step(3);
+    EXPECT_EQ(dropped.calls, 0);
 }
 
 }  // namespace

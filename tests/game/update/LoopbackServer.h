@@ -17,10 +17,13 @@ class LoopbackServer {
 public:
     LoopbackServer() {
         server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             ++hits_[request.path];
             if (auto handler = handlers_.find(request.path); handler != handlers_.end()) {
-                handler->second(request, response);
+                // A handler may take its time (a held answer) without holding up the others.
+                const Handler call = handler->second;
+                lock.unlock();
+                call(request, response);
                 return;
             }
             auto body = bodies_.find(request.path);
@@ -59,6 +62,12 @@ public:
     int Hits(const std::string& path) {
         std::lock_guard lock(mutex_);
         return hits_[path];
+    }
+    int TotalHits() {
+        std::lock_guard lock(mutex_);
+        int total = 0;
+        for (const auto& [path, hits] : hits_) total += hits;
+        return total;
     }
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;

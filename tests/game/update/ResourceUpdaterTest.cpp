@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +29,28 @@
 #include "update/DownloadManager.h"
 #include "update/ResourceUpdater.h"
 #include "update/VersionManager.h"
+#include "host/GameHost.h"
+
+// Every fsync of the process while `g_recordSyncs` is on, by the path of what was synced, in order.
+namespace {
+std::mutex g_syncsMutex;
+std::vector<std::string> g_syncs;
+std::atomic<bool> g_recordSyncs{false};
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    using Real = int (*)(int);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
+    if (g_recordSyncs) {
+        char path[PATH_MAX];
+        const ssize_t size = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+        if (size > 0) {
+            std::lock_guard lock(g_syncsMutex);
+            g_syncs.emplace_back(path, static_cast<std::size_t>(size));
+        }
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -78,7 +108,7 @@ protected:
         for (const auto& [group, bundles] : kInstalled)
             for (const auto& [key, bytes] : bundles) testfiles::Write(Installed(key), bytes);
         VersionManager::Instance().SaveInitialVersionFileToDownloadPath();
-        driver_->AddModule(std::make_shared<DownloadManager>());
+        GameHost::Instance().AddModule(std::make_shared<DownloadManager>());
     }
     ~ResourceUpdaterTest() override {
         ConfigurationController::OverrideServer("");
@@ -92,6 +122,14 @@ protected:
         return fs::path(FilePathTools::persistentDataPath_Platform()) / key;
     }
     static fs::path SavedVersionFile() { return Installed("Version.txt"); }
+    // The journal a swap writes before its first rename.
+    static void WriteJournal(const std::string& file, const VersionInfo& remote) {
+        nlohmann::ordered_json journal;
+        journal["files"] = {file};
+        journal["remote"] = nlohmann::ordered_json::parse(remote.ToJson());
+        testfiles::Write(fs::path(ResourceUpdater::StagingFolder()) / ResourceUpdater::kJournalName,
+                         journal.dump());
+    }
 
     void Publish(const Content& content, const std::string& root = "v2") {
         const VersionInfo file = Describe(content, root);
@@ -101,10 +139,11 @@ protected:
     }
 
     // Runs one update to its end; false when it never ends.
-    bool Update(ResourceUpdater::Limits limits = {2.0f, 2.0f}) {
+    bool Update(ResourceUpdater::Limits limits = {2.0f, 2.0f},
+                std::function<void(const ResourceUpdater::Progress&)> onProgress = nullptr) {
         bool done = false;
         driver_->StartRoutine(ResourceUpdater::Run(
-            nullptr, [&done] { done = true; }, limits));
+            std::move(onProgress), [&done] { done = true; }, limits));
         const bool ended = RunUntil([&] { return done; }, 3000);
         host_.Step(2);
         return ended;
@@ -128,6 +167,7 @@ protected:
     }
 
     LoopbackServer server_;
+    LoopbackServer other_;  // another server, that nothing may reach through a redirect
     std::string oldRoot_;
 };
 
@@ -190,6 +230,7 @@ TEST_F(ResourceUpdaterTest, HostileServersLeaveTheInstalledSetAsItWas) {
         const char* what;
         std::function<void()> arrange;
         const char* log;
+        std::uint64_t bundleBytes = std::uint64_t{64} << 20;
     } cases[] = {
         {"404", [&] { server_.Handle("/android/v2/a.ab", [](Request, Response r) { r.status = 404; }); },
          "a.ab is dropped: the fetch failed"},
@@ -228,6 +269,26 @@ TEST_F(ResourceUpdaterTest, HostileServersLeaveTheInstalledSetAsItWas) {
                                         });
              });
          },
+         "a.ab is dropped: it is too large (over 64 MiB)"},
+        {"endless body without a length, fast",
+         [&] {
+             server_.Handle("/android/v2/a.ab", [server](Request, Response r) {
+                 r.set_chunked_content_provider("application/octet-stream",
+                                                [server](std::size_t, httplib::DataSink& sink) {
+                                                    // About 16 MB/s: past the limit at once, far from
+                                                    // the engine's own in the 2 s time-out.
+                                                    static const std::string chunk(16 * 1024, 'x');
+                                                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                                    return !server->Stopping() && sink.write(chunk.data(), chunk.size());
+                                                });
+             });
+         },
+         "a.ab is dropped: it is too large (over 1 MiB)", std::uint64_t{1} << 20},
+        {"bundle redirected to another server",
+         [&] {
+             server_.Handle("/android/v2/a.ab", [&](Request, Response r) { r.set_redirect(other_.Url("/a.ab")); });
+             other_.Serve("/a.ab", next["Main"]["a.ab"]);
+         },
          "a.ab is dropped: the fetch failed"},
         {"wrong MD5", [&] { server_.Serve("/android/v2/a.ab", BundleA("tampered")); },
          "a.ab is dropped: MD5"},
@@ -249,7 +310,21 @@ TEST_F(ResourceUpdaterTest, HostileServersLeaveTheInstalledSetAsItWas) {
          [&] { server_.Serve("/android/Version.7.txt", Describe(next, "..").ToJson()); },
          "cannot name a folder"},
         {"version file that is not JSON", [&] { server_.Serve("/android/Version.7.txt", "<html>"); },
-         "the resource server cannot be reached"},
+         "gave no usable version file: it answered with a bad version file"},
+        {"version file that is empty", [&] { server_.Serve("/android/Version.7.txt", ""); },
+         "gave no usable version file: it answered with an empty version file"},
+        {"version file that is an array", [&] { server_.Serve("/android/Version.7.txt", "[1, 2]"); },
+         "gave no usable version file: it answered with a bad version file"},
+        {"version file that redirects to itself",
+         [&] {
+             server_.Handle("/android/Version.7.txt", [](Request, Response r) { r.set_redirect("/android/Version.7.txt"); });
+         },
+         "gave no usable version file: it answered with a redirect loop"},
+        {"version file that redirects to a file",
+         [&] {
+             server_.Handle("/android/Version.7.txt", [](Request, Response r) { r.set_redirect("file:///etc/hostname"); });
+         },
+         "gave no usable version file: it redirected to another server or to a file"},
         {"version file without a local group",
          [&] {
              Content partial = next;
@@ -273,11 +348,16 @@ TEST_F(ResourceUpdaterTest, HostileServersLeaveTheInstalledSetAsItWas) {
         host_.logs().Clear();
         Publish(next);
         server_.Handle("/android/v2/a.ab", nullptr);
+        server_.Handle("/android/Version.7.txt", nullptr);
         c.arrange();
-        ASSERT_TRUE(Update());
+        ResourceUpdater::Limits limits{2.0f, 2.0f};
+        limits.bundleBytes = c.bundleBytes;
+        ASSERT_TRUE(Update(limits));
         EXPECT_TRUE(host_.logs().Contains(c.log));
+        EXPECT_FALSE(host_.logs().Contains("404 not find: " + server_.Url("/android/v2/a.ab") + " (Response too large"));
         ExpectUnchanged();
         EXPECT_FALSE(fs::exists(host_.dataDir() / "DownLoad" / "evil.ab"));
+        EXPECT_EQ(other_.Hits("/a.ab"), 0);
         ConfigurationController::OverrideServer("");
     }
 }
@@ -294,15 +374,107 @@ TEST_F(ResourceUpdaterTest, InterruptedSwapIsFinishedAndInterruptedFetchRemoved)
 
     // A swap that was killed after its first rename: the journal finishes it.
     testfiles::Write(Installed("b.ab"), "b new");
-    nlohmann::ordered_json journal;
-    journal["files"] = {"b.ab"};
-    journal["remote"] = nlohmann::ordered_json::parse(remote.ToJson());
-    testfiles::Write(fs::path(ResourceUpdater::StagingFolder()) / ResourceUpdater::kJournalName,
-                     journal.dump());
+    WriteJournal("b.ab", remote);
     ResourceUpdater::RecoverStaging();
     EXPECT_EQ(VersionManager::Instance().LoadVersionFileInDownloadPath()->GetAssetBundleHash("Main", "b.ab"),
               Md5("b new"));
     ExpectInstalledSetIsWhole();
+}
+
+TEST_F(ResourceUpdaterTest, AResumedSwapRecordsOnlyFilesThatAreTheNewOnes) {
+    Content next = kInstalled;
+    next["Main"]["b.ab"] = "b new";
+    // The journal lists b.ab, but its staged file is gone and the installed one is still the old.
+    WriteJournal("b.ab", Describe(next, "v2"));
+    ResourceUpdater::RecoverStaging();
+    ExpectUnchanged();
+}
+
+TEST_F(ResourceUpdaterTest, AJournalThatNamesAPlaceOutsideTheFolderIsRefused) {
+    const fs::path staging = ResourceUpdater::StagingFolder();
+    const fs::path outside = host_.dataDir() / "outside.ab";
+    const struct {
+        const char* what;
+        std::string file;
+        std::optional<std::vector<std::string>> dependencies;
+    } cases[] = {
+        {"a name that climbs out", "../../../outside.ab", std::nullopt},
+        {"an absolute name", outside.string(), std::nullopt},
+        {"a bare ..", "..", std::nullopt},
+        {"a dependency that climbs out", "b.ab", std::vector<std::string>{"../../../outside.ab"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testfiles::Write(staging / c.file, "b new");  // for a name that climbs out: the outside file
+        testfiles::Write(outside, "not the game's");
+        VersionInfo remote = Describe(kInstalled, "v2");
+        VersionItemInfo& main = *remote.ResGroups.Find("Main");
+        main.Add(c.file, {c.file, c.dependencies, Md5("b new"), Crc("b new")});
+        if (AssetBundleInfo* b = main.AssetBundles.Find("b.ab")) *b = {"b.ab", c.dependencies, Md5("b new"), Crc("b new")};
+        WriteJournal(c.file, remote);
+        ResourceUpdater::RecoverStaging();
+        EXPECT_EQ(testfiles::Read(outside), "not the game's");
+        ExpectUnchanged();
+    }
+}
+
+TEST_F(ResourceUpdaterTest, AStagingFolderThatAnotherGameRemovedIsNotRecordedAsMoved) {
+    Content next = kInstalled;
+    next["Main"]["a.ab"] = BundleA("new");
+    next["Main"]["b.ab"] = "b new";
+    Publish(next);
+    // Everything arrived and was checked; then the staging folder goes before the swap.
+    ASSERT_TRUE(Update({2.0f, 2.0f}, [](const ResourceUpdater::Progress& progress) {
+        if (progress.filesTotal > 0 && progress.filesDone == progress.filesTotal)
+            fs::remove_all(ResourceUpdater::StagingFolder());
+    }));
+    EXPECT_FALSE(host_.logs().Contains("2 of 2 bundle(s) updated"));
+    ExpectUnchanged();
+}
+
+TEST_F(ResourceUpdaterTest, TheFoldersRenamedIntoAreSyncedBeforeTheVersionFile) {
+    Content next = kInstalled;
+    next["Main"]["a.ab"] = BundleA("new");
+    next["WStudy"]["ui/pic/uistudy.ab"] = "study cards";
+    Publish(next);
+    {
+        std::lock_guard lock(g_syncsMutex);
+        g_syncs.clear();
+    }
+    g_recordSyncs = true;
+    ASSERT_TRUE(Update());
+    g_recordSyncs = false;
+    ExpectInstalledSetIsWhole();
+
+    std::lock_guard lock(g_syncsMutex);
+    const auto at = [](const std::string& path) {
+        return std::find(g_syncs.begin(), g_syncs.end(), path) - g_syncs.begin();
+    };
+    const fs::path download = fs::canonical(FilePathTools::persistentDataPath_Platform());
+    const auto version = std::find_if(g_syncs.begin(), g_syncs.end(), [](const std::string& path) {
+        return path.find(".Version.txt.tmp") != std::string::npos;
+    });
+    ASSERT_NE(version, g_syncs.end());
+    for (const fs::path& folder : {download / "ui" / "pic", download / "ui", download}) {
+        SCOPED_TRACE(folder.string());
+        EXPECT_LT(at(folder.string()), version - g_syncs.begin());
+    }
+}
+
+TEST_F(ResourceUpdaterTest, NothingIsFetchedWhenTheDiskWouldKeepLessThanItsMargin) {
+    Content next = kInstalled;
+    next["Main"]["a.ab"] = BundleA("new");
+    Publish(next);
+    testfiles::Write(fs::path(engine::BuiltinResources::Root()) / "Settings" / "ConfigurationController.json",
+                     R"({"ProjectModule": 0, "Res_Server_URL_Debug": ")" + server_.Url("/") +
+                         R"(", "UpdateFreeSpaceMarginMiB": 1e15})");
+    engine::BuiltinResources::SetRoot(engine::BuiltinResources::Root());
+    ResourceUpdater::Limits limits = ResourceUpdater::Limits::FromSettings();
+    limits.versionSeconds = limits.fileSeconds = 2.0f;
+    ASSERT_TRUE(Update(limits));
+    EXPECT_EQ(server_.Hits("/android/v2/a.ab"), 0);
+    EXPECT_TRUE(host_.logs().Contains("MiB free; nothing is fetched"));
+    ExpectUnchanged();
 }
 
 }  // namespace

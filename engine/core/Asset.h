@@ -1,5 +1,7 @@
 // Asset types: plain data shared by std::shared_ptr between bundles, caches and the scene.
 // An asset outlives the bundle it came from (unloading a bundle keeps what was taken out).
+// The types live beside the objects (engine_base) so that UI, templates and platforms share them;
+// decoding files into them (Texture2D::Decode, AudioClip::Decode) is engine_io's (assets/).
 //
 //   auto sprite = bundle->Load<engine::Sprite>("circle");
 //   if (auto clip = std::dynamic_pointer_cast<engine::AudioClip>(asset)) ...

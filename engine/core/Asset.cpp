@@ -1,6 +1,20 @@
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
+
+#include <atomic>
 
 namespace engine {
+
+namespace {
+std::uint64_t NextTextureId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+Texture2D::Texture2D() : id(NextTextureId()) {}
+
+Texture2D::Texture2D(int w, int h, std::vector<std::uint8_t> rgba)
+    : width(w), height(h), pixels(std::move(rgba)), id(NextTextureId()) {}
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> texture, const std::string& name) {
     if (!texture) return nullptr;

@@ -1,12 +1,13 @@
-#include "core/DataManager.h"
+#include "data/DataManager.h"
 
 #include <array>
 #include <string_view>
 
-#include "core/E_Animal.h"
+#include "data/E_Animal.h"
 #include "data/TableManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Services.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ constexpr std::array<std::string_view, kE_AnimalCount> kDisplayNames = {
 }  // namespace
 
 DataManager& DataManager::Instance() {
-    static DataManager instance;
-    return instance;
+    return engine::RuntimeState<DataManager>();
 }
 
 std::vector<std::shared_ptr<const TableAnimal>> DataManager::GetSixAnimalRandom(

@@ -14,7 +14,13 @@
 
 #include "data/TableAnimal.h"
 
+namespace engine {
+class Services;
+}
+
 class DataManager {
+    friend class engine::Services;  // made once per runtime
+
 public:
     static DataManager& Instance();
 
