@@ -4,6 +4,7 @@
 
 #include "host/GameHost.h"
 #include "data/StorageManager.h"
+#include "data/StorageParentData.h"
 #include "data/StoragePlayData.h"
 #include "engine/core/Asset.h"
 #include "engine/assets/BuiltinResources.h"
@@ -23,6 +24,11 @@ constexpr const char* kVoiceFolder = "Voice/";
 std::shared_ptr<StoragePlayData> PlayData() {
     auto* storage = StorageManager::Instance();
     return storage ? storage->GetStorage<StoragePlayData>() : nullptr;
+}
+
+std::shared_ptr<StorageParentData> ParentData() {
+    auto* storage = StorageManager::Instance();
+    return storage ? storage->GetStorage<StorageParentData>() : nullptr;
 }
 
 // Lives on the sound container: the voice queue and the music's level move every frame.
@@ -75,7 +81,7 @@ engine::AudioSource* AudioManager::CreateAudioSource(const std::string& name) {
 }
 
 void AudioManager::PlayMusic(const std::string& resName) {
-    if (!_musicOpened || !_musicSource) return;
+    if (!MusicOn() || !_musicSource) return;
     _musicSource->clip = LoadClip(resName, false);
     _musicSource->Play();
 }
@@ -85,14 +91,14 @@ void AudioManager::StopMusic() {
 }
 
 void AudioManager::PlaySound(const std::string& resName, bool isSdkSound) {
-    if (!_soundOpened || !AudioSourceContainer) return;
+    if (!SoundOn() || !AudioSourceContainer) return;
     engine::AudioSource* source = StartOneShot(resName, LoadClip(resName, isSdkSound));
     // A voice asked for from now on waits for this sound to end.
     if (source) _sounds.push_back({++_lastSound, source});
 }
 
 void AudioManager::PlayVoice(const std::string& key, const engine::Object* owner) {
-    if (!_soundOpened || !_voiceOpened || !AudioSourceContainer) return;
+    if (!VoiceOn() || !AudioSourceContainer) return;
     auto clip = LoadClip(std::string(kVoiceFolder) + key, false);
     if (!clip) {
         engine::Log::Warning("AudioManager: no voice clip for \"", key, "\"");
@@ -104,7 +110,7 @@ void AudioManager::PlayVoice(const std::string& key, const engine::Object* owner
 
 void AudioManager::PlayVoiceHolding(const std::string& key, engine::GameObject* holder) {
     _holder = holder;
-    if (!_soundOpened || !_voiceOpened || !AudioSourceContainer) return;
+    if (!VoiceOn() || !AudioSourceContainer) return;
     auto clip = LoadClip(std::string(kVoiceFolder) + key, false);
     if (!clip) {
         engine::Log::Warning("AudioManager: no voice clip for \"", key, "\"");
@@ -125,6 +131,7 @@ bool AudioManager::Speaking() const {
 bool AudioManager::Speak(const VoiceQueue::Voice& voice) {
     if (_voiceSource) engine::GameObject::Destroy(_voiceSource->gameObject());
     _voiceSource = StartOneShot("Voice:" + voice.key, voice.clip);
+    if (_voiceSource) _voiceSource->volume = GetVoiceVolume();
     _voices.Started(voice);
     return static_cast<bool>(_voiceSource);
 }
@@ -145,7 +152,7 @@ void AudioManager::StartDueVoice() {
         _holdersVoice = false;
         _voices.Ended();
     }
-    if (!_soundOpened || !_voiceOpened) {
+    if (!VoiceOn()) {
         if (_voices.Waiting() > 0) _voices.Clear();
         return;
     }
@@ -175,7 +182,7 @@ engine::AudioSource* AudioManager::StartOneShot(const std::string& name, std::sh
 void AudioManager::SetMusic(bool state) {
     _musicOpened = state;
     if (!_musicSource) return;
-    if (state)
+    if (MusicOn())
         _musicSource->Play();
     else
         _musicSource->Stop();
@@ -202,4 +209,50 @@ float AudioManager::GetSoundVolume() const {
 
 void AudioManager::SetSoundVolume(float volume) {
     if (auto data = PlayData()) data->SetSoundVolume(volume);
+}
+
+void AudioManager::SetVoiceVolume(float volume) {
+    if (auto data = ParentData()) data->SetVoiceVolume(volume);
+}
+
+float AudioManager::GetVoiceVolume() const {
+    auto data = ParentData();
+    return data ? data->VoiceVolume() : 1.0f;
+}
+
+void AudioManager::SetParentSwitch(Kind kind, bool on) {
+    auto data = ParentData();
+    if (!data) return;
+    switch (kind) {
+    case Kind::Music:
+        data->SetMusicOn(on);
+        SetMusic(_musicOpened);
+        break;
+    case Kind::Sound: data->SetSoundOn(on); break;
+    case Kind::Voice: data->SetVoiceOn(on); break;
+    }
+}
+
+bool AudioManager::GetParentSwitch(Kind kind) const {
+    auto data = ParentData();
+    if (!data) return true;
+    switch (kind) {
+    case Kind::Music: return data->MusicOn();
+    case Kind::Sound: return data->SoundOn();
+    case Kind::Voice: return data->VoiceOn();
+    }
+    return true;
+}
+
+bool AudioManager::MusicOn() const {
+    return _musicOpened && GetParentSwitch(Kind::Music);
+}
+
+bool AudioManager::SoundOn() const {
+    return _soundOpened && GetParentSwitch(Kind::Sound);
+}
+
+// Voices are sounds: the sound switches silence them too.
+bool AudioManager::VoiceOn() const {
+    return SoundOn() && _voiceOpened && GetParentSwitch(Kind::Voice);
 }

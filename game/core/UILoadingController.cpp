@@ -19,6 +19,7 @@
 #include "data/StorageCommonData.h"
 #include "data/StorageGuideData.h"
 #include "data/StorageManager.h"
+#include "data/StorageParentData.h"
 #include "data/StoragePlayData.h"
 #include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
@@ -313,7 +314,7 @@ void UILoadingController::InitStorage() {
         return;
     }
     storage->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>(),
-                   std::make_shared<StorageGuideData>()});
+                   std::make_shared<StorageGuideData>(), std::make_shared<StorageParentData>()});
 }
 
 void UILoadingController::FinishLoading() {

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "audio/AudioManager.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "shell/UIPrivacyPolicyController.h"
@@ -18,6 +17,7 @@ constexpr const char* kSoundSwitch = "ParentPanel/Sound/Switch";
 constexpr const char* kVoiceSwitch = "ParentPanel/Voice/Switch";
 constexpr const char* kMusicVolume = "ParentPanel/Music/Volume";
 constexpr const char* kSoundVolume = "ParentPanel/Sound/Volume";
+constexpr const char* kVoiceVolume = "ParentPanel/Voice/Volume";
 
 }  // namespace
 
@@ -33,7 +33,6 @@ void UISettingController::PrivateAwake() {
     _parentPanel = FindObj("ParentPanel");
     if (_parentPanel) _parentPanel->SetActive(false);
     if (auto* gate = FindObj<ParentalGate>("ParentGate")) {
-        gate->fill = FindObj<engine::Image>("ParentGate/Fill");
         gate->onOpened.AddListener([this] { ShowParentPanel(true); });
     }
     BindEvent("ParentPanel/BtnBack", nullptr,
@@ -43,15 +42,17 @@ void UISettingController::PrivateAwake() {
         if (auto* toggle = FindObj<engine::Toggle>(path))
             toggle->onValueChanged.AddListener(std::move(apply));
     };
-    bindSwitch(kMusicSwitch, [](bool on) { AudioManager::Instance().SetMusic(on); });
-    bindSwitch(kSoundSwitch, [](bool on) { AudioManager::Instance().SetSound(on); });
-    bindSwitch(kVoiceSwitch, [](bool on) { AudioManager::Instance().SetVoice(on); });
+    using Kind = AudioManager::Kind;
+    bindSwitch(kMusicSwitch, [](bool on) { AudioManager::Instance().SetParentSwitch(Kind::Music, on); });
+    bindSwitch(kSoundSwitch, [](bool on) { AudioManager::Instance().SetParentSwitch(Kind::Sound, on); });
+    bindSwitch(kVoiceSwitch, [](bool on) { AudioManager::Instance().SetParentSwitch(Kind::Voice, on); });
     auto bindVolume = [this](const char* path, std::function<void(float)> apply) {
         if (auto* slider = FindObj<engine::Slider>(path))
             slider->onValueChanged.AddListener(std::move(apply));
     };
     bindVolume(kMusicVolume, [](float v) { AudioManager::Instance().SetMusicVolume(v); });
     bindVolume(kSoundVolume, [](float v) { AudioManager::Instance().SetSoundVolume(v); });
+    bindVolume(kVoiceVolume, [](float v) { AudioManager::Instance().SetVoiceVolume(v); });
 }
 
 void UISettingController::ShowParentPanel(bool show) {
@@ -61,14 +62,16 @@ void UISettingController::ShowParentPanel(bool show) {
         auto showSwitch = [this](const char* path, bool on) {
             if (auto* toggle = FindObj<engine::Toggle>(path)) toggle->SetIsOnWithoutNotify(on);
         };
-        showSwitch(kMusicSwitch, audio.GetMusicState());
-        showSwitch(kSoundSwitch, audio.GetSoundState());
-        showSwitch(kVoiceSwitch, audio.GetVoiceState());
+        using Kind = AudioManager::Kind;
+        showSwitch(kMusicSwitch, audio.GetParentSwitch(Kind::Music));
+        showSwitch(kSoundSwitch, audio.GetParentSwitch(Kind::Sound));
+        showSwitch(kVoiceSwitch, audio.GetParentSwitch(Kind::Voice));
         auto showVolume = [this](const char* path, float volume) {
             if (auto* slider = FindObj<engine::Slider>(path)) slider->SetValueWithoutNotify(volume);
         };
         showVolume(kMusicVolume, audio.GetMusicVolume());
         showVolume(kSoundVolume, audio.GetSoundVolume());
+        showVolume(kVoiceVolume, audio.GetVoiceVolume());
     }
     _parentPanel->SetActive(show);
 }

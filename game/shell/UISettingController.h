@@ -1,7 +1,7 @@
 // UISettingController: the settings screen "UISetting", opened over the main screen. It leads
 // to the user agreement ("BtnUA") and the privacy policy ("BtnPP"); "BtnExit" removes it.
-// Behind a parental gate ("ParentGate", held for two seconds) the panel "ParentPanel" has the
-// switches for music, sounds and voices (for this run) and the music and sound volumes (kept).
+// Behind the adult gate ("ParentGate", ParentalGate.h) the panel "ParentPanel" has the parents'
+// switches for music, sounds and voices and their three volumes, all kept on the device.
 //
 //   UISettingController::Open();
 #pragma once
