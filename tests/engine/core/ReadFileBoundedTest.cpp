@@ -43,11 +43,8 @@ TEST_F(ReadFileBoundedTest, OnlyARegularFileWithinTheLimitIsRead) {
         {(dir_ / "small").string(), 9, engine::Source::RegularFile, Status::TooLarge, 0},
         {(dir_ / "empty").string(), 9, engine::Source::RegularFile, Status::Ok, 0},
         {(dir_ / "missing").string(), 9, engine::Source::RegularFile, Status::Missing, 0},
-#ifndef __EMSCRIPTEN__
-        // The browser's in-memory file system has neither sparse files nor pipes.
         {(dir_ / "sparse").string(), 4u << 20, engine::Source::RegularFile, Status::TooLarge, 0},
         {(dir_ / "pipe").string(), 9, engine::Source::RegularFile, Status::NotRegular, 0},
-#endif
         {(dir_ / "link").string(), 10, engine::Source::RegularFile, Status::NotRegular, 0},
         {dir_.string(), 10, engine::Source::RegularFile, Status::NotRegular, 0},
         {"/dev/null", 10, engine::Source::RegularFile, Status::NotRegular, 0},
