@@ -20,6 +20,7 @@
 #include "data/StorageGuideData.h"
 #include "data/StorageManager.h"
 #include "data/StorageParentData.h"
+#include "data/StorageProgressData.h"
 #include "data/StoragePlayData.h"
 #include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
@@ -314,7 +315,7 @@ void UILoadingController::InitStorage() {
         return;
     }
     storage->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>(),
-                   std::make_shared<StorageGuideData>(), std::make_shared<StorageParentData>()});
+                   std::make_shared<StorageGuideData>(), std::make_shared<StorageParentData>(), std::make_shared<StorageProgressData>()});
 }
 
 void UILoadingController::FinishLoading() {

@@ -37,6 +37,8 @@ struct SdlWindowOptions {
     int height = 720;
     bool fullscreen = false;
     std::string title = "快乐学习园";
+    // SDL's own high-DPI window (more pixels than window units); the browser sizes its canvas itself.
+    bool highDpi = true;
 };
 
 class SdlPlatform : public Platform {
@@ -75,7 +77,7 @@ public:
     // The current scene drawn now into the back buffer and read back (not presented).
     RgbaImage RenderFrame();
     // RenderFrame() into a PNG file; false and an error log when it cannot be written.
-    bool SaveScreenshot(const std::string& path);
+    [[nodiscard]] bool SaveScreenshot(const std::string& path);
     bool softwareRenderer() const { return software_; }
     // Sets the window's size in window units (the browser's canvas box); a high-DPI window has more
     // pixels. The next frame is drawn whole.
