@@ -40,9 +40,12 @@ lint() {
     cat "$work/lintian.txt"
     if grep -q '^E: ' "$work/lintian.txt"; then fail "lintian found errors"; fi
 
+    # The paths go to a file, not through a pipe into `grep -q`: grep leaves at its first match,
+    # and under pipefail the writer it left behind (SIGPIPE) would fail the check now and then.
     dpkg -c "$deb" >"$work/files.txt"
+    awk '{print $6}' "$work/files.txt" >"$work/paths.txt"
     local outside
-    outside="$(awk '{print $6}' "$work/files.txt" | grep -v -E '^\./(usr/.*)?$' || true)"
+    outside="$(grep -v -E '^\./(usr/.*)?$' "$work/paths.txt" || true)"
     [ -z "$outside" ] || fail "files outside /usr: $outside"
     local expected=(
         ./usr/games/kidsgame
@@ -58,7 +61,7 @@ lint() {
         ./usr/share/doc/kidsgame/changelog.gz
     )
     for path in "${expected[@]}"; do
-        awk '{print $6}' "$work/files.txt" | grep -qxF "$path" || fail "the package lacks $path"
+        grep -qxF "$path" "$work/paths.txt" || fail "the package lacks $path"
     done
 
     dpkg-deb -x "$deb" "$work/tree"
@@ -74,7 +77,8 @@ lint() {
         icon_size="$(identify -format '%wx%h' "$work/tree/usr/share/icons/hicolor/${size}x${size}/apps/kidsgame.png")"
         [ "$icon_size" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $icon_size"
     done
-    zcat "$work/tree/usr/share/man/man6/kidsgame.6.gz" | grep -q 'data\\-dir' || fail "the manual page lacks the options"
+    zcat "$work/tree/usr/share/man/man6/kidsgame.6.gz" >"$work/kidsgame.6"
+    grep -q 'data\\-dir' "$work/kidsgame.6" || fail "the manual page lacks the options"
     echo "PASS"
 }
 
@@ -185,13 +189,17 @@ chroot_test() {
     in_root apt-get update -qq >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get update failed"; }
     in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >>"$work/apt.log" 2>&1 ||
         { tail -40 "$work/apt.log"; fail "apt could not install the package"; }
-    in_root dpkg-query -W -f='${Status}\n' kidsgame | grep -q 'install ok installed' || fail "kidsgame is not installed"
+    local status
+    status="$(in_root dpkg-query -W -f='${Status}\n' kidsgame)" || fail "kidsgame is not installed"
+    grep -q 'install ok installed' <<<"$status" || fail "kidsgame is not installed"
     echo "installed $(basename "$deb") with $(grep -c '^Setting up' "$work/apt.log") packages"
 
     for user in alice bob; do in_root useradd --create-home --shell /bin/bash "$user"; done
     local menu_command
     menu_command="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/kidsgame.desktop")"
-    as_user alice "$menu_command --version" | grep -q '^kidsgame ' || fail "the menu entry's command $menu_command does not run"
+    local version
+    version="$(as_user alice "$menu_command --version")" || fail "the menu entry's command $menu_command does not run"
+    grep -q '^kidsgame ' <<<"$version" || fail "the menu entry's command $menu_command does not run"
     # The first start of each user: the loading window copies the installed bundles into the
     # user's own data folder, then the consent popup waits, as in the build tree.
     local run="kidsgame --headless --frames 300 --screenshot first.png"
