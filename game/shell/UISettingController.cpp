@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "audio/AudioManager.h"
+#include "data/StorageLanguage.h"
+#include "data/StorageManager.h"
+#include "data/Strings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -18,6 +21,8 @@ constexpr const char* kSoundSwitch = "ParentPanel/Sound/Switch";
 constexpr const char* kVoiceSwitch = "ParentPanel/Voice/Switch";
 constexpr const char* kMusicVolume = "ParentPanel/Music/Volume";
 constexpr const char* kSoundVolume = "ParentPanel/Sound/Volume";
+constexpr std::pair<const char*, const char*> kLanguageButtons[] = {{"ParentPanel/Language/BtnZh", "zh"},
+                                                                    {"ParentPanel/Language/BtnEn", "en"}};
 
 }  // namespace
 
@@ -52,6 +57,26 @@ void UISettingController::PrivateAwake() {
     };
     bindVolume(kMusicVolume, [](float v) { AudioManager::Instance().SetMusicVolume(v); });
     bindVolume(kSoundVolume, [](float v) { AudioManager::Instance().SetSoundVolume(v); });
+    for (const auto& [path, language] : kLanguageButtons)
+        BindEvent(path, nullptr, [this, language](engine::Ref<engine::GameObject>) {
+            ChooseLanguage(language);
+            ShowLanguage();
+        });
+}
+
+void UISettingController::ChooseLanguage(const std::string& language) {
+    if (!Strings::Instance().SetLanguage(language)) return;
+    if (StorageManager* storage = StorageManager::Instance())
+        if (auto record = storage->GetStorage<StorageLanguage>()) record->SetLanguage(language);
+    UIManager::Instance().Localize();
+}
+
+void UISettingController::ShowLanguage() {
+    for (const auto& [path, language] : kLanguageButtons)
+        if (auto* image = FindObj<engine::Image>(path)) {
+            const float shade = language == Strings::Instance().Language() ? 1.0f : 0.55f;
+            image->color = {shade, shade, shade, 1.0f};
+        }
 }
 
 void UISettingController::ShowParentPanel(bool show) {
@@ -70,5 +95,6 @@ void UISettingController::ShowParentPanel(bool show) {
         showVolume(kMusicVolume, audio.GetMusicVolume());
         showVolume(kSoundVolume, audio.GetSoundVolume());
     }
+    if (show) ShowLanguage();
     _parentPanel->SetActive(show);
 }

@@ -1,10 +1,13 @@
 // UISettingController: the settings screen "UISetting", opened over the main screen. It leads
 // to the user agreement ("BtnUA") and the privacy policy ("BtnPP"); "BtnExit" removes it.
 // Behind a parental gate ("ParentGate", held for two seconds) the panel "ParentPanel" has the
-// switches for music, sounds and voices (for this run) and the music and sound volumes (kept).
+// switches for music, sounds and voices (for this run), the music and sound volumes (kept) and
+// the language of texts and voices, "中文" or "English" (kept; every window changes at once).
 //
 //   UISettingController::Open();
 #pragma once
+
+#include <string>
 
 #include "engine/core/Object.h"
 #include "ui/UIWindow.h"
@@ -12,12 +15,17 @@
 class UISettingController : public UIWindow {
 public:
     static void Open();
+    // Texts and voices in `language` ("zh", "en") from now on, stored for the next start; the open
+    // windows change at once. A language the game does not offer changes nothing.
+    static void ChooseLanguage(const std::string& language);
 
     void PrivateAwake() override;
 
 private:
     // Shows the parents' panel with the audio settings as they are now, or hides it.
     void ShowParentPanel(bool show);
+    // The chosen language's button bright, the other dimmed.
+    void ShowLanguage();
 
     engine::Ref<engine::GameObject> _parentPanel;
 };
