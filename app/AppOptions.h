@@ -22,6 +22,7 @@ struct AppOptions {
     int autoplayCycles = 0;   // quit after this many rotations of the activities; 0 plays on
     int monkeyEvents = 0;     // random pointer and back-key events first
     std::string frameTimes;   // the wall time of every frame, written to this file at the end
+    bool sceneHash = false;   // print a hash of the last frame's scene dump (a run's fingerprint)
     bool debug = false;       // developer console, log file and GM commands
     std::string server;       // resource server URL: update the bundles from it at start-up
 };

@@ -60,6 +60,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
     cli.add_option("--monkey", options.monkeyEvents,
                    "First send this many random taps, drags, long presses and back keys")
         ->check(CLI::Range(0, 100000000));
+    cli.add_flag("--scene-hash", options.sceneHash,
+                 "Print a hash of the scene at the end (the same seed and frames give the same hash)");
     cli.add_option("--frame-times", options.frameTimes,
                    "At the end, write each frame's number, start (s) and wall time (ms) to this file")
         ->check(kNotEmpty)

@@ -20,7 +20,8 @@ namespace DataFolder {
 namespace {
 
 // The files the game keeps at the top of its folder, each with the temporaries of its writes.
-constexpr const char* kOwnFiles[] = {kMarker, kLockFile, "prefs.json", "MyLog.txt"};
+// The debug log is written as "mylog.txt" (the file helper lowers its name).
+constexpr const char* kOwnFiles[] = {kMarker, kLockFile, "prefs.json", "mylog.txt"};
 
 bool IsTemporaryOf(const std::string& name, const std::string& file) {
     return name.starts_with("." + file + ".tmp-") ||
@@ -132,21 +133,22 @@ bool Empty(const fs::path& folder, std::string& error) {
         error = folder.string() + " is not a folder";
         return false;
     }
+    // Only what the game itself puts there: a marker alone proves nothing (earlier versions wrote
+    // it into any folder they were given).
     std::vector<fs::path> entries;
-    bool marked = false, onlyOurs = true;
+    std::string foreign;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        marked = marked || name == kMarker;
-        onlyOurs = onlyOurs && IsGameEntry(name);
+        if (foreign.empty() && !IsGameEntry(name)) foreign = name;
         if (name != kLockFile) entries.push_back(it->path());
     }
     if (ec) {
         error = "cannot list " + folder.string() + ": " + ec.message();
         return false;
     }
-    if (!marked && !onlyOurs) {
-        error = folder.string() + " is not a data folder of this game (it has no " + kMarker +
-                "); --fresh leaves it alone";
+    if (!foreign.empty()) {
+        error = folder.string() + " is not a data folder of this game (it holds " + foreign +
+                ", which the game never puts there); --fresh leaves it alone";
         return false;
     }
     // remove_all deletes links as links, so nothing outside the folder is touched.

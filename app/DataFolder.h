@@ -1,7 +1,7 @@
 // DataFolder: the persistent data folder as the command line hands it to the game. It must be a
 // folder the game can write in; it is locked for the whole run (one folder, one game: a second
 // game on it is refused before it touches anything); it is marked as the game's only while it
-// holds nothing but the game's own files; and --fresh empties only a folder that is the game's.
+// holds nothing but the game's own files; and --fresh empties only a folder that holds nothing else.
 //
 //   std::string error;
 //   std::optional<DataFolder::Lock> lock = DataFolder::Lock::Take(folder, error);
@@ -42,7 +42,8 @@ private:
 // makes no folder, and never writes one of the game's own files in the data folder `folder`.
 std::string RefusalOfOutput(const std::filesystem::path& path, const std::filesystem::path& folder);
 
-// Empties the folder for --fresh (the lock file stays); false, with the reason, when it refuses.
+// Empties the folder for --fresh (the lock file stays); false, with the reason, when it refuses
+// (the folder holds anything the game never puts there, marked or not).
 bool Empty(const std::filesystem::path& folder, std::string& error);
 // Writes the marker, when the folder holds only the game's own entries.
 void Mark(const std::filesystem::path& folder);

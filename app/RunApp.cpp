@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/DataFolder.h"
+#include "app/automation/SceneDump.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/automation/ScriptedPointerPlatform.h"
 #include "app/autoplay/AutoplayHook.h"
@@ -47,7 +48,8 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
                           [raw](const std::string& path) { return raw->SaveScreenshot(path); },
                           {},
                           {},
-                          {}};
+                          {},
+                          [raw](int finger, bool held, glm::vec2 at) { raw->SetFinger(finger, held, at); }};
         return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
     }
     engine::SdlWindowOptions window;
@@ -67,12 +69,15 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
                                [page](const std::string& path) { return page->window().SaveScreenshot(path); },
                                {},
                                {},
-                               {}}};
+                               {},
+                               [pagePointer](int finger, bool held, glm::vec2 at) {
+                                   pagePointer->SetFinger(finger, held, at);
+                               }}};
 #endif
     auto p = engine::SdlPlatform::Open(window);
     if (!p) return std::nullopt;
     engine::SdlPlatform* raw = p.get();
-    ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }, {}, {}, {}};
+    ScriptInput input{{}, {}, [raw](const std::string& path) { return raw->SaveScreenshot(path); }, {}, {}, {}, {}};
     if (options.inputScript.empty() && !AutoplayHook::Wanted(options))
         return Backend{std::move(p), [raw] { return raw->FrameDelta(); }, std::move(input)};
     // A script (or the autoplay) in a window takes over the pointer from the mouse.
@@ -80,6 +85,7 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     ScriptedPointerPlatform* pointer = scripted.get();
     input.setPointer = [pointer](bool held, glm::vec2 at) { pointer->SetPointer(held, at); };
     input.pressBack = [pointer] { pointer->PressBack(); };
+    input.setFinger = [pointer](int finger, bool held, glm::vec2 at) { pointer->SetFinger(finger, held, at); };
     return Backend{std::move(scripted), [raw] { return raw->FrameDelta(); }, std::move(input)};
 }
 
@@ -224,6 +230,7 @@ int AppRun::Finish(int status) {
     if (!s.options.frameTimes.empty() && !WriteFrameTimes(s.options.frameTimes, s.frameTimes) && status == 0)
         status = 1;
     if (s.autoplay && status == 0) status = s.autoplay->ExitStatus();
+    if (s.options.sceneHash) std::cout << "scene hash " << SceneHash(*s.runtime) << std::endl;
     if (!s.options.screenshot.empty()) {
         if (s.backend->input.saveScreenshot(s.options.screenshot))
             engine::Log::Info("Screenshot written to ", s.options.screenshot);

@@ -15,10 +15,10 @@ struct VerbInfo {
 
 constexpr std::array<VerbInfo, 19> kVerbs{{
     {"wait", ScriptVerb::Wait, "wait SECONDS"},
-    {"tap", ScriptVerb::Tap, "tap X Y"},
-    {"press", ScriptVerb::Press, "press X Y"},
-    {"move", ScriptVerb::Move, "move X Y"},
-    {"release", ScriptVerb::Release, "release X Y"},
+    {"tap", ScriptVerb::Tap, "tap X Y [FINGER]"},
+    {"press", ScriptVerb::Press, "press X Y [FINGER]"},
+    {"move", ScriptVerb::Move, "move X Y [FINGER]"},
+    {"release", ScriptVerb::Release, "release X Y [FINGER]"},
     {"drag", ScriptVerb::Drag, "drag X1 Y1 X2 Y2 SECONDS"},
     {"tap-object", ScriptVerb::TapObject, "tap-object PATH"},
     {"drag-object", ScriptVerb::DragObject, "drag-object PATH PATH [DX DY]"},
@@ -137,11 +137,17 @@ public:
             case ScriptVerb::Press:
             case ScriptVerb::Move:
             case ScriptVerb::Release: {
-                if (args != 2) return WrongCount();
+                if (args != 2 && args != 3) return WrongCount();
                 auto x = number(1, "X");
                 auto y = x ? number(2, "Y") : std::nullopt;
                 if (!y) return Failed();
                 command.from = {*x, *y};
+                if (args == 3) {
+                    const std::string& f = words[3];
+                    if (f.size() != 1 || f[0] < '0' || f[0] > '9')
+                        return Fail("FINGER \"" + f + "\" is not a finger 0 to 9; use " + usage_);
+                    command.finger = f[0] - '0';
+                }
                 break;
             }
             case ScriptVerb::Drag: {

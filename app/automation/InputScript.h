@@ -7,7 +7,8 @@
 // Commands (X Y in screen pixels, origin bottom left; PATH an object path from the scene root,
 // "Canvas/UIClone/UIMain"; an argument with spaces is written in double quotes; `#` starts a
 // comment):
-//   wait SECONDS | tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 SECONDS
+//   wait SECONDS | tap X Y [FINGER] | press X Y [FINGER] | move X Y [FINGER] | release X Y [FINGER]
+//   drag X1 Y1 X2 Y2 SECONDS
 //   tap-object PATH | drag-object PATH PATH [DX DY] | key back | dump FILE | screenshot FILE
 //   expect-active PATH | expect-inactive PATH | expect-missing PATH
 //   wait-active PATH SECONDS (frames run until PATH is active; failing after SECONDS)
@@ -50,6 +51,7 @@ struct ScriptCommand {
     std::string text;         // the line as written, without its comment, for messages
     glm::vec2 from{0.0f};     // tap, press, move, release, drag: the point; drag-object: the offset
     glm::vec2 to{0.0f};       // drag: where it ends
+    int finger = 0;           // tap, press, move, release: 0 the pointer, 1 to 9 the fingers beside it
     float seconds = 0.0f;     // wait, drag, wait-active
     std::string target;       // the object path, the file or the sync token
     std::string destination;  // drag-object: the object dragged onto

@@ -1,5 +1,6 @@
 #include "app/automation/SceneDump.h"
 
+#include <cstdio>
 #include <memory>
 
 #include <glm/common.hpp>
@@ -123,4 +124,17 @@ bool WriteSceneDump(const std::string& path, const engine::Runtime& runtime,
     if (engine::WriteFileAtomically(path, text + "\n", error, engine::Target::Output)) return true;
     engine::Log::Error("dump: cannot write the scene: ", error);
     return false;
+}
+
+std::string SceneHash(const engine::Runtime& runtime) {
+    nlohmann::ordered_json dump = DumpScene(runtime, {});
+    dump.erase("log");
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : dump.dump()) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }

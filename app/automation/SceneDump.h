@@ -32,6 +32,10 @@ class Runtime;
 
 nlohmann::ordered_json DumpScene(const engine::Runtime& runtime, const std::vector<engine::LogMessage>& log);
 
+// A run's fingerprint: the FNV-1a hash (16 hex digits) of the dump without its log, which holds
+// times of the machine. Two runs of one seed for the same frames give the same hash.
+std::string SceneHash(const engine::Runtime& runtime);
+
 // Written whole (a temporary file renamed over the target), so a reader never sees half of it.
 bool WriteSceneDump(const std::string& path, const engine::Runtime& runtime,
                     const std::vector<engine::LogMessage>& log);

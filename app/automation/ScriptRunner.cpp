@@ -31,7 +31,9 @@ std::optional<int> ScriptRunner::BeforeFrame(engine::Runtime& runtime) {
         if (!frames_.empty()) {
             const FrameInput frame = frames_.front();
             frames_.pop_front();
-            if (frame.held && input_.setPointer) input_.setPointer(*frame.held, frame.position);
+            if (frame.held && frame.finger == 0 && input_.setPointer) input_.setPointer(*frame.held, frame.position);
+            if (frame.held && frame.finger != 0 && input_.setFinger)
+                input_.setFinger(frame.finger, *frame.held, frame.position);
             if (frame.back && input_.pressBack) input_.pressBack();
             lastFrame_ = FrameKind::Input;
             return std::nullopt;
@@ -85,17 +87,17 @@ std::optional<int> ScriptRunner::Execute(const ScriptCommand& command, engine::R
             waitLeft_ = command.seconds;
             return std::nullopt;
         case ScriptVerb::Tap:
-            QueuePointer(true, command.from);
-            QueuePointer(false, command.from);
+            QueuePointer(true, command.from, command.finger);
+            QueuePointer(false, command.from, command.finger);
             return std::nullopt;
         case ScriptVerb::Press:
-            QueuePointer(true, command.from);
+            QueuePointer(true, command.from, command.finger);
             return std::nullopt;
         case ScriptVerb::Move:
-            QueuePointer(held_, command.from);
+            QueuePointer(command.finger == 0 ? held_ : fingerHeld_[command.finger], command.from, command.finger);
             return std::nullopt;
         case ScriptVerb::Release:
-            QueuePointer(false, command.from);
+            QueuePointer(false, command.from, command.finger);
             return std::nullopt;
         case ScriptVerb::Drag:
             QueueDrag(command.from, command.to, command.seconds);
@@ -178,8 +180,12 @@ int ScriptRunner::Fail(const ScriptCommand& command, const std::string& what) co
     return kExitStepFailed;
 }
 
-void ScriptRunner::QueuePointer(bool held, glm::vec2 position) {
-    frames_.push_back({held, position, false});
+void ScriptRunner::QueuePointer(bool held, glm::vec2 position, int finger) {
+    frames_.push_back({held, position, false, finger});
+    if (finger != 0) {
+        fingerHeld_[finger] = held;
+        return;
+    }
     held_ = held;
     position_ = position;
 }

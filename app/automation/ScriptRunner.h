@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ struct ScriptInput {
     std::function<std::string(const std::string& name)> closeWindow;
     // Why a file may not be written as a dump or a screenshot (empty: it may).
     std::function<std::string(const std::string& path)> refuseOutput;
+    // Fingers 1 to 9 beside the pointer; none: the script's fingers other than 0 do nothing.
+    std::function<void(int finger, bool held, glm::vec2 screenPosition)> setFinger;
 };
 
 class ScriptRunner {
@@ -64,6 +67,7 @@ private:
         std::optional<bool> held;  // none: the pointer stays as it is
         glm::vec2 position{0.0f};
         bool back = false;
+        int finger = 0;
     };
     struct WaitActive {
         std::string path;
@@ -78,7 +82,7 @@ private:
     std::string RefusalOfOutput(const std::string& path) const {
         return input_.refuseOutput ? input_.refuseOutput(path) : std::string();
     }
-    void QueuePointer(bool held, glm::vec2 position);
+    void QueuePointer(bool held, glm::vec2 position, int finger = 0);
     void QueueDrag(glm::vec2 from, glm::vec2 to, float seconds);
 
     std::unique_ptr<ScriptFeed> feed_;
@@ -92,4 +96,5 @@ private:
     enum class FrameKind { Input, Wait, WaitActive } lastFrame_ = FrameKind::Input;
     bool held_ = false;
     glm::vec2 position_{0.0f};
+    std::map<int, bool> fingerHeld_;
 };

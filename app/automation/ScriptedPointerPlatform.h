@@ -12,6 +12,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/FingerSamples.h"
 #include "engine/core/Platform.h"
 
 class ScriptedPointerPlatform : public engine::Platform {
@@ -25,6 +26,9 @@ public:
     bool Paced() const override { return inner_->Paced(); }
 
     void SetPointer(bool held, glm::vec2 screenPosition);
+    // Fingers 1, 2... beside the pointer; once the script has set one, its fingers replace the
+    // device's other fingers.
+    void SetFinger(int finger, bool held, glm::vec2 screenPosition);
     void PressBack() { ++backPresses_; }
 
 private:
@@ -35,5 +39,7 @@ private:
     glm::vec2 devicePointer_{0.0f};
     bool held_ = false;
     glm::vec2 pointer_{0.0f};
+    bool scriptedFingers_ = false;
+    engine::FingerSamples fingers_;
     int backPresses_ = 0;
 };

@@ -159,7 +159,8 @@ void Runtime::Frame(float deltaSeconds) {
     RunPhase(FramePhase::UiEvents);
 
     // 5. background work hands back its results, then requests and audio
-    if (WorkerPool* pool = services_.Find<WorkerPool>()) Guarded("WorkerPool::Pump", [&] { pool->Pump(); });
+    if (WorkerPool* pool = services_.Find<WorkerPool>())
+        Guarded("WorkerPool::Pump", [&] { pool->Pump(!platform_->Paced()); });
     RunPhase(FramePhase::Io);
 
     // 6. routines

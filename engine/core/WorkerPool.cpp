@@ -30,6 +30,7 @@ struct Job::Shared {
     std::condition_variable changed;  // a job was queued, ran a slice or finished
     std::deque<std::shared_ptr<Job>> queue;
     std::vector<std::shared_ptr<Job>> toReport;  // finished, with a callback for the frame
+    std::vector<std::weak_ptr<Job>> unfinished;  // submitted, pruned as Pump(true) finds them ended
     bool stopping = false;
 
     static bool IsFinished(JobStatus status) {
@@ -199,6 +200,12 @@ std::shared_ptr<Job> WorkerPool::Submit(Job::Work work, Job::Finished onFinished
         return job;
     }
     shared_->queue.push_back(job);
+    if (shared_->unfinished.size() >= 256)  // a paced runtime never prunes it in Pump
+        std::erase_if(shared_->unfinished, [](const std::weak_ptr<Job>& weak) {
+            const std::shared_ptr<Job> held = weak.lock();
+            return !held || Job::Shared::IsFinished(held->status_);
+        });
+    shared_->unfinished.push_back(job);
     shared_->changed.notify_all();
     return job;
 }
@@ -215,7 +222,20 @@ void WorkerPool::Lane() {
     }
 }
 
-void WorkerPool::Pump() {
+void WorkerPool::Pump(bool finishQueued) {
+    if (finishQueued) {
+        std::vector<std::shared_ptr<Job>> pending;
+        {
+            std::lock_guard lock(shared_->mutex);
+            std::erase_if(shared_->unfinished, [&](const std::weak_ptr<Job>& weak) {
+                std::shared_ptr<Job> job = weak.lock();
+                if (!job || Job::Shared::IsFinished(job->status_)) return true;
+                pending.push_back(std::move(job));
+                return false;
+            });
+        }
+        for (const auto& job : pending) job->Wait();
+    }
     std::unique_lock lock(shared_->mutex);
     if (lanes_.empty()) {
         const auto deadline = std::chrono::steady_clock::now() + kPumpBudget;

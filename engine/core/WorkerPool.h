@@ -14,7 +14,8 @@
 // Without threads (a browser build without pthreads, or KIDS_NO_THREADS) the pool has no lanes: the
 // same jobs run in slices inside Pump(), for a few milliseconds a frame, and Wait() runs them on the
 // caller. The current runtime owns its pool (made on first use); destroying it cancels the queued
-// jobs and waits for the running slices.
+// jobs and waits for the running slices. A runtime whose platform is not paced (headless, tests)
+// finishes every job by the frame after the one that submitted it: such a run repeats exactly.
 #pragma once
 
 #include <condition_variable>
@@ -99,7 +100,9 @@ public:
     // Queues the work; `onFinished` runs in a later Pump on the frame's thread once it has finished.
     std::shared_ptr<Job> Submit(Job::Work work, Job::Finished onFinished = {});
     // On the frame: runs slices when there are no lanes, then hands finished jobs to their callbacks.
-    void Pump();
+    // With `finishQueued` (a frame that may wait: headless runs, tests) every job queued before the
+    // call ends first, so that a run's frames see the same results whatever the machine's speed.
+    void Pump(bool finishQueued = false);
     int lanes() const { return static_cast<int>(lanes_.size()); }
 
 private:

@@ -57,7 +57,7 @@ void GameDriver::InitModule() {
     FilePathTools::MakeRealFolders(engine::Application::persistentDataPath(), "DownLoad/" + FilePathTools::targetName);
     // A write cut short by a kill leaves its temporary beside the file it was for. Only the
     // game's own files and its download folder are looked at: other files may share the folder.
-    for (const char* own : {"prefs.json", "MyLog.txt"})
+    for (const char* own : {"prefs.json", "mylog.txt"})
         engine::RemoveAtomicWriteLeftoversOf(engine::Application::persistentDataPath() + "/" + own);
     engine::RemoveAtomicWriteLeftovers(PathManager::downLoadPath());
     GameHost& host = GameHost::Instance();

@@ -77,42 +77,70 @@ void AssetUtils::Empty(const fs::path& directory) {
             engine::Log::Error("Empty: cannot delete ", folder.string(), ": ", error.message());
 }
 
-bool AssetUtils::DigestFile(const std::string& path, FileDigest& digest, std::string& error) {
-    // A pipe would block the read for good, a link lead elsewhere.
-    std::error_code status;
-    if (!fs::is_regular_file(fs::symlink_status(path, status))) {
-        error = path + " is not a regular file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
+struct AssetUtils::FileDigester::State {
+    std::ifstream in;
+    std::string refusal;  // why the file is not read at all
     Md5Help::Stream md5;
     uLong crc = crc32(0L, Z_NULL, 0);
-    std::vector<std::uint8_t> piece(1u << 20);
-    digest.size = 0;
-    while (in) {
-        in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        md5.Add(std::span(piece.data(), got));
-        crc = crc32(crc, piece.data(), static_cast<uInt>(got));
-        digest.size += got;
-    }
-    if (in.bad()) {
-        error = "cannot read " + path + " (read error)";
+    std::uint64_t size = 0;
+    std::vector<std::uint8_t> piece = std::vector<std::uint8_t>(1u << 20);
+};
+
+AssetUtils::FileDigester::FileDigester(const std::string& path) : path_(path), state_(std::make_unique<State>()) {
+    // A pipe would block the read for good, a link lead elsewhere.
+    std::error_code status;
+    if (!fs::is_regular_file(fs::symlink_status(path, status)))
+        state_->refusal = path + " is not a regular file";
+    else
+        state_->in.open(path, std::ios::binary);
+}
+
+AssetUtils::FileDigester::~FileDigester() = default;
+
+bool AssetUtils::FileDigester::Read(std::uint64_t bytes, std::string& error) {
+    State& s = *state_;
+    if (!s.refusal.empty()) {
+        error = s.refusal;
         return false;
     }
-    const std::vector<std::uint8_t> sum = md5.Finish();
+    if (!s.in.is_open()) {
+        error = "cannot read " + path_;
+        return false;
+    }
+    for (std::uint64_t read = 0; read < bytes && !atEnd_;) {
+        const auto want = static_cast<std::streamsize>(std::min<std::uint64_t>(s.piece.size(), bytes - read));
+        s.in.read(reinterpret_cast<char*>(s.piece.data()), want);
+        const auto got = static_cast<std::size_t>(s.in.gcount());
+        if (s.in.bad()) {
+            error = "cannot read " + path_ + " (read error)";
+            return false;
+        }
+        s.md5.Add(std::span(s.piece.data(), got));
+        s.crc = crc32(s.crc, s.piece.data(), static_cast<uInt>(got));
+        s.size += got;
+        read += got;
+        if (got < static_cast<std::size_t>(want) || s.in.peek() == std::ifstream::traits_type::eof()) atEnd_ = true;
+    }
+    return true;
+}
+
+bool AssetUtils::FileDigester::Finish(FileDigest& digest, std::string& error) {
+    const std::vector<std::uint8_t> sum = state_->md5.Finish();
     if (sum.empty()) {
-        error = "the MD5 digest of " + path + " failed";
+        error = "the MD5 digest of " + path_ + " failed";
         return false;
     }
     digest.md5 = FormatMD5(sum);
-    digest.crc = static_cast<std::uint32_t>(crc);
+    digest.crc = static_cast<std::uint32_t>(state_->crc);
+    digest.size = state_->size;
     return true;
+}
+
+bool AssetUtils::DigestFile(const std::string& path, FileDigest& digest, std::string& error) {
+    FileDigester digester(path);
+    while (!digester.AtEnd())
+        if (!digester.Read(std::uint64_t{1} << 30, error)) return false;
+    return digester.Finish(digest, error);
 }
 
 std::uint32_t AssetUtils::Crc32(std::span<const std::uint8_t> data) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,25 @@ public:
         std::uint64_t size = 0;
     };
     static bool DigestFile(const std::string& path, FileDigest& digest, std::string& error);
+    // The same a piece at a time, so that work in steps (engine::BackgroundJob) stays short each:
+    // Read adds up to `bytes` more; false with `error` when the file cannot be read.
+    class FileDigester {
+    public:
+        explicit FileDigester(const std::string& path);
+        ~FileDigester();
+        FileDigester(const FileDigester&) = delete;
+        FileDigester& operator=(const FileDigester&) = delete;
+        bool Read(std::uint64_t bytes, std::string& error);
+        bool AtEnd() const { return atEnd_; }
+        // After the end: the digest of the whole file.
+        bool Finish(FileDigest& digest, std::string& error);
+
+    private:
+        struct State;
+        std::string path_;
+        std::unique_ptr<State> state_;
+        bool atEnd_ = false;
+    };
     // The CRC-32 (zlib's) of `data`, as the bundle build writes it into the version file.
     static std::uint32_t Crc32(std::span<const std::uint8_t> data);
     // Deletes every file and subfolder inside `directory`; the folder itself stays. Failures

@@ -63,17 +63,23 @@ std::string InstalledPath(const std::string& key) {
     return FilePathTools::persistentDataPath_Platform() + "/" + key;
 }
 
-// The file against its remote entry, read a piece at a time (on a worker for a download); the
-// reason when it does not match.
-std::string MismatchOf(const std::string& path, const AssetBundleInfo& expected, std::uint64_t& size) {
-    AssetUtils::FileDigest digest;
-    std::string error;
-    if (!AssetUtils::DigestFile(path, digest, error)) return error;
-    size = digest.size;
+// Bytes of a download checked in one step on the worker.
+constexpr std::uint64_t kCheckStepBytes = std::uint64_t{8} << 20;
+
+// A file's digest against its remote entry; the reason when it does not match.
+std::string MismatchOf(const AssetUtils::FileDigest& digest, const AssetBundleInfo& expected) {
     if (digest.md5 != Trim(expected.HashString)) return "MD5 " + digest.md5 + " is not " + expected.HashString;
     if (digest.crc != expected.Crc)
         return "CRC " + std::to_string(digest.crc) + " is not " + std::to_string(expected.Crc);
     return {};
+}
+
+// The file against its remote entry, read a piece at a time.
+std::string MismatchOf(const std::string& path, const AssetBundleInfo& expected) {
+    AssetUtils::FileDigest digest;
+    std::string error;
+    if (!AssetUtils::DigestFile(path, digest, error)) return error;
+    return MismatchOf(digest, expected);
 }
 
 // What the disk has free where the bundles go (the most there is, when it cannot tell).
@@ -123,9 +129,8 @@ std::size_t FinishSwap(std::vector<std::string> files, const VersionInfo& remote
             moved.Placed(InstalledPath(key));
             return false;
         }
-        std::uint64_t size = 0;
         if (resuming && fs::is_regular_file(InstalledPath(key), error) &&
-            MismatchOf(InstalledPath(key), *entry, size).empty()) {
+            MismatchOf(InstalledPath(key), *entry).empty()) {
             moved.Placed(InstalledPath(key));
             return false;
         }
@@ -352,21 +357,27 @@ engine::Routine ResourceUpdater::Run(std::function<void(const Progress&)> onProg
                 settle(index, why);
                 return;
             }
-            // Checked on a worker, a piece at a time: a large bundle is never read back whole on a frame.
+            // Checked on a worker, a piece of a few megabytes a step: a large bundle is never read
+            // back whole, and a frame that waits for a step (headless) waits briefly.
             Job& job = alive->jobs[index];
             job.checking = true;
-            auto size = std::make_shared<std::uint64_t>(0);
-            auto why = std::make_shared<std::string>();
-            std::vector<engine::BackgroundJob::Step> steps{
-                [path = StagedPath(job.key), expected = job.expected, size, why](std::string&) {
-                    *why = MismatchOf(path, expected, *size);
-                    return true;
-                }};
+            std::error_code sizeError;
+            const std::uint64_t size = fs::file_size(StagedPath(job.key), sizeError);
+            auto digester = std::make_shared<AssetUtils::FileDigester>(StagedPath(job.key));
+            std::vector<engine::BackgroundJob::Step> steps;
+            for (std::uint64_t at = 0; at == 0 || at < size; at += kCheckStepBytes)
+                steps.push_back([digester](std::string& error) { return digester->Read(kCheckStepBytes, error); });
             GameHost::Instance().StartRoutine(engine::RunInBackground(
-                std::move(steps), engine::BackgroundJob::AtFailure::GoOn, nullptr,
-                [weak, index, settle, size, why](bool) {
-                    if (auto state = weak.lock()) state->jobs[index].size = *size;
-                    settle(index, *why);
+                std::move(steps), engine::BackgroundJob::AtFailure::Stop, nullptr,
+                [weak, index, settle, digester, expected = job.expected](bool completed) {
+                    AssetUtils::FileDigest digest;
+                    std::string why;
+                    if (!completed || !digester->AtEnd() || !digester->Finish(digest, why))
+                        why = why.empty() ? "it cannot be read back" : why;
+                    else
+                        why = MismatchOf(digest, expected);
+                    if (auto state = weak.lock()) state->jobs[index].size = digest.size;
+                    settle(index, why);
                 }));
         };
         downloads->pendingDownloads.push_back(std::move(task));

@@ -15,6 +15,7 @@ struct GoodLine {
     float seconds;
     const char* target;
     const char* destination;
+    int finger = 0;
 };
 
 void PrintTo(const GoodLine& c, std::ostream* os) {
@@ -36,6 +37,7 @@ TEST_P(GoodLines, ParseIntoTheirCommand) {
     EXPECT_FLOAT_EQ(command.seconds, c.seconds);
     EXPECT_EQ(command.target, c.target);
     EXPECT_EQ(command.destination, c.destination);
+    EXPECT_EQ(command.finger, c.finger);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"press -5 10.25", ScriptVerb::Press, {-5, 10.25f}, {}, 0, "", ""},
         GoodLine{"move 1 2", ScriptVerb::Move, {1, 2}, {}, 0, "", ""},
         GoodLine{"release\t3\t4", ScriptVerb::Release, {3, 4}, {}, 0, "", ""},
+        GoodLine{"press 5 6 1", ScriptVerb::Press, {5, 6}, {}, 0, "", "", 1},
+        GoodLine{"tap 5 6 0", ScriptVerb::Tap, {5, 6}, {}, 0, "", "", 0},
+        GoodLine{"release 5 6 9", ScriptVerb::Release, {5, 6}, {}, 0, "", "", 9},
         GoodLine{"drag 10 20 300 400 0.5", ScriptVerb::Drag, {10, 20}, {300, 400}, 0.5f, "", ""},
         GoodLine{"tap-object Canvas/UIClone/UIMain/BtnStart",
                  ScriptVerb::TapObject,
@@ -113,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLine{"jump 1 2", "unknown command \"jump\""},
         BadLine{"tap 10", "wrong number of arguments; use tap X Y"},
-        BadLine{"tap 10 20 30", "wrong number of arguments"},
+        BadLine{"tap 10 20 30 1", "wrong number of arguments"},
+        BadLine{"press 10 20 x", "FINGER \"x\" is not a finger 0 to 9"},
+        BadLine{"move 10 20 12", "is not a finger 0 to 9"}, BadLine{"tap 10 20 -1", "is not a finger"},
         BadLine{"tap ten 20", "X \"ten\" is not a number"},
         BadLine{"press 10 2O", "Y \"2O\" is not a number"}, BadLine{"move 1 nan", "is not a number"},
         BadLine{"wait -1", "must not be negative"}, BadLine{"wait 1s", "SECONDS \"1s\" is not a number"},

@@ -91,7 +91,8 @@ protected:
                               windowCalls_.push_back("close " + name);
                               return std::string();
                           },
-                          {}};
+                          {},
+                          [this](int finger, bool held, glm::vec2 at) { screen_->SetFinger(finger, held, at); }};
         ScriptRunner runner(std::move(feed), std::move(input), logs_, syncOut_);
         frames_.clear();
         for (int frame = 0; frame < 10000; ++frame) {
@@ -158,6 +159,16 @@ TEST_F(ScriptRunnerTest, MoveKeepsThePointerHeldBetweenPressAndRelease) {
     EXPECT_TRUE(frames_[1].held);
     EXPECT_EQ(frames_[1].position, glm::vec2(50, 60));
     EXPECT_TRUE(frames_[2].up);
+}
+
+// A second finger presses a button while the pointer rests elsewhere, and its move stays held.
+TEST_F(ScriptRunnerTest, AFingerBesideTheRestingPointerClicksAButton) {
+    AddButton("Btn", {400.0f, -200.0f});
+    EXPECT_EQ(Play("press 100 100\npress 1360 340 1\nmove 1365 340 1\nrelease 1365 340 1\nrelease 100 100"), 0);
+    EXPECT_EQ(clicks_, 1);
+    ASSERT_EQ(frames_.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(frames_[i].held && frames_[i].position == glm::vec2(100, 100)) << i;
+    EXPECT_TRUE(frames_[4].up);
 }
 
 TEST_F(ScriptRunnerTest, WaitRunsFramesForItsSeconds) {
@@ -246,7 +257,7 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScriptThere) {
 
 TEST_F(ScriptRunnerTest, StreamIsReadOnlyWhenTheGameIsReadyForTheNextCommand) {
     std::istringstream stream("wait 0.5\nsync first\nexpect-missing Canvas/Nope\nsync second\n");
-    ScriptInput input{[this](bool held, glm::vec2 at) { screen_->SetPointer(held, at); }, {}, {}, {}, {}, {}};
+    ScriptInput input{[this](bool held, glm::vec2 at) { screen_->SetPointer(held, at); }, {}, {}, {}, {}, {}, {}};
     ScriptRunner runner(ScriptFeed::FromStream(stream), std::move(input), logs_, syncOut_);
     ASSERT_FALSE(runner.BeforeFrame(*runtime_).has_value());
     // The wait is running: nothing after it is read yet.

@@ -16,6 +16,7 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 void HeadlessPlatform::Poll(InputSnapshot& input) {
     input.pointerHeld = held_;
     input.pointerPosition = pointer_;
+    input.fingers = fingers_.Poll();
     input.backPresses = backPresses_;
     input.screenWidth = width_;
     input.screenHeight = height_;

@@ -15,6 +15,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/FingerSamples.h"
 #include "engine/core/Platform.h"
 #include "engine/render/RgbaImage.h"
 
@@ -35,6 +36,8 @@ public:
     float FrameDelta() const { return kFrameDelta; }
 
     void SetPointer(bool held, glm::vec2 screenPosition);
+    // Fingers 1, 2... beside the pointer (finger 0), from the next frame on.
+    void SetFinger(int finger, bool held, glm::vec2 screenPosition) { fingers_.Set(finger, held, screenPosition); }
     void PressBack() { ++backPresses_; }
     void Resize(int width, int height);
     void RequestQuit() { quit_ = true; }
@@ -55,6 +58,7 @@ private:
     int height_;
     bool held_ = false;
     glm::vec2 pointer_{0.0f};
+    FingerSamples fingers_;
     int backPresses_ = 0;
     bool quit_ = false;
     std::string screenshotPath_;

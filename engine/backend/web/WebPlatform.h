@@ -1,6 +1,7 @@
 // WebPlatform: the browser backend. SDL's window is the page's canvas (drawing through WebGL or
-// SDL's software renderer, sound through WebAudio, touch, mouse and pen as the one pointer); the
-// frames are the browser's animation frames, so nothing here ever waits. The canvas follows the
+// SDL's software renderer, sound through WebAudio, mouse, pen and the first finger as the pointer,
+// every further finger its own, as in the window); the frames are the browser's animation frames,
+// so nothing here ever waits. The canvas follows the
 // box the page lays out for it (app/web/: between 4:3 and 21:9, the "turn the tablet" picture in
 // portrait) at the device's pixel ratio; Escape and the browser's back gesture are the back key.
 //

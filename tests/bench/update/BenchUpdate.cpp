@@ -14,6 +14,7 @@
 #include "../RatioReporter.h"
 #include "LoopbackServer.h"
 #include "TestFiles.h"
+#include "UpdateResources.h"
 #include "core/GameDriver.h"
 #include "host/GameHost.h"
 #include "engine/assets/BuiltinResources.h"
@@ -67,19 +68,11 @@ struct Fixture {
         local.Version = "v1";
         local.ResGroups.Find("Big")->AssetBundles.Clear();
         packaged = local.ToJson();
-        const fs::path resources = host.dataDir() / "Resources";
-        testfiles::Write(resources / "versionfile" / "Version.txt", packaged);
-        testfiles::Write(resources / "Settings" / "AssetConfigController.json",
-                         R"({"VersionCode": "1", "UseAssetBundle": true, "Groups": []})");
-        testfiles::Write(resources / "Settings" / "ConfigurationController.json",
-                         R"({"ProjectModule": 0, "Res_Server_URL_Debug": ")" + server.Url("/") + R"("})");
-        engine::BuiltinResources::SetRoot(resources.string());
-        VersionManager::Instance().InitImmediately();
+        update::UseResources(host.dataDir() / "Resources", packaged, "1", server.Url("/"));
         server.Serve("/android/Version.1.txt", remote.ToJson());
         for (int i = 0; i < kBundles; ++i)
             server.Serve("/android/v2/big/b" + std::to_string(i) + ".ab", bodies[i]);
-        engine::GameObject::Create("GameDriver")->AddComponent<QuietDriver>();
-        GameHost::Instance().AddModule(std::make_shared<DownloadManager>());
+        update::StartDriver();
     }
 
     // A fresh install: the saved version file lists none of the big bundles.

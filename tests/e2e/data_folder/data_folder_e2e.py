@@ -159,9 +159,13 @@ def shared_folder_is_never_emptied(rig, data):
     for name in (".prefs.json.tmp-a1B2c3", "DownLoad/android/ui/.common.ab.tmp-zzzzzz"):
         expect(not os.path.exists(os.path.join(data, name)), "the start left the game's own %s" % name)
     expect(not os.path.exists(os.path.join(data, ".kidsgame-data")), "a shared folder was marked as the game's")
-    fresh = rig.run(["--data-dir", data, "--fresh", "--frames", "2"])
-    expect(fresh.returncode == 2, "--fresh on a shared folder ended with %d, not 2" % fresh.returncode)
-    expect(os.path.exists(os.path.join(data, "notes.txt")), "--fresh emptied a shared folder")
+    # Also where an earlier version left its marker in the shared folder.
+    for marked in (False, True):
+        if marked:
+            write(os.path.join(data, ".kidsgame-data"))
+        fresh = rig.run(["--data-dir", data, "--fresh", "--frames", "2"])
+        expect(fresh.returncode == 2, "--fresh on a shared folder ended with %d, not 2" % fresh.returncode)
+        expect(os.path.exists(os.path.join(data, "notes.txt")), "--fresh emptied a shared folder")
 
 
 # --- values the command line refuses --------------------------------------------------------------
@@ -222,6 +226,12 @@ def second_game_is_refused(rig, data):
         expect(second.returncode == 2, "the second game ended with %d, not 2" % second.returncode)
         expect("already running" in second.stderr, "the second game did not say why:\n" + second.stderr[-1500:])
         expect(tree(data) == before, "the second game changed the first's folder")
+        # In a window it says so in a box of its own (none can show on the dummy driver) and ends the same.
+        window = subprocess.run([rig.app, "--data-dir", data, "--frames", "30"], capture_output=True, text=True,
+                                timeout=30 * DEADLINE_SCALE, env=dict(rig.env, SDL_VIDEODRIVER="dummy"))
+        expect(window.returncode == 2 and "already running" in window.stderr,
+               "a second game in a window ended with %d:\n%s" % (window.returncode, window.stderr[-1500:]))
+        expect(tree(data) == before, "the second game in a window changed the first's folder")
     finally:
         first.kill()
         first.wait()

@@ -53,6 +53,11 @@ TEST_F(ReadFileBoundedTest, OnlyARegularFileWithinTheLimitIsRead) {
         {dir_.string(), 10, engine::Source::Stream, Status::NotRegular, 0},
     };
     for (const auto& c : cases) {
+#if defined(__EMSCRIPTEN__)
+        // Under Node the host's files come through emscripten's own layer, which neither reports a
+        // size past 2 GiB nor tells a pipe from a file; the browser's own folders hold neither.
+        if (c.path.ends_with("/sparse") || c.path.ends_with("/pipe")) continue;
+#endif
         const engine::FileRead read = engine::ReadFileBounded(c.path, c.limit, c.source);
         EXPECT_EQ(read.status, c.status) << c.path << " " << c.limit << ": " << read.error;
         EXPECT_EQ(read.bytes.size(), c.size) << c.path;

@@ -163,6 +163,23 @@ TEST(WorkerPoolTest, NoMoreJobsRunAtOnceThanThePoolHasLanes) {
     }
 }
 
+// A frame that may wait ends every job queued before it, however many slices it takes: a headless
+// run sees each result on the same frame on every machine.
+TEST(WorkerPoolTest, PumpThatFinishesQueuedJobsEndsAndReportsEveryOne) {
+    for (int lanes : LaneCounts()) {
+        WorkerPool pool(lanes);
+        int reported = 0;
+        std::vector<std::shared_ptr<Job>> jobs;
+        for (int i = 0; i < 6; ++i)
+            jobs.push_back(pool.Submit(
+                [slices = 0](std::string&) mutable { return ++slices < 20 ? Slice::Again : Slice::Done; },
+                [&](const Job&) { ++reported; }));
+        pool.Pump(true);
+        for (const auto& job : jobs) EXPECT_EQ(job->status(), JobStatus::Succeeded) << lanes;
+        EXPECT_EQ(reported, 6) << lanes;
+    }
+}
+
 TEST(WorkerPoolTest, TheRuntimesFrameHandsBackItsPoolsResults) {
     engine::Runtime runtime;
     int reported = 0;

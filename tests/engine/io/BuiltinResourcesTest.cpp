@@ -6,6 +6,7 @@
 
 #include "IoTestSupport.h"
 #include "engine/assets/BuiltinResources.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiModule.h"
@@ -105,6 +106,7 @@ TEST_F(BuiltinResourcesTest, PicturesDecodedAheadAreTheOnesLoadGives) {
 
     std::vector<std::shared_ptr<engine::Texture2D>> done;
     for (int tries = 0; tries < 2000 && done.empty(); ++tries) {
+        engine::WorkerPool::Current().Pump();  // as a frame does: without threads the decode runs here
         done = engine::BuiltinResources::DecodedAhead();
         if (done.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

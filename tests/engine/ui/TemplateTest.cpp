@@ -87,6 +87,11 @@ TEST_F(TemplateTest, MalformedFilesGiveNullAndAnError) {
         EXPECT_EQ(engine::Template::Parse(text, resolver, "test:bad"), nullptr) << text;
         EXPECT_GE(host.logs().Count(LogLevel::Error, "test:bad"), 1) << text;
     }
+    // Well-formed but larger than any window: damage, never parsed.
+    host.logs().Clear();
+    const std::string huge = R"({"name": "A", "pad": ")" + std::string(9u << 20, 'x') + R"("})";
+    EXPECT_EQ(engine::Template::Parse(huge, resolver, "test:huge"), nullptr);
+    EXPECT_EQ(host.logs().Count(LogLevel::Error, "larger than any template"), 1);
 }
 
 TEST_F(TemplateTest, InstantiateKeepsInternalRefsInsideTheClone) {

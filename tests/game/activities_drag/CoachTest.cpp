@@ -124,8 +124,8 @@ TEST_P(CoachTest, WrongDropGoesBackThenWobblesWithTheTryAgainSoundAndATouchDoesN
     });
     const glm::vec2 start = ScreenPos(pair.piece);
     const glm::quat rest = pair.piece->transform().localRotation();
-    // A touch that leaves the piece where it lay is no wrong move.
-    DragTo(pair.piece, start + glm::vec2(ActivityDrag::ScreenPixels(ActivityDrag::kSlipRadius) - 2.0f, 0.0f));
+    // A touch that leaves the piece within 40 px (at 1080 high) of where it lay is no wrong move.
+    DragTo(pair.piece, start + glm::vec2(ActivityDrag::ScreenPixels(38.0f), 0.0f));
     EXPECT_EQ(Plays(ActivityCoach::kTryAgainSound), 0);
     DragTo(pair.piece, ScreenPos(far));
     EXPECT_FALSE(Counted(pair.piece));
@@ -135,7 +135,7 @@ TEST_P(CoachTest, WrongDropGoesBackThenWobblesWithTheTryAgainSoundAndATouchDoesN
     // More than a piece's own sway (the farm animal's) turns it in a tenth of a second.
     EXPECT_GT(glm::angle(pair.piece->transform().localRotation() * glm::inverse(rest)), 0.07f)
         << "it wobbles";
-    host_.StepSeconds(ActivityCoach::kWobbleSeconds);
+    host_.StepSeconds(0.45f);  // the wobble's length
     EXPECT_FALSE(engine::Tween::IsTweening(pair.piece.Get()));
     if (!pair.piece->GetComponent<engine::Animation>()) {
         EXPECT_LT(glm::angle(pair.piece->transform().localRotation() * glm::inverse(rest)), 1e-4f);

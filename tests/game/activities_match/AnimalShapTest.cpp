@@ -14,6 +14,9 @@
 
 namespace {
 
+// A placed animal takes 0.2 s to grow to its silhouette.
+constexpr float kResizeSeconds = 0.2f;
+
 using Item = UIAnimalShapData::Item;
 
 class AnimalShapTest : public MatchFixture {
@@ -34,7 +37,7 @@ protected:
     // Drags the picture onto its silhouette and lets the resize finish.
     void Place(const Item& picture) {
         DragTo(PosOf(picture), PosOf(SilhouetteOf(picture)));
-        host_.StepSeconds(UIAnimalShapController::kResizeSeconds + 0.05f);
+        host_.StepSeconds(kResizeSeconds + 0.05f);
     }
 
     engine::Ref<UIAnimalShapController> shap_;
@@ -119,7 +122,7 @@ TEST_F(AnimalShapTest, TwoDropsWithinOneResizeOfferTheNextStageOnce) {
     Place(offered[0]);
     DragTo(PosOf(offered[1]), PosOf(SilhouetteOf(offered[1])));
     DragTo(PosOf(offered[2]), PosOf(SilhouetteOf(offered[2])));
-    host_.StepSeconds(UIAnimalShapController::kResizeSeconds + 0.1f);
+    host_.StepSeconds(kResizeSeconds + 0.1f);
 
     EXPECT_EQ(shap_->_pool.size(), poolBefore - 3);
     ASSERT_EQ(Pictures().size(), 3u);

@@ -12,6 +12,10 @@
 
 namespace {
 
+// A picture flies into its basket in 0.15 s; the windmill turns once in 40 s (0.18 degrees a fixed step).
+constexpr float kFlySeconds = 0.15f;
+constexpr float kWheelStepDegrees = 0.18f;
+
 using Item = UIMatchColorData::Item;
 
 // The turn about z of a rotation that has no other part, in degrees.
@@ -50,7 +54,7 @@ protected:
         const Item boy = match_->_offered;
         DragTo(PosOf(boy), PosOf(BasketFor(boy)));
         ASSERT_EQ(boy->ItemObj->parent(), Container(BasketFor(boy)));
-        host_.StepSeconds(UIMatchColorController::kFlySeconds + 0.05f);
+        host_.StepSeconds(kFlySeconds + 0.05f);
     }
     // Drags with the wheel held still, so a radius is tested against a basket that does not move.
     void DragStill(glm::vec2 from, glm::vec2 to) {
@@ -120,7 +124,7 @@ TEST_F(MatchColorTest, WheelTurnsInFixedStepsAndCarriesTheBasketsUpright) {
     const int steps = static_cast<int>(
         std::lround((engine::Time::fixedTime() - fixedBefore) / engine::Time::fixedDeltaTime()));
     ASSERT_GT(steps, 40);
-    const float turned = steps * UIMatchColorController::kWheelStepDegrees;
+    const float turned = steps * kWheelStepDegrees;
     EXPECT_NEAR(TurnDegrees(wheel->transform().localRotation()) - wheelBefore, turned, 1e-3f);
     for (std::size_t i = 0; i < Stage().ListShap.size(); ++i) {
         const Item& basket = Stage().ListShap[i];
@@ -160,7 +164,7 @@ TEST_F(MatchColorTest, FlyingPictureCannotBePickedAndLandsInItsBasketWithinTheFl
     EXPECT_EQ(Played("Music_used_hint"), 0);
     EXPECT_EQ(match_->_offered, boy);
 
-    host_.StepSeconds(UIMatchColorController::kFlySeconds);
+    host_.StepSeconds(kFlySeconds);
     // It lands where the container stood at the drop; the wheel has turned a few steps since.
     EXPECT_LT(glm::distance(PosOf(boy), DragScreenPos(Container(basket))), 12.0f);
     EXPECT_FLOAT_EQ(boy->ItemObj->transform().localScale().x, 1.0f);

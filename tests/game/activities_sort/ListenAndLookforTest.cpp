@@ -27,6 +27,9 @@
 
 namespace {
 
+// A game is five rounds.
+constexpr int kRounds = 5;
+
 class ListenAndLookforTest : public SortFixture {
 protected:
     ListenAndLookforTest() {
@@ -67,7 +70,7 @@ protected:
 };
 
 TEST_F(ListenAndLookforTest, EveryRoundShowsSixKindsAndTheTitleNamesTheOneToFind) {
-    for (int round = 0; round < UIListenAndLookforController::kRounds; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         ASSERT_EQ(Pictures().size(), 6u);
         ASSERT_EQ(game_->_listTableAnimal.size(), 6u);
@@ -83,7 +86,7 @@ TEST_F(ListenAndLookforTest, EveryRoundShowsSixKindsAndTheTitleNamesTheOneToFind
                   DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType));
         for (engine::GameObject* picture : Pictures())
             EXPECT_NE(picture->Find("Element")->GetComponent<engine::Image>()->sprite, nullptr);
-        if (round + 1 < UIListenAndLookforController::kRounds) {
+        if (round + 1 < kRounds) {
             Tap(KeyPicture());
             host_.StepSeconds(0.6f);
         }
@@ -105,7 +108,7 @@ TEST_F(ListenAndLookforTest, RightPictureDoubleTappedCountsOnce) {
     Tap(key);
     Tap(key);
     EXPECT_EQ(Played("Music_ui_fly_zimu"), 1);
-    EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds - 1);
+    EXPECT_EQ(game_->_count, kRounds - 1);
     EXPECT_TRUE(key->Find("Element")->GetComponent<engine::Animation>()->isPlaying());
     EXPECT_EQ(key->GetComponent<engine::Button>()->onClick.listenerCount(), 0);
 }
@@ -125,7 +128,7 @@ TEST_F(ListenAndLookforTest, WrongPictureWobblesAndChangesNothingElse) {
     EXPECT_LT(glm::angle(wrong->transform().localRotation() * glm::inverse(rest)), 1e-4f);
     ASSERT_EQ(audio_->plays().size(), 2u);
     EXPECT_EQ(Played(ActivityCoach::kTryAgainSound), 2);
-    EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds);
+    EXPECT_EQ(game_->_count, kRounds);
     EXPECT_EQ(Pictures(), before);
     EXPECT_EQ(game_->_keyTable->ID, keyId);
     EXPECT_FALSE(wrong->Find("Element")->GetComponent<engine::Animation>()->isPlaying());
@@ -135,14 +138,14 @@ TEST_F(ListenAndLookforTest, WrongPictureWobblesAndChangesNothingElse) {
 // Five right taps; half a second after each of the first four a new grid; after the fifth the
 // reward at once and no new round.
 TEST_F(ListenAndLookforTest, FiveRoundsThenTheRewardAtOnce) {
-    for (int round = 1; round <= UIListenAndLookforController::kRounds; ++round) {
+    for (int round = 1; round <= kRounds; ++round) {
         SCOPED_TRACE(round);
         const auto before = Pictures();
         // During the pause the other pictures still take taps, and do nothing.
         Tap(KeyPicture());
         Tap(AWrongPicture());
-        EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds - round);
-        if (round < UIListenAndLookforController::kRounds) {
+        EXPECT_EQ(game_->_count, kRounds - round);
+        if (round < kRounds) {
             EXPECT_FALSE(IsOpen("UIFlyBalloon"));
             host_.StepSeconds(0.4f);
             EXPECT_EQ(Pictures(), before);
@@ -156,7 +159,7 @@ TEST_F(ListenAndLookforTest, FiveRoundsThenTheRewardAtOnce) {
             EXPECT_EQ(Pictures(), before);
         }
     }
-    EXPECT_EQ(Played("Music_ui_fly_zimu"), UIListenAndLookforController::kRounds);
+    EXPECT_EQ(Played("Music_ui_fly_zimu"), kRounds);
 }
 
 // The voice of each round is in the dump's list of sounds playing, on the voice's own source;
@@ -164,7 +167,7 @@ TEST_F(ListenAndLookforTest, FiveRoundsThenTheRewardAtOnce) {
 TEST_F(ListenAndLookforTest, EachRoundSpeaksFindAndItsKind) {
     std::set<int> asked;
     for (int window = 0; window < 40 && asked.size() < static_cast<std::size_t>(kE_AnimalCount); ++window) {
-        for (int round = 0; round + 1 < UIListenAndLookforController::kRounds; ++round) {
+        for (int round = 0; round + 1 < kRounds; ++round) {
             SCOPED_TRACE(testing::Message() << "window " << window << " round " << round);
             const std::string voice =
                 "找一找" + DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
@@ -257,7 +260,7 @@ TEST_F(ListenAndLookforTest, TappingTheTitleSpeaksItAgain) {
     host_.StepSeconds(4.0f);
     Tap(game_->_coach.Speaker());
     EXPECT_EQ(Played(voice), 3) << "and so does the speaker beside it";
-    EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds);
+    EXPECT_EQ(game_->_count, kRounds);
 }
 
 // After 12 s without a right tap a hand comes down onto the right picture, twice, then rests.
@@ -277,7 +280,7 @@ TEST_F(ListenAndLookforTest, HintTapsTheRightPictureAfterTwelveQuietSecondsNotBe
     SaveScreenshot("UIListenAndLookfor_hint.png");
     host_.StepSeconds(2.0f);
     EXPECT_FALSE(game_->_coach.HintShowing());
-    EXPECT_EQ(game_->_count, UIListenAndLookforController::kRounds);
+    EXPECT_EQ(game_->_count, kRounds);
     // A right tap starts the quiet spell over.
     host_.StepSeconds(6.0f);
     Tap(KeyPicture());

@@ -38,6 +38,14 @@ TEST_F(TableTest, DuplicateIdsFindTheEarlierRow) {
     EXPECT_FALSE(TableManager::Instance().GetTableById<TableShap>(9));
 }
 
+// Well-formed but larger than any table: damage, never parsed (a table is some KB).
+TEST_F(TableTest, ATableOverItsSizeIsRefusedUnparsed) {
+    const std::string huge = "<root><!--" + std::string(9u << 20, 'x') + R"(--><row id="1" Element="a"/></root>)";
+    EXPECT_EQ(XmlHelper::ParseDoc(huge, TableShap::FileName), nullptr);
+    EXPECT_EQ(logs_.Count(engine::LogLevel::Error, "larger than any table"), 1);
+    EXPECT_TRUE(Rows<TableShap>(huge).empty());
+}
+
 TEST_F(TableTest, MissingOrBadAttributesReadAsZeroOrEmpty) {
     auto rows = Rows<TableAnimalShap>(R"(<root>
         <item id="4" Element="dog"/>

@@ -19,6 +19,7 @@
 #include "DriverFixture.h"
 #include "LoopbackServer.h"
 #include "TestFiles.h"
+#include "UpdateResources.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltinResources.h"
 #include "resources/AssetUtils.h"
@@ -94,15 +95,8 @@ const Content kInstalled = {{"Main", {{"a.ab", BundleA("old")}, {"b.ab", "bundle
 class ResourceUpdaterTest : public DriverFixture {
 protected:
     ResourceUpdaterTest() : oldRoot_(engine::BuiltinResources::Root()) {
-        const fs::path resources = host_.dataDir() / "Resources";
-        testfiles::Write(resources / "versionfile" / "Version.txt", Describe(kInstalled, "v1").ToJson());
-        testfiles::Write(resources / "Settings" / "AssetConfigController.json",
-                         R"({"VersionCode": "7", "UseAssetBundle": true, "Groups": []})");
-        testfiles::Write(resources / "Settings" / "ConfigurationController.json",
-                         R"({"ProjectModule": 0, "Res_Server_URL_Debug": ")" + server_.Url("/") + R"("})");
-        engine::BuiltinResources::SetRoot(resources.string());
+        update::UseResources(host_.dataDir() / "Resources", Describe(kInstalled, "v1").ToJson(), "7", server_.Url("/"));
         VersionManager::Instance().EndProtect();
-        VersionManager::Instance().InitImmediately();
         ResourcesManager::Instance().dicCacheObject.clear();
         ResourcesManager::Instance().AssetBundleCache().Clear();
         for (const auto& [group, bundles] : kInstalled)
@@ -465,10 +459,8 @@ TEST_F(ResourceUpdaterTest, NothingIsFetchedWhenTheDiskWouldKeepLessThanItsMargi
     Content next = kInstalled;
     next["Main"]["a.ab"] = BundleA("new");
     Publish(next);
-    testfiles::Write(fs::path(engine::BuiltinResources::Root()) / "Settings" / "ConfigurationController.json",
-                     R"({"ProjectModule": 0, "Res_Server_URL_Debug": ")" + server_.Url("/") +
-                         R"(", "UpdateFreeSpaceMarginMiB": 1e15})");
-    engine::BuiltinResources::SetRoot(engine::BuiltinResources::Root());
+    update::UseResources(host_.dataDir() / "Resources", Describe(kInstalled, "v1").ToJson(), "7", server_.Url("/"),
+                         R"(, "UpdateFreeSpaceMarginMiB": 1e15)");
     ResourceUpdater::Limits limits = ResourceUpdater::Limits::FromSettings();
     limits.versionSeconds = limits.fileSeconds = 2.0f;
     ASSERT_TRUE(Update(limits));
