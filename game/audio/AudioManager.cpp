@@ -4,6 +4,7 @@
 
 #include "host/GameHost.h"
 #include "data/StorageManager.h"
+#include "data/StorageParentData.h"
 #include "data/StoragePlayData.h"
 #include "engine/core/Asset.h"
 #include "engine/assets/BuiltinResources.h"
@@ -24,6 +25,11 @@ constexpr const char* kVoiceFolder = "Voice/";
 std::shared_ptr<StoragePlayData> PlayData() {
     auto* storage = StorageManager::Instance();
     return storage ? storage->GetStorage<StoragePlayData>() : nullptr;
+}
+
+std::shared_ptr<StorageParentData> ParentData() {
+    auto* storage = StorageManager::Instance();
+    return storage ? storage->GetStorage<StorageParentData>() : nullptr;
 }
 
 // Lives on the sound container: the voice queue and the music's level move every frame.
@@ -76,7 +82,7 @@ engine::AudioSource* AudioManager::CreateAudioSource(const std::string& name) {
 }
 
 void AudioManager::PlayMusic(const std::string& resName) {
-    if (!_musicOpened || !_musicSource) return;
+    if (!MusicOn() || !_musicSource) return;
     _musicSource->clip = LoadClip(resName, false);
     _musicSource->Play();
 }
@@ -86,7 +92,7 @@ void AudioManager::StopMusic() {
 }
 
 void AudioManager::PlaySound(const std::string& resName, bool isSdkSound) {
-    if (!_soundOpened || !AudioSourceContainer) return;
+    if (!SoundOn() || !AudioSourceContainer) return;
     engine::AudioSource* source = StartOneShot(resName, LoadClip(resName, isSdkSound));
     // A voice asked for from now on waits for this sound to end.
     if (source) _sounds.push_back({++_lastSound, source});
@@ -103,7 +109,7 @@ std::shared_ptr<engine::AudioClip> LoadVoice(const std::string& key) {
 }
 
 void AudioManager::PlayVoice(const std::string& key, const engine::Object* owner) {
-    if (!_soundOpened || !_voiceOpened || !AudioSourceContainer) return;
+    if (!VoiceOn() || !AudioSourceContainer) return;
     auto clip = LoadVoice(key);
     if (!clip) {
         engine::Log::Warning("AudioManager: no voice clip for \"", key, "\"");
@@ -115,7 +121,7 @@ void AudioManager::PlayVoice(const std::string& key, const engine::Object* owner
 
 void AudioManager::PlayVoiceHolding(const std::string& key, engine::GameObject* holder) {
     _holder = holder;
-    if (!_soundOpened || !_voiceOpened || !AudioSourceContainer) return;
+    if (!VoiceOn() || !AudioSourceContainer) return;
     auto clip = LoadVoice(key);
     if (!clip) {
         engine::Log::Warning("AudioManager: no voice clip for \"", key, "\"");
@@ -136,6 +142,7 @@ bool AudioManager::Speaking() const {
 bool AudioManager::Speak(const VoiceQueue::Voice& voice) {
     if (_voiceSource) engine::GameObject::Destroy(_voiceSource->gameObject());
     _voiceSource = StartOneShot("Voice:" + voice.key, voice.clip);
+    if (_voiceSource) _voiceSource->volume = GetVoiceVolume();
     _voices.Started(voice);
     return static_cast<bool>(_voiceSource);
 }
@@ -156,7 +163,7 @@ void AudioManager::StartDueVoice() {
         _holdersVoice = false;
         _voices.Ended();
     }
-    if (!_soundOpened || !_voiceOpened) {
+    if (!VoiceOn()) {
         if (_voices.Waiting() > 0) _voices.Clear();
         return;
     }
@@ -186,7 +193,7 @@ engine::AudioSource* AudioManager::StartOneShot(const std::string& name, std::sh
 void AudioManager::SetMusic(bool state) {
     _musicOpened = state;
     if (!_musicSource) return;
-    if (state)
+    if (MusicOn())
         _musicSource->Play();
     else
         _musicSource->Stop();
@@ -213,4 +220,50 @@ float AudioManager::GetSoundVolume() const {
 
 void AudioManager::SetSoundVolume(float volume) {
     if (auto data = PlayData()) data->SetSoundVolume(volume);
+}
+
+void AudioManager::SetVoiceVolume(float volume) {
+    if (auto data = ParentData()) data->SetVoiceVolume(volume);
+}
+
+float AudioManager::GetVoiceVolume() const {
+    auto data = ParentData();
+    return data ? data->VoiceVolume() : 1.0f;
+}
+
+void AudioManager::SetParentSwitch(Kind kind, bool on) {
+    auto data = ParentData();
+    if (!data) return;
+    switch (kind) {
+    case Kind::Music:
+        data->SetMusicOn(on);
+        SetMusic(_musicOpened);
+        break;
+    case Kind::Sound: data->SetSoundOn(on); break;
+    case Kind::Voice: data->SetVoiceOn(on); break;
+    }
+}
+
+bool AudioManager::GetParentSwitch(Kind kind) const {
+    auto data = ParentData();
+    if (!data) return true;
+    switch (kind) {
+    case Kind::Music: return data->MusicOn();
+    case Kind::Sound: return data->SoundOn();
+    case Kind::Voice: return data->VoiceOn();
+    }
+    return true;
+}
+
+bool AudioManager::MusicOn() const {
+    return _musicOpened && GetParentSwitch(Kind::Music);
+}
+
+bool AudioManager::SoundOn() const {
+    return _soundOpened && GetParentSwitch(Kind::Sound);
+}
+
+// Voices are sounds: the sound switches silence them too.
+bool AudioManager::VoiceOn() const {
+    return SoundOn() && _voiceOpened && GetParentSwitch(Kind::Voice);
 }

@@ -11,8 +11,8 @@
 // sounds. A voice is spoken text played as a sound: the sound switch silences it, and so does a
 // switch of its own. Voices never talk over each other nor over a sound: each waits for the voice
 // before it and for every sound started before it was asked for; while one speaks, the music is
-// lowered (VoiceQueue.h). The on/off switches live for the run only; the volumes are the persisted
-// play data.
+// lowered (VoiceQueue.h). The on/off switches of the run live in memory; the parents' switches, the
+// voice volume and the music and sound volumes are persisted.
 // Main thread only.
 #pragma once
 
@@ -70,6 +70,15 @@ public:
     // Voices already speaking go on either way.
     void SetVoice(bool state) { _voiceOpened = state; }
     bool GetVoiceState() const { return _voiceOpened; }
+    // The voice volume, persisted with the parents' choices; applies to voices started afterwards.
+    void SetVoiceVolume(float volume);
+    float GetVoiceVolume() const;
+
+    // The parents' switches, persisted and restored at every start (StorageParentData). They win
+    // over the run's switches above: a kind is heard only when both let it.
+    enum class Kind { Music, Sound, Voice };
+    void SetParentSwitch(Kind kind, bool on);
+    bool GetParentSwitch(Kind kind) const;
 
     // Parent of every sound object; kept across scene changes.
     engine::Ref<engine::GameObject> AudioSourceContainer;
@@ -85,6 +94,10 @@ private:
     engine::AudioSource* StartOneShot(const std::string& name, std::shared_ptr<engine::AudioClip> clip);
 
     void ApplyMusicVolume();
+    // The run's switch and the parent's both on.
+    bool MusicOn() const;
+    bool SoundOn() const;
+    bool VoiceOn() const;
     void StartDueVoice();
     // Whether the queued voices wait: the holder is still shown.
     bool Held() const;

@@ -21,6 +21,7 @@
 #include "data/StorageLanguage.h"
 #include "data/Strings.h"
 #include "data/StorageManager.h"
+#include "data/StorageParentData.h"
 #include "data/StoragePlayData.h"
 #include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
@@ -315,7 +316,8 @@ void UILoadingController::InitStorage() {
         return;
     }
     storage->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>(),
-                   std::make_shared<StorageGuideData>(), std::make_shared<StorageLanguage>()});
+                   std::make_shared<StorageGuideData>(), std::make_shared<StorageParentData>(),
+                   std::make_shared<StorageLanguage>()});
     // The parents' language from here on.
     if (auto language = storage->GetStorage<StorageLanguage>()) Strings::Instance().SetLanguage(language->Language());
 }

@@ -1,5 +1,6 @@
 #include "data/StorageBase.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +20,10 @@ nlohmann::ordered_json StorageBase::FloatJson(float value) {
     if (error != std::errc{}) return static_cast<double>(value);
     *end = '\0';
     return std::strtod(text, nullptr);
+}
+
+float StorageBase::Volume(float value) {
+    return std::isnan(value) ? 1.0f : std::clamp(value, 0.0f, 1.0f);
 }
 
 const nlohmann::ordered_json* StorageBase::Member(const nlohmann::ordered_json& json,

@@ -28,6 +28,8 @@ protected:
     static void Changed();
     // The float as a JSON number that prints its shortest decimal form (0.3f as 0.3, 1 as 1.0).
     static nlohmann::ordered_json FloatJson(float value);
+    // A volume within 0 to 1 (1 for NaN).
+    static float Volume(float value);
 
     void ReadMember(const nlohmann::ordered_json& json, const char* member, int& field) const;
     void ReadMember(const nlohmann::ordered_json& json, const char* member, bool& field) const;

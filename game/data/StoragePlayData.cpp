@@ -1,16 +1,5 @@
 #include "data/StoragePlayData.h"
 
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-float Volume(float value) {
-    return std::isnan(value) ? 1.0f : std::clamp(value, 0.0f, 1.0f);
-}
-
-}  // namespace
-
 void StoragePlayData::SetGameStep(int value) {
     _gameStep = value;
     Changed();

@@ -30,6 +30,8 @@ Strings::Strings() {
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.value().is_string()) table.emplace(it.key(), it.value().get<std::string>());
     }
+    if (const Table* table = TableOf(kDefaultLanguage))
+        for (const auto& [key, text] : *table) _keyOfZh.emplace(text, key);
     // The default language's texts first: a translation equal to another key's text never takes it.
     for (const std::string& language : Languages())
         if (const Table* table = TableOf(language))
@@ -62,8 +64,8 @@ std::string LookUp(const std::map<std::string, std::string>* table, const std::s
 }  // namespace
 
 std::string Strings::Text(const std::string& text) const {
-    auto key = _keyOfText.find(text);
-    return key == _keyOfText.end() ? text : LookUp(TableOf(_language), key->second, text);
+    auto key = _keyOfZh.find(text);
+    return key == _keyOfZh.end() ? text : LookUp(TableOf(_language), key->second, text);
 }
 
 std::string Strings::KeyOf(const std::string& text) const {
@@ -76,5 +78,8 @@ std::string Strings::VoiceFolder() const {
 }
 
 void Strings::Localize(engine::GameObject& root) const {
-    for (engine::Text* text : root.GetComponentsInChildren<engine::Text>(true)) text->text = Text(text->text);
+    const Table* table = TableOf(_language);
+    for (engine::Text* text : root.GetComponentsInChildren<engine::Text>(true))
+        if (auto key = _keyOfText.find(text->text); key != _keyOfText.end())
+            text->text = LookUp(table, key->second, text->text);
 }

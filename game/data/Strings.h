@@ -33,13 +33,15 @@ public:
     bool SetLanguage(const std::string& language);
     const std::string& Language() const { return _language; }
 
-    // The current language's text for a text of any language of the tables; else `text` itself.
+    // The current language's text for a default language's text; else `text` itself (a text the
+    // code makes in English, "two", stays so in every language).
     std::string Text(const std::string& text) const;
     // The default language's text for a text of any language: the name its voice clip has.
     std::string KeyOf(const std::string& text) const;
     // The voice clips' subfolder of the current language: "" for the default, "en/" for English.
     std::string VoiceFolder() const;
-    // Every Text under `root` (inactive ones too) in the current language.
+    // Every Text under `root` (inactive ones too) in the current language, from whichever language
+    // of the tables it shows.
     void Localize(engine::GameObject& root) const;
 
 private:
@@ -48,6 +50,7 @@ private:
     const Table* TableOf(const std::string& language) const;
 
     std::map<std::string, Table> _tables;
+    std::map<std::string, std::string> _keyOfZh;    // a default language's text -> its key
     std::map<std::string, std::string> _keyOfText;  // a text of any language -> its key
     std::string _language = kDefaultLanguage;
 };

@@ -21,6 +21,7 @@ constexpr const char* kSoundSwitch = "ParentPanel/Sound/Switch";
 constexpr const char* kVoiceSwitch = "ParentPanel/Voice/Switch";
 constexpr const char* kMusicVolume = "ParentPanel/Music/Volume";
 constexpr const char* kSoundVolume = "ParentPanel/Sound/Volume";
+constexpr const char* kVoiceVolume = "ParentPanel/Voice/Volume";
 constexpr std::pair<const char*, const char*> kLanguageButtons[] = {{"ParentPanel/Language/BtnZh", "zh"},
                                                                     {"ParentPanel/Language/BtnEn", "en"}};
 
@@ -38,7 +39,6 @@ void UISettingController::PrivateAwake() {
     _parentPanel = FindObj("ParentPanel");
     if (_parentPanel) _parentPanel->SetActive(false);
     if (auto* gate = FindObj<ParentalGate>("ParentGate")) {
-        gate->fill = FindObj<engine::Image>("ParentGate/Fill");
         gate->onOpened.AddListener([this] { ShowParentPanel(true); });
     }
     BindEvent("ParentPanel/BtnBack", nullptr,
@@ -48,15 +48,17 @@ void UISettingController::PrivateAwake() {
         if (auto* toggle = FindObj<engine::Toggle>(path))
             toggle->onValueChanged.AddListener(std::move(apply));
     };
-    bindSwitch(kMusicSwitch, [](bool on) { AudioManager::Instance().SetMusic(on); });
-    bindSwitch(kSoundSwitch, [](bool on) { AudioManager::Instance().SetSound(on); });
-    bindSwitch(kVoiceSwitch, [](bool on) { AudioManager::Instance().SetVoice(on); });
+    using Kind = AudioManager::Kind;
+    bindSwitch(kMusicSwitch, [](bool on) { AudioManager::Instance().SetParentSwitch(Kind::Music, on); });
+    bindSwitch(kSoundSwitch, [](bool on) { AudioManager::Instance().SetParentSwitch(Kind::Sound, on); });
+    bindSwitch(kVoiceSwitch, [](bool on) { AudioManager::Instance().SetParentSwitch(Kind::Voice, on); });
     auto bindVolume = [this](const char* path, std::function<void(float)> apply) {
         if (auto* slider = FindObj<engine::Slider>(path))
             slider->onValueChanged.AddListener(std::move(apply));
     };
     bindVolume(kMusicVolume, [](float v) { AudioManager::Instance().SetMusicVolume(v); });
     bindVolume(kSoundVolume, [](float v) { AudioManager::Instance().SetSoundVolume(v); });
+    bindVolume(kVoiceVolume, [](float v) { AudioManager::Instance().SetVoiceVolume(v); });
     for (const auto& [path, language] : kLanguageButtons)
         BindEvent(path, nullptr, [this, language](engine::Ref<engine::GameObject>) {
             ChooseLanguage(language);
@@ -86,14 +88,16 @@ void UISettingController::ShowParentPanel(bool show) {
         auto showSwitch = [this](const char* path, bool on) {
             if (auto* toggle = FindObj<engine::Toggle>(path)) toggle->SetIsOnWithoutNotify(on);
         };
-        showSwitch(kMusicSwitch, audio.GetMusicState());
-        showSwitch(kSoundSwitch, audio.GetSoundState());
-        showSwitch(kVoiceSwitch, audio.GetVoiceState());
+        using Kind = AudioManager::Kind;
+        showSwitch(kMusicSwitch, audio.GetParentSwitch(Kind::Music));
+        showSwitch(kSoundSwitch, audio.GetParentSwitch(Kind::Sound));
+        showSwitch(kVoiceSwitch, audio.GetParentSwitch(Kind::Voice));
         auto showVolume = [this](const char* path, float volume) {
             if (auto* slider = FindObj<engine::Slider>(path)) slider->SetValueWithoutNotify(volume);
         };
         showVolume(kMusicVolume, audio.GetMusicVolume());
         showVolume(kSoundVolume, audio.GetSoundVolume());
+        showVolume(kVoiceVolume, audio.GetVoiceVolume());
     }
     if (show) ShowLanguage();
     _parentPanel->SetActive(show);

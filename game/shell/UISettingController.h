@@ -1,8 +1,8 @@
 // UISettingController: the settings screen "UISetting", opened over the main screen. It leads
 // to the user agreement ("BtnUA") and the privacy policy ("BtnPP"); "BtnExit" removes it.
-// Behind a parental gate ("ParentGate", held for two seconds) the panel "ParentPanel" has the
-// switches for music, sounds and voices (for this run), the music and sound volumes (kept) and
-// the language of texts and voices, "中文" or "English" (kept; every window changes at once).
+// Behind the adult gate ("ParentGate", ParentalGate.h) the panel "ParentPanel" has the parents'
+// switches for music, sounds and voices and their three volumes, all kept on the device, and the
+// language of texts and voices, "中文" or "English" (kept; every window changes at once).
 //
 //   UISettingController::Open();
 #pragma once

@@ -26,6 +26,7 @@
 #include "ui/CustomLayoutHorizontal.h"
 #include "ui/CustomLayoutVertical.h"
 #include "ui/ParentalGate.h"
+#include "ui/UIAdultGateController.h"
 #include "ui/TextHint.h"
 #include "ui/UIAnimationController.h"
 #include "ui/UIMsgBoxController.h"
@@ -37,6 +38,7 @@ void RegisterScreenComponents() {
         using R = engine::ComponentRegistry;
         R::Register<UIMainController>("UIMainController");
         R::Register<UISettingController>("UISettingController");
+        R::Register<UIAdultGateController>("UIAdultGateController");
         R::Register<UIMsgProtectionController>("UIMsgProtectionController");
         R::Register<UIPrivacyPolicyController>("UIPrivacyPolicyController");
         R::Register<UIUserAgreementController>("UIUserAgreementController");

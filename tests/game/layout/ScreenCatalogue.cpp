@@ -107,11 +107,13 @@ void ShowOverMain(ScreenFixture& f) {
 
 void ShowParents(ScreenFixture& f) {
     ShowOverMain<UISettingController::Open>(f);
-    const glm::vec2 gate = f.host_.ScreenPosOf(f.Window("UISetting/ParentGate"));
-    f.host_.Press(gate);
-    f.host_.StepSeconds(2.1f);
-    f.host_.Release(gate);
-    f.host_.Step();
+    builtgame::PassAdultGate(f.host_, "UISetting/ParentGate");
+}
+
+void ShowAdultGate(ScreenFixture& f) {
+    ShowOverMain<UISettingController::Open>(f);
+    f.host_.Tap(f.host_.ScreenPosOf(f.Window("UISetting/ParentGate")));
+    f.host_.StepSeconds(0.3f);
 }
 
 void ShowConsent(ScreenFixture& f) {
@@ -271,6 +273,7 @@ const std::vector<Screen>& Screens() {
         {"UIMain", "UIMain", ShowMain},
         {"UISetting", "UISetting", ShowOverMain<UISettingController::Open>},
         {"UISetting_parents", "UISetting", ShowParents, false, "ParentPanel"},
+        {"UIAdultGate", "UIAdultGate", ShowAdultGate},
         {"UIExit", "UIExit", ShowOverMain<UIExitController::Open>},
         {"UIMsgBox", "UIMsgBox", ShowOverMain<OpenMsgBox>},
         {"UIWaiting", "UIWaiting", ShowOverMain<OpenWaiting>},

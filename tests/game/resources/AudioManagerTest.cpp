@@ -6,6 +6,7 @@
 #include "BundleFixture.h"
 #include "audio/AudioManager.h"
 #include "data/StorageManager.h"
+#include "data/StorageParentData.h"
 #include "data/StoragePlayData.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
@@ -17,7 +18,7 @@ class AudioManagerTest : public BundleFixture {
 protected:
     AudioManagerTest() : audio_(engine::RecordingAudioBackend::Install()) {
         storage_ = GameHost::Instance().AddModule(std::make_shared<StorageManager>());
-        storage_->Init({std::make_shared<StoragePlayData>()});
+        storage_->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageParentData>()});
         WriteBundle("audio.ab", {Sound("pop", 0.5f), Sound("bgm", 3.0f), Sound("bgm2", 3.0f)});
         WriteBundle("audio/voice.ab", {Sound("找一找狗", 1.0f), Sound("你真棒！", 1.0f)});
         AudioManager::Instance().Init();
@@ -115,6 +116,7 @@ const engine::RecordingAudioBackend::PlayRecord* Record(const engine::RecordingA
 // asked for, never for a sound started later; a key already waiting is not queued twice.
 TEST_F(AudioManagerTest, VoicesWaitTheirTurnAfterTheSoundsBeforeThem) {
     AudioManager::Instance().SetSoundVolume(0.6f);
+    AudioManager::Instance().SetVoiceVolume(0.8f);
     AudioManager::Instance().PlaySound("pop");
     AudioManager::Instance().PlayVoice("找一找狗");
     AudioManager::Instance().PlayVoice("你真棒！");
@@ -130,7 +132,8 @@ TEST_F(AudioManagerTest, VoicesWaitTheirTurnAfterTheSoundsBeforeThem) {
     EXPECT_LT(find->startTime, pop->startTime + 0.5 + 0.05);
     EXPECT_GE(praise->startTime, find->startTime + 1.0 - 1e-6);
     EXPECT_LT(praise->startTime, find->startTime + 1.0 + 0.05);
-    EXPECT_FLOAT_EQ(find->volume, 0.6f);
+    EXPECT_FLOAT_EQ(pop->volume, 0.6f);
+    EXPECT_FLOAT_EQ(find->volume, 0.8f) << "voices have a volume of their own";
     int praises = 0;
     for (const auto& play : audio_.plays()) praises += play.clipName == "你真棒！";
     EXPECT_EQ(praises, 1);

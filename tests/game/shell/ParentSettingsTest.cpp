@@ -1,17 +1,23 @@
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "BuiltGameFixture.h"
 #include "audio/AudioManager.h"
 #include "data/StorageManager.h"
+#include "data/StorageParentData.h"
 #include "data/StoragePlayData.h"
 #include "engine/core/Prefs.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "shell/UISettingController.h"
+#include "ui/UIManager.h"
+#include "ui/UIAdultGateController.h"
 #include "host/GameHost.h"
 
 namespace {
@@ -19,11 +25,17 @@ namespace {
 class ParentSettingsTest : public BuiltGameFixture {
 protected:
     ParentSettingsTest() {
-        storage_ = GameHost::Instance().AddModule(std::make_shared<StorageManager>());
-        storage_->Init({std::make_shared<StoragePlayData>()});
-        AudioManager::Instance().Init();
+        StartGame();
         UISettingController::Open();
         host_.Step();
+    }
+    // The storage and the audio as a start of the game makes them, from the data folder's file.
+    void StartGame() {
+        if (storage_) GameHost::Instance().RemoveModule<StorageManager>();
+        engine::Prefs::Open(engine::Prefs::FilePath());
+        storage_ = GameHost::Instance().AddModule(std::make_shared<StorageManager>());
+        storage_->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageParentData>()});
+        AudioManager::Instance().Init();
     }
     ~ParentSettingsTest() override { AudioManager::Instance().Init(); }
 
@@ -31,15 +43,15 @@ protected:
         engine::GameObject* panel = Window("UISetting/ParentPanel");
         return panel && panel->activeInHierarchy();
     }
-    // Holds the gate down for `seconds`, then lets go.
-    void HoldGate(float seconds) {
-        const glm::vec2 at = ScreenPosOf("UISetting/ParentGate");
-        host_.Press(at);
-        if (seconds > 0) host_.StepSeconds(seconds);
-        host_.Release(at);
+    UIAdultGateController* Gate() const { return Controller<UIAdultGateController>("UIAdultGate"); }
+    // The key slot that shows `digit`.
+    std::string KeyOf(int digit) const {
+        const auto& keys = Gate()->KeyDigits();
+        const int slot = int(std::find(keys.begin(), keys.end(), digit) - keys.begin());
+        return "UIAdultGate/Keys/Key" + std::to_string(slot);
     }
     void OpenPanel() {
-        HoldGate(2.1f);
+        builtgame::PassAdultGate(host_, "UISetting/ParentGate");
         ASSERT_TRUE(PanelShown());
     }
     // Presses the slider at `fraction` of its width.
@@ -57,69 +69,149 @@ protected:
     std::shared_ptr<StorageManager> storage_;
 };
 
-TEST_F(ParentSettingsTest, TheGateOpensOnlyAfterATwoSecondHold) {
-    EXPECT_FALSE(PanelShown());
-    host_.Tap(ScreenPosOf("UISetting/ParentGate"));
-    EXPECT_FALSE(PanelShown()) << "a tap";
-    HoldGate(1.7f);
-    EXPECT_FALSE(PanelShown()) << "a press let go before two seconds";
-    EXPECT_FLOAT_EQ(Window("UISetting/ParentGate/Fill")->GetComponent<engine::Image>()->fillAmount, 0.0f);
+TEST_F(ParentSettingsTest, TheGateAsksThreeNumberWordsOnAShuffledKeypad) {
+    Tap("UISetting/ParentGate");
+    ASSERT_TRUE(IsOpen("UIAdultGate"));
+    const std::array<int, 3> task = Gate()->Task();
+    EXPECT_NE(task[0], task[1]);
+    EXPECT_NE(task[1], task[2]);
+    EXPECT_NE(task[0], task[2]);
+    const std::array<const char*, 10> words = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    EXPECT_EQ(Window("UIAdultGate/Task")->GetComponent<engine::Text>()->text,
+              std::string("请依次点击：") + words[task[0]] + " " + words[task[1]] + " " + words[task[2]]);
+    std::array<int, 10> sorted = Gate()->KeyDigits();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::array<int, 10>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_EQ(Window("UIAdultGate/Keys/Key" + std::to_string(slot) + "/Text")->GetComponent<engine::Text>()->text,
+                  std::to_string(Gate()->KeyDigits()[slot]));
+    host_.Step();
+    EXPECT_TRUE(audio_->Playing().empty()) << "nothing reads the task aloud";
 
-    // Two short holds never add up to one long one.
-    HoldGate(1.2f);
-    HoldGate(1.2f);
-    EXPECT_FALSE(PanelShown());
+    // A second opening asks anew: over a few openings the task or the keypad changes.
+    const std::array<int, 10> keys = Gate()->KeyDigits();
+    bool changed = false;
+    for (int i = 0; i < 5 && !changed; ++i) {
+        Tap("UIAdultGate/BtnClose");
+        Tap("UISetting/ParentGate");
+        changed = Gate()->Task() != task || Gate()->KeyDigits() != keys;
+    }
+    EXPECT_TRUE(changed);
+}
 
+TEST_F(ParentSettingsTest, TheGateRefusesAWrongDigitAndAHoldAndOpensForTheRightOnes) {
+    enum Step { kRight, kWrong };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool opens;
+    };
+    for (const Case& c : {Case{"wrong first", {kWrong}, false}, Case{"wrong second", {kRight, kWrong}, false},
+                          Case{"wrong last", {kRight, kRight, kWrong}, false},
+                          Case{"only two", {kRight, kRight}, false},
+                          Case{"all three", {kRight, kRight, kRight}, true}}) {
+        Tap("UISetting/ParentGate");
+        ASSERT_TRUE(IsOpen("UIAdultGate")) << c.name;
+        const auto task = Gate()->Task();
+        int at = 0;
+        for (Step step : c.steps) {
+            const int digit = step == kRight ? task[at] : (task[at] + 1) % 10;
+            Tap(KeyOf(digit));
+            ++at;
+        }
+        host_.Step();
+        EXPECT_EQ(PanelShown(), c.opens) << c.name;
+        EXPECT_EQ(IsOpen("UIAdultGate"), !c.opens && c.steps.size() < 3 && c.steps.back() == kRight) << c.name;
+        if (IsOpen("UIAdultGate")) Tap("UIAdultGate/BtnClose");
+        if (PanelShown()) Tap("UISetting/ParentPanel/BtnBack");
+    }
+
+    // A hold of any length, even sliding across the door, opens nothing but the keypad.
     const glm::vec2 at = ScreenPosOf("UISetting/ParentGate");
     host_.Press(at);
+    host_.StepSeconds(3.0f);
+    host_.MoveTo(at + glm::vec2(140, 0));
     host_.StepSeconds(1.0f);
-    EXPECT_NEAR(Window("UISetting/ParentGate/Fill")->GetComponent<engine::Image>()->fillAmount, 0.5f, 0.05f);
-    EXPECT_FALSE(PanelShown());
-    host_.StepSeconds(1.1f);
-    EXPECT_TRUE(PanelShown()) << "opens while still held, at two seconds";
-    host_.Release(at);
-
-    Tap("UISetting/ParentPanel/BtnBack");
+    host_.Release(at + glm::vec2(140, 0));
+    host_.Step();
     EXPECT_FALSE(PanelShown());
 }
 
-TEST_F(ParentSettingsTest, SwitchesTurnMusicSoundsAndVoicesOffAndOnForTheRun) {
-    AudioManager::Instance().PlayMusic("MainBgm");
+TEST_F(ParentSettingsTest, TheParentsSwitchesSilenceTheirKindAndWinOverTheRunsSwitches) {
+    AudioManager& audio = AudioManager::Instance();
+    audio.PlayMusic("MainBgm");
     OpenPanel();
-    struct Case {
-        const char* path;
-        std::function<bool()> state;
-    };
-    for (const Case& c :
-         {Case{"UISetting/ParentPanel/Music/Switch", [] { return AudioManager::Instance().GetMusicState(); }},
-          Case{"UISetting/ParentPanel/Sound/Switch", [] { return AudioManager::Instance().GetSoundState(); }},
-          Case{"UISetting/ParentPanel/Voice/Switch",
-               [] { return AudioManager::Instance().GetVoiceState(); }}}) {
-        auto* toggle = Window(c.path)->GetComponent<engine::Toggle>();
-        EXPECT_TRUE(toggle->isOn()) << c.path;
-        Tap(c.path);
-        EXPECT_FALSE(c.state()) << c.path;
-        EXPECT_FALSE(toggle->isOn()) << c.path;
+    for (const char* path : {"UISetting/ParentPanel/Music/Switch", "UISetting/ParentPanel/Sound/Switch",
+                             "UISetting/ParentPanel/Voice/Switch"}) {
+        auto* toggle = Window(path)->GetComponent<engine::Toggle>();
+        EXPECT_TRUE(toggle->isOn()) << path;
+        Tap(path);
+        EXPECT_FALSE(toggle->isOn()) << path;
     }
     EXPECT_TRUE(audio_->Playing().empty()) << "the music stopped";
-    AudioManager::Instance().PlaySound("Button");
-    AudioManager::Instance().PlayVoice("你真棒！");
+
+    // The game's own calls turn the run's switches on: the parents' choice still wins.
+    audio.SetMusic(true);
+    audio.SetSound(true);
+    audio.SetVoice(true);
+    audio.PlayMusic("MainBgm");
+    audio.PlaySound("Button");
+    audio.PlayVoice("你真棒！");
+    host_.Step();
     EXPECT_TRUE(audio_->Playing().empty());
 
     Tap("UISetting/ParentPanel/Voice/Switch");
-    AudioManager::Instance().PlayVoice("你真棒！");
+    audio.PlayVoice("你真棒！");
+    host_.Step();
     EXPECT_TRUE(audio_->Playing().empty()) << "voices are sounds: the sound switch is still off";
     Tap("UISetting/ParentPanel/Sound/Switch");
-    AudioManager::Instance().PlayVoice("你真棒！");
+    audio.PlayVoice("你真棒！");
     host_.Step();
     ASSERT_EQ(audio_->Playing().size(), 1u);
     EXPECT_EQ(audio_->Playing()[0].clipName, "你真棒！");
 
-    // The panel shows the switches as they are when it opens again.
-    AudioManager::Instance().SetMusic(true);
-    Tap("UISetting/ParentPanel/BtnBack");
+    // The run's switch off silences its kind while the parents' is on.
+    audio.SetSound(false);
+    audio.PlaySound("Button");
+    host_.Step();
+    EXPECT_EQ(Played("Button"), 0);
+}
+
+TEST_F(ParentSettingsTest, TheParentsSwitchesAndVoiceVolumeSurviveARestart) {
     OpenPanel();
-    EXPECT_TRUE(Window("UISetting/ParentPanel/Music/Switch")->GetComponent<engine::Toggle>()->isOn());
+    Tap("UISetting/ParentPanel/Music/Switch");
+    Tap("UISetting/ParentPanel/Voice/Switch");
+    PressSlider("UISetting/ParentPanel/Voice/Volume", 0.4f);
+    host_.Step();
+    UIManager::Instance().CloseWindow("UISetting", true);
+    host_.Step();
+
+    StartGame();
+    AudioManager& audio = AudioManager::Instance();
+    using Kind = AudioManager::Kind;
+    EXPECT_FALSE(audio.GetParentSwitch(Kind::Music));
+    EXPECT_TRUE(audio.GetParentSwitch(Kind::Sound));
+    EXPECT_FALSE(audio.GetParentSwitch(Kind::Voice));
+    EXPECT_NEAR(audio.GetVoiceVolume(), 0.4f, 0.02f);
+    audio.PlayMusic("MainBgm");
+    host_.Step();
+    EXPECT_TRUE(audio_->Playing().empty()) << "the music stays off after the restart";
+
+    UISettingController::Open();
+    host_.Step();
+    OpenPanel();
+    EXPECT_FALSE(Window("UISetting/ParentPanel/Music/Switch")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_TRUE(Window("UISetting/ParentPanel/Sound/Switch")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_FALSE(Window("UISetting/ParentPanel/Voice/Switch")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_NEAR(Window("UISetting/ParentPanel/Voice/Volume")->GetComponent<engine::Slider>()->value(), 0.4f, 0.02f);
+
+    // Voices play at their own volume, not the sound volume.
+    Tap("UISetting/ParentPanel/Voice/Switch");
+    audio.SetSoundVolume(0.9f);
+    audio.PlayVoice("你真棒！");
+    host_.Step();
+    ASSERT_EQ(audio_->Playing().size(), 1u);
+    EXPECT_NEAR(audio_->Playing()[0].volume, 0.4f, 0.02f);
 }
 
 TEST_F(ParentSettingsTest, VolumeSlidersSetTheVolumesAndTheyAreKept) {

@@ -130,10 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                      UIMainController::Open();
                      UISettingController::Open();
                      t.host_.Step();
-                     const glm::vec2 gate = t.host_.ScreenPosOf(t.Window("UISetting/ParentGate"));
-                     t.host_.Press(gate);
-                     t.host_.StepSeconds(2.1f);
-                     t.host_.Release(gate);
+                     builtgame::PassAdultGate(t.host_, "UISetting/ParentGate");
                  }},
         ShotCase{"UIMsgProtection.png", 1920, 1080,
                  [](ScreenshotTest&) { UIMsgProtectionController::Open(); }},

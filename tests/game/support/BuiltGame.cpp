@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -21,6 +23,7 @@
 #include "resources/FilePathTools.h"
 #include "resources/InstalledBundles.h"
 #include "resources/ResourcesManager.h"
+#include "ui/UIAdultGateController.h"
 #include "ui/UIManager.h"
 #include "update/VersionManager.h"
 
@@ -86,6 +89,21 @@ engine::RecordingAudioBackend* RecordAudio() {
     engine::RecordingAudioBackend* audio = &engine::RecordingAudioBackend::Install();
     AudioManager::Instance().Init();
     return audio;
+}
+
+void PassAdultGate(engine::testing::Host& host, std::string_view door) {
+    const std::string root = "Canvas/UIClone/";
+    if (engine::GameObject* obj = host.Find(root + std::string(door))) host.Tap(host.ScreenPosOf(obj));
+    engine::GameObject* gate = host.Find(root + "UIAdultGate");
+    auto* keypad = gate ? gate->GetComponent<UIAdultGateController>() : nullptr;
+    ASSERT_NE(keypad, nullptr) << door << " opened no adult gate";
+    const auto task = keypad->Task();
+    const auto keys = keypad->KeyDigits();
+    for (int digit : task) {
+        const int slot = int(std::find(keys.begin(), keys.end(), digit) - keys.begin());
+        host.Tap(host.ScreenPosOf(host.Find(root + "UIAdultGate/Keys/Key" + std::to_string(slot))));
+    }
+    host.Step();
 }
 
 std::vector<std::string> LiveWindowObjects(const engine::testing::Host& host) {

@@ -56,6 +56,8 @@ engine::GameObject* AddWindowParent();
 QuietDriver* AddDriver();
 // Records what is played, and lets AudioManager start on it.
 engine::RecordingAudioBackend* RecordAudio();
+// Taps the grown-ups' door at `door` and then the adult gate's three digits, as a parent would.
+void PassAdultGate(engine::testing::Host& host, std::string_view door);
 // Window objects under "Canvas/UIClone" that are not being destroyed, in sibling order.
 std::vector<std::string> LiveWindowObjects(const engine::testing::Host& host);
 // The point `distance` pixels from `from` along `direction`, never beyond it in float terms: a
