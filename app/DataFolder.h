@@ -44,7 +44,7 @@ std::string RefusalOfOutput(const std::filesystem::path& path, const std::filesy
 
 // Empties the folder for --fresh (the lock file stays); false, with the reason, when it refuses
 // (the folder holds anything the game never puts there, marked or not).
-bool Empty(const std::filesystem::path& folder, std::string& error);
+[[nodiscard]] bool Empty(const std::filesystem::path& folder, std::string& error);
 // Writes the marker, when the folder holds only the game's own entries.
 void Mark(const std::filesystem::path& folder);
 

@@ -35,7 +35,7 @@ public:
 
     bool Has(std::string_view member) const;
     // The member's bytes; nullopt and an error log when it is missing or its data is corrupt.
-    std::optional<std::vector<std::uint8_t>> Read(std::string_view member) const;
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> Read(std::string_view member) const;
     const std::string& origin() const { return origin_; }
     std::size_t encodedSize() const { return bytes_.size(); }
 

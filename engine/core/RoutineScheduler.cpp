@@ -87,51 +87,34 @@ void RoutineScheduler::Finish(Entry& entry) {
     --depth_;
 }
 
+void RoutineScheduler::StopWhere(const std::function<bool(const Entry&)>& matches) {
+    ++depth_;
+    // By index: finishing one runs its locals' destructors, which may start others.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = *entries_[i];
+        if (!e.top || !matches(e)) continue;
+        e.ticket->running = false;
+        if (e.running) {
+            e.stopRequested = true;  // destroyed once it suspends
+        } else {
+            Finish(e);
+        }
+    }
+    --depth_;
+    Compact();
+}
+
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     if (!handle.IsRunning()) return;
-    for (auto& e : entries_) {
-        if (e->ticket != handle.ticket() || !e->top) continue;
-        e->ticket->running = false;
-        if (e->running) {
-            e->stopRequested = true;
-        } else {
-            Finish(*e);
-        }
-        break;
-    }
-    Compact();
+    StopWhere([&](const Entry& e) { return e.ticket == handle.ticket(); });
 }
 
 void RoutineScheduler::StopAll(const Behaviour& host) {
-    ++depth_;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = *entries_[i];
-        if (e.host != &host || !e.top) continue;
-        e.ticket->running = false;
-        if (e.running) {
-            e.stopRequested = true;
-        } else {
-            Finish(e);
-        }
-    }
-    --depth_;
-    Compact();
+    StopWhere([&](const Entry& e) { return e.host == &host; });
 }
 
 void RoutineScheduler::StopEverything() {
-    ++depth_;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = *entries_[i];
-        if (!e.top) continue;
-        e.ticket->running = false;
-        if (e.running) {
-            e.stopRequested = true;
-        } else {
-            Finish(e);
-        }
-    }
-    --depth_;
-    Compact();
+    StopWhere([](const Entry&) { return true; });
 }
 
 void RoutineScheduler::Resume(RoutinePhase phase, const TimeState& time) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,7 @@ private:
         bool stopRequested = false;  // stopped while running: destroyed once it suspends
     };
     RoutineHandle Add(const Behaviour* host, Routine routine, Ref<Object> owner);
+    void StopWhere(const std::function<bool(const Entry&)>& matches);
     void Run(Entry& entry, detail::RoutineCoroutine coroutine);
     void Finish(Entry& entry);
     void Compact();

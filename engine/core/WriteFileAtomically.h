@@ -46,9 +46,9 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    bool Open(std::string& error);
-    bool Append(std::span<const std::uint8_t> bytes, std::string& error);
-    bool Commit(std::string& error);
+    [[nodiscard]] bool Open(std::string& error);
+    [[nodiscard]] bool Append(std::span<const std::uint8_t> bytes, std::string& error);
+    [[nodiscard]] bool Commit(std::string& error);
     const std::string& path() const { return path_; }
 
 private:
@@ -79,13 +79,13 @@ public:
     // subfolder made for a file is not lost; without a root only each file's own folder.
     explicit AtomicWriteBatch(std::string root = {}) : root_(std::move(root)) {}
 
-    bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+    [[nodiscard]] bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
     // A file the caller put in place itself (renamed there): Sync makes it and its folders durable.
     void Placed(const std::string& path);
-    bool Sync(std::string& error);
+    [[nodiscard]] bool Sync(std::string& error);
     // The same a piece at a time, so that a frame need not wait for all of it: syncs files, then
     // folders, until `until` has passed (always one); pending() tells whether any are left.
-    bool SyncUntil(std::chrono::steady_clock::time_point until, std::string& error);
+    [[nodiscard]] bool SyncUntil(std::chrono::steady_clock::time_point until, std::string& error);
     // Files and folders written and not yet synced.
     std::size_t pending() const { return files_.size() + folders_.size() - synced_; }
 
@@ -96,9 +96,9 @@ private:
     std::size_t synced_ = 0;  // of files_ then folders_
 };
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
                          Target target = Target::File);
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error,
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error,
                          Target target = Target::File);
 
 // Sets what runs after every write made durable (a synced Commit, the end of a batch's Sync): a

@@ -70,7 +70,7 @@ public:
     static int InFlight();
     // Reads a file:// URL or a plain path whole, as a request for it would, at once and on any
     // thread (a worker that copies files); false with the request's error text when it cannot.
-    static bool ReadLocalFile(const std::string& url, std::vector<std::uint8_t>& bytes, std::string& error,
+    [[nodiscard]] static bool ReadLocalFile(const std::string& url, std::vector<std::uint8_t>& bytes, std::string& error,
                               std::uint64_t maxBytes = 0);
 
     ~WebRequest();

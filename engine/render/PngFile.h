@@ -10,7 +10,7 @@
 
 namespace engine {
 
-bool WritePng(const RgbaImage& image, const std::string& path);
+[[nodiscard]] bool WritePng(const RgbaImage& image, const std::string& path);
 RgbaImage ReadPng(const std::string& path);
 
 }  // namespace engine

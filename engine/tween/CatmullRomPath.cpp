@@ -6,6 +6,13 @@
 
 namespace engine {
 
+glm::vec3 CatmullRomPoint(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+                          float u) {
+    const float u2 = u * u, u3 = u2 * u;
+    return 0.5f * (2.0f * p1 + (p2 - p0) * u + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u2 +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * u3);
+}
+
 CatmullRomPath::CatmullRomPath(std::vector<glm::vec3> points, int resolution)
     : points_(std::move(points)), resolution_(std::max(1, resolution)) {
     if (points_.empty()) points_.push_back(glm::vec3(0.0f));
@@ -27,10 +34,7 @@ glm::vec3 CatmullRomPath::SegmentPoint(int segment, float u) const {
         if (i > last) return points_[last] * 2.0f - points_[last - 1];
         return points_[static_cast<size_t>(i)];
     };
-    glm::vec3 p0 = at(segment - 1), p1 = at(segment), p2 = at(segment + 1), p3 = at(segment + 2);
-    float u2 = u * u, u3 = u2 * u;
-    return 0.5f * (2.0f * p1 + (p2 - p0) * u + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u2 +
-                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * u3);
+    return CatmullRomPoint(at(segment - 1), at(segment), at(segment + 1), at(segment + 2), u);
 }
 
 glm::vec3 CatmullRomPath::PointAtParameter(float t) const {

@@ -12,6 +12,11 @@
 
 namespace engine {
 
+// The uniform Catmull-Rom point at `u` in [0, 1] of the segment from p1 to p2 (p0 and p3 its
+// neighbours): the one formula the path and the game's smoothed lines share.
+glm::vec3 CatmullRomPoint(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+                          float u);
+
 class CatmullRomPath {
 public:
     CatmullRomPath(std::vector<glm::vec3> points, int resolution);

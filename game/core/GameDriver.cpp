@@ -54,7 +54,9 @@ void GameDriver::FixedUpdate() {
 void GameDriver::InitModule() {
     engine::Log::Error("!!! start InitModule");
     // The download folder is the game's own: whatever is in the place of it is not.
-    FilePathTools::MakeRealFolders(engine::Application::persistentDataPath(), "DownLoad/" + FilePathTools::targetName);
+    if (!FilePathTools::MakeRealFolders(engine::Application::persistentDataPath(),
+                                        "DownLoad/" + FilePathTools::targetName))
+        engine::Log::Error("InitModule: the download folder cannot be made");
     // A write cut short by a kill leaves its temporary beside the file it was for. Only the
     // game's own files and its download folder are looked at: other files may share the folder.
     for (const char* own : {"prefs.json", "mylog.txt"})

@@ -143,8 +143,8 @@ bool FilePathTools::CopyFile(const std::string& fromFilePath, const std::string&
     std::string error;
     if (!in.is_open() || in.bad())
         error = "cannot read the source";
-    else
-        engine::WriteFileAtomically(toFilePath, bytes, error);
+    else if (!engine::WriteFileAtomically(toFilePath, bytes, error) && error.empty())
+        error = "cannot write the copy";
     if (!error.empty()) engine::Log::Error("CopyFile: ", fromFilePath, " -> ", toFilePath, ": ", error);
     return error.empty();
 }

@@ -47,7 +47,7 @@ public:
     // Makes every folder of `relative` under `root` a real folder: a file, a link or anything else
     // in the place of one is removed (a link, never its target) and a folder made. False, with
     // an error log, when one cannot be made.
-    static bool MakeRealFolders(const std::filesystem::path& root, const std::filesystem::path& relative);
+    [[nodiscard]] static bool MakeRealFolders(const std::filesystem::path& root, const std::filesystem::path& relative);
     // Creates the destination's folder and copies over an existing file; failures are logged.
-    static bool CopyFile(const std::string& fromFilePath, const std::string& toFilePath);
+    [[nodiscard]] static bool CopyFile(const std::string& fromFilePath, const std::string& toFilePath);
 };

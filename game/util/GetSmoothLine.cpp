@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include "engine/core/Services.h"
+#include "engine/tween/CatmullRomPath.h"
 
 GetSmoothLine& GetSmoothLine::Instance() {
     return engine::RuntimeState<GetSmoothLine>();
@@ -25,12 +27,7 @@ glm::vec3 GetSmoothLine::Interp(const std::vector<glm::vec3>& controls, float t)
     const int sections = static_cast<int>(controls.size()) - 3;
     const int s = std::min(static_cast<int>(std::floor(t * static_cast<float>(sections))), sections - 1);
     const float u = t * static_cast<float>(sections) - static_cast<float>(s);
-    const glm::vec3& a = controls[s];
-    const glm::vec3& b = controls[s + 1];
-    const glm::vec3& c = controls[s + 2];
-    const glm::vec3& d = controls[s + 3];
-    return 0.5f * ((-a + 3.0f * b - 3.0f * c + d) * (u * u * u) +
-                   (2.0f * a - 5.0f * b + 4.0f * c - d) * (u * u) + (-a + c) * u + 2.0f * b);
+    return engine::CatmullRomPoint(controls[s], controls[s + 1], controls[s + 2], controls[s + 3], u);
 }
 
 std::optional<std::vector<glm::vec3>> GetSmoothLine::GetPointPos(const std::vector<glm::vec3>& points) {

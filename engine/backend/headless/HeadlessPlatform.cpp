@@ -26,7 +26,7 @@ void HeadlessPlatform::Poll(InputSnapshot& input) {
 
 void HeadlessPlatform::Present(Runtime&) {
     if (screenshotPath_.empty()) return;
-    SaveScreenshot(screenshotPath_);
+    (void)SaveScreenshot(screenshotPath_);  // a failure is logged by WritePng; the frame goes on
     screenshotPath_.clear();
 }
 

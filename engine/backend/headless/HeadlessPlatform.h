@@ -49,7 +49,7 @@ public:
     // The same frame drawn the plain way, every quad as triangles: what RenderFrame must match.
     RgbaImage RenderReferenceFrame();
     // RenderFrame() into a PNG file; false and an error log when it cannot be written.
-    bool SaveScreenshot(const std::string& path);
+    [[nodiscard]] bool SaveScreenshot(const std::string& path);
     // The next Present writes its frame to this file.
     void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
 

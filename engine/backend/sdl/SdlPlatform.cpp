@@ -228,7 +228,7 @@ void SdlPlatform::Present(Runtime&) {
     }
     drawer_->Render(list);
     if (!screenshotPath_.empty()) {
-        WritePng(ReadBackBuffer(), screenshotPath_);
+        (void)WritePng(ReadBackBuffer(), screenshotPath_);  // a failure is logged; the frame goes on
         screenshotPath_.clear();
     }
     Push();

@@ -75,7 +75,7 @@ public:
     // The current scene drawn now into the back buffer and read back (not presented).
     RgbaImage RenderFrame();
     // RenderFrame() into a PNG file; false and an error log when it cannot be written.
-    bool SaveScreenshot(const std::string& path);
+    [[nodiscard]] bool SaveScreenshot(const std::string& path);
     bool softwareRenderer() const { return software_; }
     // Sets the window's size in window units (the browser's canvas box); a high-DPI window has more
     // pixels. The next frame is drawn whole.

@@ -41,7 +41,7 @@ PictureDifference Compare(const engine::RgbaImage& a, const engine::RgbaImage& b
         return ::testing::AssertionFailure() << file << " cannot be written";
     const PictureDifference d = Compare(fast, plain);
     if (d.meanChannel <= kMaxMeanChannel && d.shareFar <= kMaxShareFar) return ::testing::AssertionSuccess();
-    engine::WritePng(plain, file.string() + ".plain.png");
+    (void)engine::WritePng(plain, file.string() + ".plain.png");  // beside the failure, to look at
     return ::testing::AssertionFailure() << file << " differs from its plain drawing: mean " << d.meanChannel
                                          << " per channel, " << d.shareFar * 100.0 << "% of pixels far apart";
 }
