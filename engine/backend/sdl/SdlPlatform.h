@@ -37,6 +37,8 @@ struct SdlWindowOptions {
     int height = 720;
     bool fullscreen = false;
     std::string title = "快乐学习园";
+    // SDL's own high-DPI window (more pixels than window units); the browser sizes its canvas itself.
+    bool highDpi = true;
 };
 
 class SdlPlatform : public Platform {

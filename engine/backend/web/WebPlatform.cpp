@@ -16,7 +16,11 @@ int pendingBackPresses = 0;
 }  // namespace
 
 std::unique_ptr<WebPlatform> WebPlatform::Open(const SdlWindowOptions& options) {
-    std::unique_ptr<SdlPlatform> window = SdlPlatform::Open(options);
+    // The window is sized in the canvas's pixels here: SDL's software framebuffer is as large as
+    // the window's units, so SDL's own high-DPI scaling would fill a quarter of a canvas at ratio 2.
+    SdlWindowOptions canvas = options;
+    canvas.highDpi = false;
+    std::unique_ptr<SdlPlatform> window = SdlPlatform::Open(canvas);
     if (!window) return nullptr;
     std::unique_ptr<WebPlatform> platform(new WebPlatform(std::move(window)));
     platform->FollowCanvasBox();
@@ -43,9 +47,8 @@ void WebPlatform::FollowCanvasBox() {
     boxWidth_ = width;
     boxHeight_ = height;
     dpr_ = dpr;
-    window_->Resize(width, height);
-    // SDL sizes the canvas's pixels (the box times the ratio), but leaves its CSS box as it was first
-    // made when the ratio is not 1: the box is set here, so the picture is neither cropped nor zoomed.
+    // The game's screen is the canvas's pixels (the box times the ratio); the page shows them in the box.
+    window_->Resize(static_cast<int>(std::lround(width * dpr)), static_cast<int>(std::lround(height * dpr)));
     emscripten_set_element_css_size("#canvas", width, height);
     Log::Info("Canvas ", width, "x", height, " at a pixel ratio of ", dpr);
 }
