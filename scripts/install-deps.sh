@@ -16,6 +16,7 @@ PACKAGES=(
   xvfb xauth xdotool curl python3 nginx-light
   vorbis-tools espeak-ng sox
   chromium
+  emscripten node-acorn fonttools dpkg-dev
   help2man lintian desktop-file-utils appstream debootstrap
 )
 missing=()

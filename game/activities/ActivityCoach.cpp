@@ -7,6 +7,8 @@
 #include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "data/StorageManager.h"
+#include "data/StorageProgressData.h"
 #include "audio/AudioManager.h"
 #include "engine/core/Asset.h"
 #include "engine/assets/BuiltinResources.h"
@@ -161,7 +163,11 @@ void ActivityCoach::ShowDots() {
 }
 
 void ActivityCoach::StageDone(int done) {
-    _done = std::clamp(done, 0, _stages);
+    done = std::clamp(done, 0, _stages);
+    if (auto* storage = StorageManager::Instance(); storage && _root && done > _done)
+        if (auto progress = storage->GetStorage<StorageProgressData>())
+            for (int i = _done; i < done; ++i) progress->CountStage(_root->name());
+    _done = done;
     ShowDots();
 }
 

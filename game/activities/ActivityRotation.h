@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include <glm/vec3.hpp>
 
@@ -26,6 +27,11 @@ public:
     virtual void OpenNextStudyModel() = 0;
     // The balloon reward; `onClose` runs once the reward window has closed.
     virtual void ShowFlyBalloon(std::function<void()> onClose) = 0;
+    // Closes the open activity and opens the named one, which the child chose; the rotation goes
+    // on from there. False, with an error, for a name that is not an activity.
+    virtual bool OpenStudyModel(std::string_view name) = 0;
+    // A parent passed the gate of the rest screen: no more rest today.
+    virtual void AllowMoreToday() = 0;
     // Flies `Obj` from its world position to `targetPos` along an arc, scaling it to `finishedScale`;
     // `onFlyFinished` gets where it landed.
     virtual void FlyObj2D(engine::GameObject* Obj, glm::vec3 targetPos, std::function<void(glm::vec3)> onFlyFinished,

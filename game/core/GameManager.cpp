@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "activities/UIFlyBalloonController.h"
+#include "data/StorageManager.h"
+#include "data/StorageParentData.h"
+#include "data/StorageProgressData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -12,8 +15,10 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "shell/UIExitController.h"
+#include "shell/UIRestController.h"
 #include "ui/UIManager.h"
 #include "ui/UIWindow.h"
+#include "util/LocalDate.h"
 
 const std::vector<std::string>& GameManager::ActivityWindows() {
     static const std::vector<std::string> windows{
@@ -32,8 +37,43 @@ void GameManager::Start() {
     ResetRandomList();
 }
 
+namespace {
+
+std::shared_ptr<StorageProgressData> Progress() {
+    auto* storage = StorageManager::Instance();
+    return storage ? storage->GetStorage<StorageProgressData>() : nullptr;
+}
+
+}  // namespace
+
 void GameManager::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Back)) UIExitController::Open();
+    // Play time is the time an activity (with its reward) is on screen, on the device's clock.
+    if (_nowStudyModle && !_nowStudyModle->gameObject()->IsDestroying())
+        if (auto progress = Progress()) progress->AddSeconds(LocalDate::Today(), engine::Time::unscaledDeltaTime());
+}
+
+bool GameManager::RestDue() const {
+    auto* storage = StorageManager::Instance();
+    auto parent = storage ? storage->GetStorage<StorageParentData>() : nullptr;
+    auto progress = Progress();
+    if (!parent || !progress || parent->DailyMinutes() <= 0) return false;
+    const std::string today = LocalDate::Today();
+    return _allowedDay != today && progress->SecondsOn(today) >= parent->DailyMinutes() * 60.0f;
+}
+
+void GameManager::AllowMoreToday() {
+    _allowedDay = LocalDate::Today();
+}
+
+void GameManager::ShowRest() {
+    if (_nowStudyModle) UIManager::Instance().CloseWindow(_nowStudyModle->WindowName(), true);
+    _nowStudyModle = nullptr;
+    UIRestController::Open();
+}
+
+void GameManager::Opened(const std::string& name) {
+    if (auto progress = Progress(); progress && _nowStudyModle) progress->CountStarted(name);
 }
 
 void GameManager::ResetRandomList() {
@@ -50,6 +90,10 @@ void GameManager::OpenNextStudyModel() {
         _lastOpenFrame = frame;
     }
 
+    if (RestDue()) {
+        ShowRest();
+        return;
+    }
     if (_nowStudyModle) UIManager::Instance().CloseWindow(_nowStudyModle->WindowName(), true);
     if (_listTargetList.empty()) ResetRandomList();
 
@@ -59,6 +103,7 @@ void GameManager::OpenNextStudyModel() {
     _nowStudyModle = UIManager::Instance().OpenWindow(_listUiWindow[static_cast<std::size_t>(index)],
                                                       UIWindowType::Normal, UIWindowLayer::None, false, {});
     _listTargetList.erase(_listTargetList.begin() + position);
+    Opened(_listUiWindow[static_cast<std::size_t>(index)]);
 }
 
 bool GameManager::OpenStudyModel(std::string_view name) {
@@ -67,15 +112,21 @@ bool GameManager::OpenStudyModel(std::string_view name) {
         engine::Log::Error("OpenStudyModel: ", name, " is not an activity");
         return false;
     }
+    if (RestDue()) {
+        ShowRest();
+        return true;
+    }
     if (_nowStudyModle) UIManager::Instance().CloseWindow(_nowStudyModle->WindowName(), true);
     const int index = static_cast<int>(found - _listUiWindow.begin());
     std::erase(_listTargetList, index);
     _nowStudyModle =
         UIManager::Instance().OpenWindow(*found, UIWindowType::Normal, UIWindowLayer::None, false, {});
+    Opened(*found);
     return true;
 }
 
 void GameManager::ShowFlyBalloon(std::function<void()> onClose) {
+    if (auto progress = Progress(); progress && _nowStudyModle) progress->CountFinished(_nowStudyModle->WindowName());
     UIFlyBalloonController::Open(std::move(onClose));
 }
 

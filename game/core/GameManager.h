@@ -52,7 +52,11 @@ public:
     void OpenNextStudyModel() override;
     // Closes the open activity and opens the named one (it then counts as played in this cycle);
     // false, with an error, for a name that is not an activity.
-    bool OpenStudyModel(std::string_view name);
+    bool OpenStudyModel(std::string_view name) override;
+    void AllowMoreToday() override;
+    // The parents' daily limit is used up today (and no parent has allowed more): the next
+    // hand-over shows the rest screen instead of an activity.
+    bool RestDue() const;
     // The activity on screen, or null.
     UIWindow* CurrentStudyModel() const { return _nowStudyModle.Get(); }
     // The balloon reward; `onClose` runs once the reward window has closed.
@@ -69,6 +73,9 @@ public:
 
 private:
     void ResetRandomList();
+    // Instead of an activity: closes the one open and shows the rest screen.
+    void ShowRest();
+    void Opened(const std::string& name);
     void FlyHaha2D(engine::GameObject& obj, glm::vec3 firstPos, glm::vec3 targetlocalPos, float delayTime,
                    float durationTime, float finishedScale, std::function<void(glm::vec3)> onFlyFinished);
 
@@ -76,4 +83,5 @@ private:
     std::vector<int> _listTargetList;
     engine::Ref<UIWindow> _nowStudyModle;
     std::int64_t _lastOpenFrame = -1;
+    std::string _allowedDay;
 };

@@ -22,6 +22,7 @@
 #include "data/Strings.h"
 #include "data/StorageManager.h"
 #include "data/StorageParentData.h"
+#include "data/StorageProgressData.h"
 #include "data/StoragePlayData.h"
 #include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
@@ -317,7 +318,7 @@ void UILoadingController::InitStorage() {
     }
     storage->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>(),
                    std::make_shared<StorageGuideData>(), std::make_shared<StorageParentData>(),
-                   std::make_shared<StorageLanguage>()});
+                   std::make_shared<StorageProgressData>(), std::make_shared<StorageLanguage>()});
     // The parents' language from here on.
     if (auto language = storage->GetStorage<StorageLanguage>()) Strings::Instance().SetLanguage(language->Language());
 }

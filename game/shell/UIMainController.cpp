@@ -1,8 +1,10 @@
 #include "shell/UIMainController.h"
 
-#include "audio/AudioManager.h"
-#include "host/GameHost.h"
+#include <string>
+
 #include "activities/ActivityRotation.h"
+#include "audio/AudioManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "shell/UISettingController.h"
 #include "ui/UIManager.h"
@@ -14,6 +16,22 @@ void UIMainController::Open() {
 void UIMainController::PrivateAwake() {
     BindEvent("BtnStart", nullptr, [this](engine::Ref<engine::GameObject>) { BtnStart_Click(); });
     BindEvent("BtnSet", nullptr, [this](engine::Ref<engine::GameObject>) { BtnSet_Click(); });
+    // The child's own choice: each picture of "Picker" is named after its activity's window.
+    if (engine::GameObject* picker = FindObj(kPicker))
+        for (const auto& child : picker->children()) {
+            const std::string activity = child->name();
+            BindEvent(activity, picker, [this, activity](engine::Ref<engine::GameObject>) { Pick(activity); });
+        }
+}
+
+void UIMainController::Pick(const std::string& activity) {
+    AudioManager::Instance().PlaySound("Start");
+    ActivityRotation* rotation = ActivityRotation::Running();
+    if (!rotation) {
+        engine::Log::Error("UIMain: no activity rotation to open ", activity);
+        return;
+    }
+    if (rotation->OpenStudyModel(activity)) CloseWindowWithinUIMgr(true);
 }
 
 void UIMainController::OnOpenWindow(const UIWindowArgs&) {

@@ -21,6 +21,7 @@
 #include "shell/UIMsgProtectionController.h"
 #include "shell/UIPrivacyPolicyController.h"
 #include "shell/UIRateUsController.h"
+#include "shell/UIRestController.h"
 #include "shell/UISettingController.h"
 #include "shell/UIUserAgreementController.h"
 #include "ui/CustomLayoutHorizontal.h"
@@ -39,6 +40,7 @@ void RegisterScreenComponents() {
         R::Register<UIMainController>("UIMainController");
         R::Register<UISettingController>("UISettingController");
         R::Register<UIAdultGateController>("UIAdultGateController");
+        R::Register<UIRestController>("UIRestController");
         R::Register<UIMsgProtectionController>("UIMsgProtectionController");
         R::Register<UIPrivacyPolicyController>("UIPrivacyPolicyController");
         R::Register<UIUserAgreementController>("UIUserAgreementController");

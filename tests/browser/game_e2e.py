@@ -10,7 +10,7 @@ Cases:
           the console shows no error; no connection leaves loopback.
   phone   2400x1080 pixels (1200x540 CSS at device scale 2): consent, main screen, an activity.
   wide    1920x1200: the same.
-Screenshots go to SHOTDIR/<case>_<n>-<what>.png.
+The site is served by scripts/web-serve.sh. Screenshots go to SHOTDIR/<case>_<n>-<what>.png.
 
 Usage: game_e2e.py SITE WORKDIR SHOTDIR CASE
 SITE is the built site folder (build/web/site); it must be there: a missing build fails.
@@ -21,10 +21,12 @@ import sys
 import time
 
 from cdp import Browser, Failure, find_chromium
-from play import Unplayable, active, open_activity, play_to_reward
+from play import Unplayable, active, open_activity, place_next, play_to_reward
 from served import Site, find_nginx, foreign_connections, outside_requests
 from webgame import WebGame
 
+# The site's own server, with the headers it ships with.
+SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "web-serve.sh")
 CONSENT = "Canvas/UIClone/UIMsgProtection"
 ACCEPT = CONSENT + "/BtnAccept"
 MAIN = "Canvas/UIClone/UIMain"
@@ -33,6 +35,9 @@ LOADING = "Canvas/UIClone/UILoading"
 # The seed whose first draw of the rotation is shape fitting, a seat activity; the play moves on
 # to the next seeds when the draw fell on an activity without seats.
 SEED = 5
+# The browser's own check of the worker's script after a visit: the protocol's offline emulation
+# covers the page and the worker, not this check, which only revalidates the script.
+WORKER = "/sw.js"
 SIZES = {"visits": (1024, 768, 1, False), "phone": (1200, 540, 2, True), "wide": (1920, 1200, 1, False)}
 
 
@@ -40,10 +45,14 @@ class Shots:
     def __init__(self, folder, case):
         self.folder, self.case, self.count = folder, case, 0
 
-    def take(self, page, what):
+    def take(self, game, what):
+        """A screenshot of the page, once the canvas is shown as it should be."""
+        faults = game.canvas_faults(game.dump())
+        if faults:
+            raise Failure("before the screenshot %s: %s" % (what, "; ".join(faults)))
         self.count += 1
         path = os.path.join(self.folder, "%s_%d-%s.png" % (self.case, self.count, what))
-        page.screenshot(path)
+        game.page.screenshot(path)
         print("screenshot", path)
 
 
@@ -57,7 +66,7 @@ def first_visit(game, shots, url):
         scene = game.dump()
         if active(scene, LOADING) and not saw_loading:
             saw_loading = True
-            shots.take(game.page, "loading")
+            shots.take(game, "loading")
         if active(scene, CONSENT):
             break
         if active(scene, MAIN):
@@ -69,13 +78,13 @@ def first_visit(game, shots, url):
         raise Failure("the first visit never showed the loading window")
     game.step("wait 0.5")  # the popup's opening animation
     scene = game.dump()
-    shots.take(game.page, "consent")
+    shots.take(game, "consent")
     game.tap_object(scene, ACCEPT)
     scene = game.wait_active(MAIN, 20)
     if active(scene, CONSENT):
         raise Failure("the consent popup stayed open after its accept button was touched")
     game.step("wait 0.5")
-    shots.take(game.page, "main")
+    shots.take(game, "main")
     return game.dump()
 
 
@@ -118,7 +127,7 @@ def visits(site, work, shots, url):
         scene = first_visit(game, shots, url(SEED))
         for seed in range(SEED, SEED + 4):
             name = start_activity(game, scene)
-            shots.take(page, name)
+            shots.take(game, name)
             try:
                 play_to_reward(game)
                 break
@@ -128,24 +137,29 @@ def visits(site, work, shots, url):
                 scene = second_visit(game, url(seed + 1))
         else:
             raise Failure("four seeds drew no seat activity first")
-        shots.take(page, "reward")
+        game.step("wait 2")  # the balloons rise
+        shots.take(game, "reward")
 
         page.wait_for("kidsgame_storage_idle()", what="the data folder reaching IndexedDB")
-        site.new_requests()
+        site.settled_requests()
         second_visit(game, url(SEED))
-        fetched = sorted({path for _, path, _, _ in site.new_requests()})
+        fetched = sorted({path for _, path, _, _ in site.settled_requests()})
         print("a second visit fetched", fetched)
-        shots.take(page, "second-visit")
-        extra = [p for p in fetched if not p.endswith(("/sw.js",)) and "Version" not in p]
+        shots.take(game, "second-visit")
+        extra = [p for p in fetched if p != WORKER and "Version" not in p]
         if extra:
             raise Failure("a second visit fetched more than the version file: %s" % extra)
 
         browser.set_offline(True)
         scene = second_visit(game, url(SEED))
-        if site.new_requests():
-            raise Failure("offline, the server still answered the page or its worker")
+        asked = [r for r in site.settled_requests() if r[1] != WORKER]
+        if asked:
+            raise Failure("offline, the server still answered %s" % asked)
         name = start_activity(game, scene)
-        shots.take(page, "offline-" + name)
+        move = place_next(game, game.dump(), name)
+        if not move or not move[1]:
+            raise Failure("offline, %s took no picture onto its seat: %s" % (name, move and move[0]))
+        shots.take(game, "offline-" + name)
         problems = game.console_problems()
         if problems:
             raise Failure("the console shows errors:\n  " + "\n  ".join(problems))
@@ -153,7 +167,7 @@ def visits(site, work, shots, url):
     with Browser(profile, ["--log-net-log=" + logs[1]]) as browser:
         game = WebGame(browser.open_page(width, height, scale, mobile))
         second_visit(game, url(SEED))
-        shots.take(game.page, "after-restart")
+        shots.take(game, "after-restart")
         problems = game.console_problems()
         if problems:
             raise Failure("the console shows errors after the restart:\n  " + "\n  ".join(problems))
@@ -171,7 +185,7 @@ def screens(case, work, shots, url):
         game = WebGame(browser.open_page(width, height, scale, mobile))
         scene = first_visit(game, shots, url(SEED))
         name = start_activity(game, scene)
-        shots.take(game.page, name)
+        shots.take(game, name)
         problems = game.console_problems()
         if problems:
             raise Failure("the console shows errors:\n  " + "\n  ".join(problems))
@@ -196,7 +210,7 @@ def main():
         if old.startswith(case + "_"):
             os.remove(os.path.join(shots_dir, old))
     shots = Shots(shots_dir, case)
-    site = Site(root, work)
+    site = Site(root, work, serve_script=SERVE)
     url = lambda seed: "%s?seed=%d" % (site.url, seed)
     try:
         if case == "visits":

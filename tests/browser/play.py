@@ -55,6 +55,20 @@ def on_seat(window, picture, seat, screen):
         abs(picture[0] - seat[0]) <= tolerance or window in SWIMMING)
 
 
+def place_next(driver, scene, window):
+    """Drags the first picture not yet on its seat onto it. Returns (sprite, placed, the dump
+    after the drop), or None when every picture of the stage is on its seat."""
+    todo = [p for p in pictures_and_seats(scene, window) if not on_seat(window, p[1], p[2], scene["screen"])]
+    if not todo:
+        return None
+    sprite, origin, seat = todo[0]
+    driver.drag(origin, seat)
+    driver.wait(0.4)
+    after = driver.dump()
+    now = next((p[1] for p in pictures_and_seats(after, window) if p[0] == sprite), None)
+    return sprite, now is not None and on_seat(window, now, seat, scene["screen"]), after
+
+
 def play_to_reward(driver, seconds=180, log=print):
     """Drags every picture of every stage onto its seat until the balloon reward shows.
     Returns the activity's name and the number of pictures placed."""
@@ -69,22 +83,14 @@ def play_to_reward(driver, seconds=180, log=print):
     while not active(scene, REWARD):
         if time.monotonic() > deadline:
             raise Failure("%s: no reward within %d s, %d pictures placed" % (window, seconds, placed))
-        if active(scene, "Canvas/UIClone/" + window) is None:
-            driver.wait(0.3)  # between the last stage and the reward
-        else:
-            todo = [p for p in pictures_and_seats(scene, window) if not on_seat(window, p[1], p[2], scene["screen"])]
-            if todo:
-                sprite, origin, seat = todo[0]
-                driver.drag(origin, seat)
-                driver.wait(0.4)
-                after = driver.dump()
-                now = next((p[1] for p in pictures_and_seats(after, window) if p[0] == sprite), None)
-                if now is not None and on_seat(window, now, seat, scene["screen"]):
-                    placed += 1
-                    log("  %s placed" % sprite)
-                scene = after
-                continue
-            driver.wait(0.5)  # every picture is placed: the next stage comes
+        move = place_next(driver, scene, window) if active(scene, "Canvas/UIClone/" + window) else None
+        if move:
+            sprite, done, scene = move
+            if done:
+                placed += 1
+                log("  %s placed" % sprite)
+            continue
+        driver.wait(0.5)  # every picture is placed: the next stage, or the reward, comes
         scene = driver.dump()
     log("%s: the reward shows after %d pictures" % (window, placed))
     return window, placed

@@ -1,8 +1,9 @@
-"""A folder served on a free loopback port by nginx run as the user's own process, and the checks
+"""A site served on a free loopback port by nginx run as the user's own process, and the checks
 on what the browser fetched: the server's access log and Chromium's network log.
 
-    site = Site(root, work)          # nginx with a config written into work/
-    site.requests()                  # [(method, path, status, bytes sent)] since the start
+    site = Site(root, work, serve_script="scripts/web-serve.sh")   # the site's own server
+    site = Site(root, work)          # any folder: nginx with a plain config written into work/
+    site.new_requests()              # [(method, path, status, bytes sent)] since the last call
     site.stop()
     foreign_connections(netlog)      # what a browser reached that is not loopback
 """
@@ -16,23 +17,23 @@ import time
 
 from cdp import DEADLINE_SCALE, Failure
 
-# Long cache only for files whose name changes with their content is the page's own business;
-# the test server sends what a plain static host sends, plus precompressed files and wasm's type.
+# A plain static host, plus precompressed files and wasm's type; its log lines are those of the
+# site's own server (scripts/web-serve.sh), so one reader serves both.
 CONFIG = """daemon off;
 worker_processes 1;
 pid {w}/nginx.pid;
 error_log {w}/error.log;
 events {{ worker_connections 64; }}
 http {{
-    log_format sizes '$request_method $uri $status $bytes_sent';
-    access_log {w}/access.log sizes;
+    log_format visits '$remote_addr [$time_local] "$request" $status $bytes_sent "$http_user_agent"';
+    access_log {w}/access.log visits;
     client_body_temp_path {w}/body;
     proxy_temp_path {w}/proxy;
     fastcgi_temp_path {w}/fastcgi;
     uwsgi_temp_path {w}/uwsgi;
     scgi_temp_path {w}/scgi;
-    include {mime};
-    types {{ application/wasm wasm; application/manifest+json webmanifest; application/octet-stream ab; }}
+    include /etc/nginx/mime.types;
+    types {{ application/wasm wasm; application/manifest+json webmanifest; }}
     gzip_static on;
     server {{
         listen 127.0.0.1:{port};
@@ -40,6 +41,7 @@ http {{
     }}
 }}
 """
+REQUEST = re.compile(r'"(\S+) (\S+) [^"]*" (\d+) (\d+)')
 
 
 def free_port():
@@ -53,37 +55,42 @@ def find_nginx():
 
 
 class Site:
-    def __init__(self, root, work, port=None, config=None):
-        """config: a function (work, port, root) -> nginx.conf text, else the plain one above."""
-        nginx = find_nginx()
-        if nginx is None:
+    def __init__(self, root, work, port=None, serve_script=None):
+        if find_nginx() is None:
             raise Failure("nginx is not installed (scripts/install-deps.sh installs nginx-light)")
-        self.work = os.path.join(work, "nginx")
-        os.makedirs(self.work, exist_ok=True)
         self.port = port or free_port()
         self.root = os.path.abspath(root)
-        conf = os.path.join(self.work, "nginx.conf")
-        text = (config(self.work, self.port, self.root) if config else
-                CONFIG.format(w=self.work, port=self.port, root=self.root, mime="/etc/nginx/mime.types"))
-        with open(conf, "w") as f:
-            f.write(text)
-        self.log_path = os.path.join(self.work, "access.log")
         self.seen = 0
-        self.process = subprocess.Popen([nginx, "-p", self.work, "-c", conf, "-e",
-                                         os.path.join(self.work, "error.log")],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.url = "http://127.0.0.1:%d/" % self.port
+        os.makedirs(work, exist_ok=True)
+        self.output = open(os.path.join(work, "server.log"), "w")
+        if serve_script:
+            # web-serve.sh writes its config and log beside the site's build: build/web/nginx-PORT/.
+            top = os.path.dirname(os.path.dirname(os.path.abspath(serve_script)))
+            self.log_path = os.path.join(top, "build", "web", "nginx-%d" % self.port, "access.log")
+            if os.path.exists(self.log_path):
+                os.remove(self.log_path)
+            command = ["bash", serve_script, "--port", str(self.port), "--root", self.root]
+        else:
+            conf_dir = os.path.join(work, "nginx")
+            os.makedirs(conf_dir, exist_ok=True)
+            conf = os.path.join(conf_dir, "nginx.conf")
+            with open(conf, "w") as f:
+                f.write(CONFIG.format(w=conf_dir, port=self.port, root=self.root))
+            self.log_path = os.path.join(conf_dir, "access.log")
+            command = [find_nginx(), "-p", conf_dir, "-c", conf, "-e", os.path.join(conf_dir, "error.log")]
+        self.process = subprocess.Popen(command, stdout=self.output, stderr=subprocess.STDOUT)
         deadline = time.monotonic() + 20 * DEADLINE_SCALE
         while True:
             if self.process.poll() is not None:
-                raise Failure("nginx ended at once (status %d): see %s/error.log" % (self.process.returncode, self.work))
+                raise Failure("the server ended at once (status %d): see %s" % (self.process.returncode, self.output.name))
             try:
                 with socket.create_connection(("127.0.0.1", self.port), timeout=0.5):
                     break
             except OSError:
                 if time.monotonic() > deadline:
-                    raise Failure("nginx never listened on port %d" % self.port)
+                    raise Failure("the server never listened on port %d" % self.port)
                 time.sleep(0.05)
-        self.url = "http://127.0.0.1:%d/" % self.port
 
     def requests(self):
         """Every request answered since the server started: (method, path, status, bytes sent)."""
@@ -91,8 +98,8 @@ class Site:
         if not os.path.exists(self.log_path):
             return []
         with open(self.log_path) as f:
-            rows = [line.split() for line in f if line.strip()]
-        return [(r[0], r[1], int(r[2]), int(r[3])) for r in rows if len(r) == 4]
+            found = [REQUEST.search(line) for line in f]
+        return [(m.group(1), m.group(2).split("?")[0], int(m.group(3)), int(m.group(4))) for m in found if m]
 
     def new_requests(self):
         """The requests since the last call."""
@@ -100,14 +107,27 @@ class Site:
         fresh, self.seen = rows[self.seen:], len(rows)
         return fresh
 
+    def settled_requests(self, quiet=1.5, limit=60):
+        """The requests since the last call, once none came for `quiet` seconds: the browser checks
+        a service worker's script a moment after a visit."""
+        rows, last = [], time.monotonic()
+        deadline = last + limit * DEADLINE_SCALE
+        while time.monotonic() - last < quiet and time.monotonic() < deadline:
+            fresh = self.new_requests()
+            if fresh:
+                rows += fresh
+                last = time.monotonic()
+        return rows
+
     def stop(self):
         if self.process.poll() is None:
-            self.process.terminate()
+            self.process.terminate()  # web-serve.sh takes its nginx down with it
             try:
                 self.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        self.output.close()
 
 
 LOOPBACK = re.compile(r"^(?:[a-z]+://)?(?:127\.\d+\.\d+\.\d+|\[::1\]|::1|localhost)(?::\d+)?/?$")

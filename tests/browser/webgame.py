@@ -7,14 +7,16 @@
     game.tap_object(scene, "Canvas/UIClone/UIMain/BtnStart")   # a real touch on it
 """
 import json
+import re
 import time
 
 from cdp import DEADLINE_SCALE, Failure
 from play import active, need
 
-# The rotation logs its pick at error level ("!!!!!!!!  <index>"): that line is the game's own
-# record of the draw, not a fault; every other console error is one.
-ACTIVITY_PICK = "[error] !!!!!!!!  "
+# The game logs its progress markers at error level by design (the start, the rotation's pick,
+# an activity's end); every other console error is a fault.
+PROGRESS_MARKERS = re.compile(r"^console\.error: \[error\] (?:!!! start InitModule|!!! start GameEntrance\.Instance\.Init"
+                              r"|!!!!!!!!  \d+|已完成)$")
 
 
 class WebGame:
@@ -76,6 +78,30 @@ class WebGame:
         return self.page.evaluate("(() => { const r = document.querySelector('canvas').getBoundingClientRect();"
                                   " return [r.x, r.y, r.width, r.height]; })()")
 
+    def canvas_faults(self, scene):
+        """What is wrong with the canvas as shown: it must lie whole in the viewport, hold its CSS
+        box times the device pixel ratio in pixels, be the screen the game lays out (the dump's),
+        and keep a shape between 4:3 and 21:9."""
+        shown = self.page.evaluate("(() => { const c = document.querySelector('canvas');"
+                                   " const r = c.getBoundingClientRect(); return {x: r.x, y: r.y,"
+                                   " width: r.width, height: r.height, pixels: [c.width, c.height],"
+                                   " ratio: devicePixelRatio, viewport: [innerWidth, innerHeight]}; })()")
+        faults = []
+        if shown["x"] < -1 or shown["y"] < -1 or shown["x"] + shown["width"] > shown["viewport"][0] + 1 \
+                or shown["y"] + shown["height"] > shown["viewport"][1] + 1:
+            faults.append("the canvas %s goes beyond the viewport %s" % (shown, shown["viewport"]))
+        for css, pixels in ((shown["width"], shown["pixels"][0]), (shown["height"], shown["pixels"][1])):
+            if abs(css * shown["ratio"] - pixels) > 2:
+                faults.append("the canvas shows %s pixels in a %.0fx%.0f CSS box at ratio %g" % (
+                    shown["pixels"], shown["width"], shown["height"], shown["ratio"]))
+                break
+        screen = [scene["screen"]["width"], scene["screen"]["height"]]
+        if screen != shown["pixels"]:
+            faults.append("the game lays out %s on a canvas of %s pixels" % (screen, shown["pixels"]))
+        if not 4 / 3 - 0.01 <= screen[0] / screen[1] <= 21 / 9 + 0.01:
+            faults.append("the game's screen %s is not between 4:3 and 21:9" % screen)
+        return faults
+
     def to_css(self, scene, pos):
         """Game screen pixels (origin bottom left) to CSS pixels of the viewport (origin top left)."""
         x, y, width, height = self.canvas()
@@ -94,4 +120,4 @@ class WebGame:
         self.step("wait %g" % seconds)
 
     def console_problems(self):
-        return [p for p in self.page.console_problems() if ACTIVITY_PICK not in p]
+        return [p for p in self.page.console_problems() if not PROGRESS_MARKERS.match(p)]

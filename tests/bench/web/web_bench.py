@@ -21,7 +21,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "browser"))
 from cdp import Browser, Failure  # noqa: E402
-from game_e2e import CONSENT, MAIN, first_visit, second_visit, start_activity  # noqa: E402
+from game_e2e import CONSENT, MAIN, SERVE, first_visit, second_visit, start_activity  # noqa: E402
 from play import ACTIVITIES, active, open_activity  # noqa: E402
 from served import Site  # noqa: E402
 from webgame import WebGame  # noqa: E402
@@ -34,26 +34,13 @@ SEEDS = list(range(1, 60))
 
 
 class NoShots:
-    def take(self, page, what):
+    def take(self, game, what):
         pass
 
 
 def median(values):
     values = sorted(values)
     return values[len(values) // 2] if values else float("nan")
-
-
-def quiet_requests(site, seconds=2.0, limit=120):
-    """The requests until none came for `seconds` (the worker's precache done)."""
-    rows, deadline = [], time.monotonic() + limit
-    last = time.monotonic()
-    while time.monotonic() - last < seconds and time.monotonic() < deadline:
-        fresh = site.new_requests()
-        if fresh:
-            rows += fresh
-            last = time.monotonic()
-        time.sleep(0.3)
-    return rows
 
 
 def frame_figures(page, seconds):
@@ -69,7 +56,7 @@ def frame_figures(page, seconds):
 
 
 def browser_side(root, work, runs):
-    site = Site(root, work)
+    site = Site(root, work, serve_script=SERVE)
     url = lambda seed: "%s?seed=%d" % (site.url, seed)
     figures = {"second_ms": [], "second_bytes": [], "second_paths": set(), "frames": {}}
     try:
@@ -78,18 +65,18 @@ def browser_side(root, work, runs):
             page.send("Performance.enable")
             game = WebGame(page)
             scene = first_visit(game, NoShots(), url(1))
-            rows = site.new_requests() + quiet_requests(site)
+            rows = site.settled_requests(quiet=3.0)  # the worker's copy of the site included
             figures["first_bytes"] = sum(r[3] for r in rows)
             figures["first_count"] = len(rows)
             figures["first_files"] = sorted({(r[1], r[3]) for r in rows}, key=lambda r: -r[1])[:8]
             figures["frames"]["main screen"] = frame_figures(page, MEASURE)
             page.wait_for("kidsgame_storage_idle()")
+            site.settled_requests()
             for _ in range(runs):
-                site.new_requests()
                 start = time.monotonic()
                 second_visit(game, url(1))
                 figures["second_ms"].append((time.monotonic() - start) * 1000.0)
-                rows = site.new_requests()
+                rows = site.settled_requests()
                 figures["second_bytes"].append(sum(r[3] for r in rows))
                 figures["second_paths"] |= {"%s %d" % (r[1], r[2]) for r in rows}
             seen = set()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "data/StorageGuideData.h"
 #include "data/StorageLanguage.h"
 #include "data/StorageManager.h"
+#include "data/StorageParentData.h"
+#include "data/StorageProgressData.h"
 #include "data/StoragePlayData.h"
 #include "engine/core/Prefs.h"
 #include "host/GameHost.h"
@@ -124,6 +127,65 @@ TEST_F(StorageManagerTest, TheParentsLanguageIsKeptAndAnOldFileKeepsChinese) {
     storage_->GetStorage<StorageLanguage>()->SetLanguage("en");
     host_.Step();
     EXPECT_EQ(Stored(), R"({"StorageLanguage":{"_language":"en"}})");
+}
+
+// A file written before the parents' choices and the progress had records of their own.
+TEST_F(StorageManagerTest, AnOldFileLoadsAsBeforeWithTheNewRecordsAtTheirDefaults) {
+    engine::Prefs::SetString(StorageManager::storageKey,
+                             R"({"StoragePlayData":{"_gameStep":4,"_musicVolume":0.5},"StorageCommonData":{"_isRateUs":true}})");
+    storage_->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>(),
+                    std::make_shared<StorageParentData>(), std::make_shared<StorageProgressData>()});
+    EXPECT_EQ(Play()->GameStep(), 4);
+    EXPECT_FLOAT_EQ(Play()->MusicVolume(), 0.5f);
+    EXPECT_TRUE(storage_->GetStorage<StorageCommonData>()->IsRateUs());
+    auto parent = storage_->GetStorage<StorageParentData>();
+    EXPECT_TRUE(parent->MusicOn() && parent->SoundOn() && parent->VoiceOn());
+    EXPECT_FLOAT_EQ(parent->VoiceVolume(), 1.0f);
+    EXPECT_EQ(parent->DailyMinutes(), 0);
+    auto progress = storage_->GetStorage<StorageProgressData>();
+    EXPECT_EQ(progress->Of("UIDuck").started, 0);
+    EXPECT_TRUE(progress->Days().empty());
+    EXPECT_EQ(host_.logs().Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(StorageManagerTest, ProgressAndParentsChoicesKeepWhatIsWellFormed) {
+    const struct {
+        const char* stored;
+        int duckStarted;
+        int duckStages;
+        float secondsOnDay;
+        int limit;
+    } cases[] = {
+        {R"({"StorageProgressData":{"_activities":{"UIDuck":{"started":3,"finished":2,"stages":7}},"_days":{"2027-01-02":90.5}},"StorageParentData":{"_dailyMinutes":20}})",
+         3, 7, 90.5f, 20},
+        {R"({"StorageProgressData":{"_activities":{"UIDuck":5},"_days":{"2027-01-02":"long"}},"StorageParentData":{"_dailyMinutes":25}})",
+         0, 0, 0.0f, 0},
+        {R"({"StorageProgressData":{"_activities":{"UIDuck":{"started":-1,"stages":"x"}},"_days":{"2027-01-02":-3}}})",
+         0, 0, 0.0f, 0},
+        {R"({"StorageProgressData":{"_activities":[1],"_days":null}})", 0, 0, 0.0f, 0},
+    };
+    for (const auto& c : cases) {
+        engine::Prefs::SetString(StorageManager::storageKey, c.stored);
+        storage_->Init({std::make_shared<StorageParentData>(), std::make_shared<StorageProgressData>()});
+        auto progress = storage_->GetStorage<StorageProgressData>();
+        EXPECT_EQ(progress->Of("UIDuck").started, c.duckStarted) << c.stored;
+        EXPECT_EQ(progress->Of("UIDuck").stages, c.duckStages) << c.stored;
+        EXPECT_FLOAT_EQ(progress->SecondsOn("2027-01-02"), c.secondsOnDay) << c.stored;
+        EXPECT_EQ(storage_->GetStorage<StorageParentData>()->DailyMinutes(), c.limit) << c.stored;
+    }
+}
+
+TEST_F(StorageManagerTest, PlayTimeKeepsTheLastThirtyDays) {
+    storage_->Init({std::make_shared<StorageProgressData>()});
+    auto progress = storage_->GetStorage<StorageProgressData>();
+    for (int day = 1; day <= 31; ++day) {
+        char date[16];
+        std::snprintf(date, sizeof date, "2027-01-%02d", day);
+        progress->AddSeconds(date, 60.0f);
+    }
+    EXPECT_EQ(progress->Days().size(), 30u);
+    EXPECT_FLOAT_EQ(progress->SecondsOn("2027-01-01"), 0.0f) << "the oldest day is dropped";
+    EXPECT_FLOAT_EQ(progress->SecondsOn("2027-01-31"), 60.0f);
 }
 
 TEST_F(StorageManagerTest, UnreadableTextIsReplacedByTheNextSave) {

@@ -28,6 +28,7 @@
 #include "shell/UIMsgProtectionController.h"
 #include "shell/UIPrivacyPolicyController.h"
 #include "shell/UIRateUsController.h"
+#include "shell/UIRestController.h"
 #include "shell/UISettingController.h"
 #include "shell/UIUserAgreementController.h"
 #include "ui/UIManager.h"
@@ -113,6 +114,11 @@ void ShowParents(ScreenFixture& f) {
 void ShowAdultGate(ScreenFixture& f) {
     ShowOverMain<UISettingController::Open>(f);
     f.host_.Tap(f.host_.ScreenPosOf(f.Window("UISetting/ParentGate")));
+    f.host_.StepSeconds(0.3f);
+}
+
+void ShowRest(ScreenFixture& f) {
+    UIRestController::Open();
     f.host_.StepSeconds(0.3f);
 }
 
@@ -274,6 +280,7 @@ const std::vector<Screen>& Screens() {
         {"UISetting", "UISetting", ShowOverMain<UISettingController::Open>},
         {"UISetting_parents", "UISetting", ShowParents, false, "ParentPanel"},
         {"UIAdultGate", "UIAdultGate", ShowAdultGate},
+        {"UIRest", "UIRest", ShowRest},
         {"UIExit", "UIExit", ShowOverMain<UIExitController::Open>},
         {"UIMsgBox", "UIMsgBox", ShowOverMain<OpenMsgBox>},
         {"UIWaiting", "UIWaiting", ShowOverMain<OpenWaiting>},
