@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "shell/ParentPage.h"
 #include "shell/UIPrivacyPolicyController.h"
 #include "shell/UIUserAgreementController.h"
 #include "ui/ParentalGate.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+constexpr const char* kParentPanel = "ParentPanel";
 constexpr const char* kMusicSwitch = "ParentPanel/Music/Switch";
 constexpr const char* kSoundSwitch = "ParentPanel/Sound/Switch";
 constexpr const char* kVoiceSwitch = "ParentPanel/Voice/Switch";
@@ -59,10 +61,12 @@ void UISettingController::PrivateAwake() {
     bindVolume(kMusicVolume, [](float v) { AudioManager::Instance().SetMusicVolume(v); });
     bindVolume(kSoundVolume, [](float v) { AudioManager::Instance().SetSoundVolume(v); });
     bindVolume(kVoiceVolume, [](float v) { AudioManager::Instance().SetVoiceVolume(v); });
+    ParentPage::BindLimit(*this, kParentPanel);
     for (const auto& [path, language] : kLanguageButtons)
         BindEvent(path, nullptr, [this, language](engine::Ref<engine::GameObject>) {
             ChooseLanguage(language);
             ShowLanguage();
+            ParentPage::Show(*this, kParentPanel);  // its labels are made of words and numbers
         });
 }
 
@@ -98,6 +102,7 @@ void UISettingController::ShowParentPanel(bool show) {
         showVolume(kMusicVolume, audio.GetMusicVolume());
         showVolume(kSoundVolume, audio.GetSoundVolume());
         showVolume(kVoiceVolume, audio.GetVoiceVolume());
+        ParentPage::Show(*this, kParentPanel);
     }
     if (show) ShowLanguage();
     _parentPanel->SetActive(show);

@@ -1,8 +1,9 @@
 // UISettingController: the settings screen "UISetting", opened over the main screen. It leads
 // to the user agreement ("BtnUA") and the privacy policy ("BtnPP"); "BtnExit" removes it.
 // Behind the adult gate ("ParentGate", ParentalGate.h) the panel "ParentPanel" has the parents'
-// switches for music, sounds and voices and their three volumes, all kept on the device, and the
-// language of texts and voices, "中文" or "English" (kept; every window changes at once).
+// switches for music, sounds and voices and their three volumes, the daily time limit, what the
+// child played (ParentPage.h), and the language of texts and voices, "中文" or "English" (every
+// window changes at once), all kept on the device.
 //
 //   UISettingController::Open();
 #pragma once
