@@ -207,7 +207,7 @@ TEST_F(ListenAndLookforTest, InEnglishTheTitleAndTheVoicesAreEnglish) {
     Reopen();
     ASSERT_TRUE(game_);
     const std::string kind = DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
-    EXPECT_EQ(game_->FindObj<engine::Text>("Title/TitleContent/Ask")->text, "Find the");
+    EXPECT_EQ(game_->FindObj<engine::Text>("Title/TitleContent/Ask")->text, "Find the ");
     const std::map<std::string, std::string> english = {{"狗", "dog"}, {"猫", "cat"}, {"鸟", "bird"},
                                                         {"驴", "donkey"}, {"鸭子", "duck"}, {"大象", "elephant"},
                                                         {"鱼", "fish"}, {"长颈鹿", "giraffe"}, {"狮子", "lion"},
