@@ -66,16 +66,9 @@ void Runtime::RunPhase(FramePhase phase) {
 }
 
 namespace {
-// Where each finger was held in the last frame, by id; a bad id (negative, twice) is left out.
-std::map<int, glm::vec2> HeldFingers(const InputSnapshot& s) {
-    std::map<int, glm::vec2> held;
-    if (s.pointerHeld) held[0] = s.pointerPosition;
-    for (const FingerSample& f : s.fingers)
-        if (f.id > 0 && f.held) held.emplace(f.id, f.position);
-    return held;
-}
-
-// Every finger down, held or lifted now, by id: the edges from two consecutive snapshots.
+// Every finger down, held or lifted now, by id: the edges against the fingers reported held in the
+// last frame. A bad id (negative, twice) is left out; so are fingers other than 0 without
+// multi-touch, and one held when it was switched off is lifted.
 std::vector<Touch> Touches(const std::map<int, glm::vec2>& before, const InputSnapshot& now, bool multiTouch) {
     std::map<int, Touch> touches;
     auto seen = [&](int id, glm::vec2 at, bool held) {
@@ -91,9 +84,9 @@ std::vector<Touch> Touches(const std::map<int, glm::vec2>& before, const InputSn
     seen(0, now.pointerPosition, now.pointerHeld);
     for (const FingerSample& f : now.fingers)
         if (f.id > 0) seen(f.id, f.position, f.held);
-    // A finger the backend stopped reporting without its release was lifted where it was last.
+    // A finger no longer reported (or no longer let through) was lifted where it was last.
     for (const auto& [id, at] : before)
-        if (!touches.contains(id) && (multiTouch || id == 0)) touches[id] = Touch{id, at, TouchPhase::Ended};
+        if (!touches.contains(id)) touches[id] = Touch{id, at, TouchPhase::Ended};
     std::vector<Touch> list;
     for (const auto& [id, touch] : touches) list.push_back(touch);
     return list;
@@ -102,13 +95,15 @@ std::vector<Touch> Touches(const std::map<int, glm::vec2>& before, const InputSn
 
 void Runtime::PollInput() {
     bool wasHeld = snapshot_.pointerHeld;
-    const std::map<int, glm::vec2> before = HeldFingers(snapshot_);
     Guarded("Platform::Poll", [&] { platform_->Poll(snapshot_); });
     input_.pointerHeld = snapshot_.pointerHeld;
     input_.pointerDown = snapshot_.pointerHeld && !wasHeld;
     input_.pointerUp = !snapshot_.pointerHeld && wasHeld;
     input_.pointerPosition = snapshot_.pointerPosition;
-    input_.touches = Touches(before, snapshot_, input_.multiTouchEnabled);
+    input_.touches = Touches(heldTouches_, snapshot_, input_.multiTouchEnabled);
+    heldTouches_.clear();
+    for (const Touch& t : input_.touches)
+        if (t.held()) heldTouches_[t.fingerId] = t.position;
     input_.backDown = snapshot_.backPresses > 0;
     if (snapshot_.quitRequested) quitRequested_ = true;
 }

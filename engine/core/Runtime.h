@@ -26,6 +26,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -101,6 +102,7 @@ private:
     TimeState time_;
     InputSnapshot snapshot_;
     InputState input_;
+    std::map<int, glm::vec2> heldTouches_;  // the fingers reported held in the last frame
     std::mt19937 random_;
     BehaviourSet behaviours_;
     RoutineScheduler routines_;

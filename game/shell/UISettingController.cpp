@@ -5,6 +5,7 @@
 #include "audio/AudioManager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "shell/ParentPage.h"
 #include "shell/UIPrivacyPolicyController.h"
 #include "shell/UIUserAgreementController.h"
 #include "ui/ParentalGate.h"
@@ -12,6 +13,7 @@
 
 namespace {
 
+constexpr const char* kParentPanel = "ParentPanel";
 constexpr const char* kMusicSwitch = "ParentPanel/Music/Switch";
 constexpr const char* kSoundSwitch = "ParentPanel/Sound/Switch";
 constexpr const char* kVoiceSwitch = "ParentPanel/Voice/Switch";
@@ -53,6 +55,7 @@ void UISettingController::PrivateAwake() {
     bindVolume(kMusicVolume, [](float v) { AudioManager::Instance().SetMusicVolume(v); });
     bindVolume(kSoundVolume, [](float v) { AudioManager::Instance().SetSoundVolume(v); });
     bindVolume(kVoiceVolume, [](float v) { AudioManager::Instance().SetVoiceVolume(v); });
+    ParentPage::BindLimit(*this, kParentPanel);
 }
 
 void UISettingController::ShowParentPanel(bool show) {
@@ -72,6 +75,7 @@ void UISettingController::ShowParentPanel(bool show) {
         showVolume(kMusicVolume, audio.GetMusicVolume());
         showVolume(kSoundVolume, audio.GetSoundVolume());
         showVolume(kVoiceVolume, audio.GetVoiceVolume());
+        ParentPage::Show(*this, kParentPanel);
     }
     _parentPanel->SetActive(show);
 }

@@ -1,7 +1,8 @@
 // UISettingController: the settings screen "UISetting", opened over the main screen. It leads
 // to the user agreement ("BtnUA") and the privacy policy ("BtnPP"); "BtnExit" removes it.
 // Behind the adult gate ("ParentGate", ParentalGate.h) the panel "ParentPanel" has the parents'
-// switches for music, sounds and voices and their three volumes, all kept on the device.
+// switches for music, sounds and voices and their three volumes, the daily time limit, and what the
+// child played (ParentPage.h), all kept on the device.
 //
 //   UISettingController::Open();
 #pragma once

@@ -188,8 +188,13 @@ TEST(Frame, EachFingerHasItsOwnEdges) {
             EXPECT_EQ(touches.back().position, s.lastAt);
         }
     }
+    // Switched off while finger 1 is held: it is lifted once, then not seen.
     platform->next.fingers = {{1, {5, 5}, true}};
+    runtime.Frame(0.016f);
     engine::Input::SetMultiTouchEnabled(false);
+    runtime.Frame(0.016f);
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_EQ(engine::Input::touches()[0].phase, P::Ended);
     runtime.Frame(0.016f);
     EXPECT_EQ(engine::Input::touchCount(), 0) << "only finger 0 counts without multi-touch";
 }

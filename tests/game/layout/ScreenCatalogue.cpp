@@ -1,5 +1,6 @@
 #include "ScreenCatalogue.h"
 
+#include <chrono>
 #include <memory>
 
 #include "FixedDevice.h"
@@ -23,6 +24,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "guide/GuideSystem.h"
+#include "data/StorageManager.h"
+#include "data/StorageParentData.h"
+#include "data/StoragePlayData.h"
+#include "data/StorageProgressData.h"
+#include "host/GameHost.h"
 #include "shell/UIExitController.h"
 #include "shell/UIMainController.h"
 #include "shell/UIMsgProtectionController.h"
@@ -36,6 +42,7 @@
 #include "ui/UIWaitingController.h"
 #include "ui/WindowCommands.h"
 #include "host/GameHost.h"
+#include "util/LocalDate.h"
 
 ScreenFixture::ScreenFixture() {
     GameTables::LoadAll();
@@ -106,7 +113,23 @@ void ShowOverMain(ScreenFixture& f) {
     f.host_.StepSeconds(0.3f);
 }
 
+// A week of play on a fixed date, so that the parents' page has counts and a chart to show.
+void PlayAWeek() {
+    LocalDate::SetClock([] { return std::chrono::system_clock::from_time_t(1798977600); });  // 2027-01-03 12:00 UTC
+    auto storage = GameHost::Instance().AddModule(std::make_shared<StorageManager>());
+    storage->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageParentData>(),
+                   std::make_shared<StorageProgressData>()});
+    auto progress = storage->GetStorage<StorageProgressData>();
+    const int finished[] = {3, 1, 2, 4, 0, 2, 5};
+    for (std::size_t i = 0; i < GameManager::ActivityWindows().size(); ++i)
+        for (int n = 0; n < finished[i]; ++n) progress->CountFinished(GameManager::ActivityWindows()[i]);
+    const int minutes[] = {12, 0, 25, 8, 30, 17, 6};
+    for (int day = 0; day < 7; ++day) progress->AddSeconds(LocalDate::DaysBefore(6 - day), minutes[day] * 60.0f);
+    storage->GetStorage<StorageParentData>()->SetDailyMinutes(20);
+}
+
 void ShowParents(ScreenFixture& f) {
+    PlayAWeek();
     ShowOverMain<UISettingController::Open>(f);
     builtgame::PassAdultGate(f.host_, "UISetting/ParentGate");
 }

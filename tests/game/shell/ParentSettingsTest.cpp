@@ -10,6 +10,7 @@
 #include "audio/AudioManager.h"
 #include "data/StorageManager.h"
 #include "data/StorageParentData.h"
+#include "data/StorageProgressData.h"
 #include "data/StoragePlayData.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,7 @@
 #include "shell/UISettingController.h"
 #include "ui/UIManager.h"
 #include "ui/UIAdultGateController.h"
+#include "util/LocalDate.h"
 #include "host/GameHost.h"
 
 namespace {
@@ -34,7 +36,8 @@ protected:
         if (storage_) GameHost::Instance().RemoveModule<StorageManager>();
         engine::Prefs::Open(engine::Prefs::FilePath());
         storage_ = GameHost::Instance().AddModule(std::make_shared<StorageManager>());
-        storage_->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageParentData>()});
+        storage_->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageParentData>(),
+                        std::make_shared<StorageProgressData>()});
         AudioManager::Instance().Init();
     }
     ~ParentSettingsTest() override { AudioManager::Instance().Init(); }
@@ -238,6 +241,42 @@ TEST_F(ParentSettingsTest, VolumeSlidersSetTheVolumesAndTheyAreKept) {
     OpenPanel();
     EXPECT_NEAR(Window("UISetting/ParentPanel/Music/Volume")->GetComponent<engine::Slider>()->value(), 0.25f,
                 0.02f);
+}
+
+TEST_F(ParentSettingsTest, ThePageShowsWhatWasPlayedAndKeepsTheChosenLimit) {
+    auto progress = storage_->GetStorage<StorageProgressData>();
+    for (int i = 0; i < 3; ++i) progress->CountFinished("UIDuck");
+    progress->AddSeconds(LocalDate::Today(), 10 * 60 + 20);
+    progress->AddSeconds(LocalDate::DaysBefore(2), 5 * 60);
+    OpenPanel();
+    auto text = [this](const std::string& path) {
+        return Window("UISetting/ParentPanel/" + path)->GetComponent<engine::Text>()->text;
+    };
+    auto barHeight = [this](int day) {
+        return Window("UISetting/ParentPanel/Chart/Day" + std::to_string(day) + "/Bar")->rectTransform()->sizeDelta().y;
+    };
+    EXPECT_EQ(text("Progress/UIDuck/Count"), "3次");
+    EXPECT_EQ(text("Progress/UIMatchColor/Count"), "0次");
+    const struct {
+        int day;
+        const char* minutes;
+        float height;
+    } days[] = {{6, "10", 150.0f}, {5, "0", 0.0f}, {4, "5", 75.0f}, {0, "0", 0.0f}};
+    for (const auto& d : days) {
+        EXPECT_EQ(text("Chart/Day" + std::to_string(d.day) + "/Value"), d.minutes) << d.day;
+        EXPECT_FLOAT_EQ(barHeight(d.day), d.height) << d.day;
+    }
+    EXPECT_EQ(text("Chart/Day6/Date"), LocalDate::Today().substr(5));
+    EXPECT_EQ(text("Limit/0/Text"), "不限");
+    EXPECT_EQ(text("Limit/30/Text"), "30分钟");
+
+    Tap("UISetting/ParentPanel/Limit/20");
+    host_.Step();
+    UIManager::Instance().CloseWindow("UISetting", true);
+    host_.Step();
+    StartGame();
+    EXPECT_EQ(storage_->GetStorage<StorageParentData>()->DailyMinutes(), 20) << "kept over a restart";
+    EXPECT_EQ(storage_->GetStorage<StorageProgressData>()->Of("UIDuck").finished, 3);
 }
 
 }  // namespace
