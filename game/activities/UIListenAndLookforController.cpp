@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
+#include "data/Strings.h"
 
 void UIListenAndLookforController::Open() {
     UIManager::Instance().OpenWindow("UIListenAndLookfor", UIWindowType::Normal, UIWindowLayer::None);
@@ -65,7 +66,8 @@ engine::GameObject* UIListenAndLookforController::KeyPicture() const {
 
 void UIListenAndLookforController::SpeakTitle() {
     if (!_keyTable) return;
-    _coach.Instruct(ActivityCoach::TextOf(*this, "Title/TitleContent/Ask") +
+    // Spoken by the default language's texts, the names of the clips of every language.
+    _coach.Instruct(Strings::Instance().KeyOf(ActivityCoach::TextOf(*this, "Title/TitleContent/Ask")) +
                     DataManager::Instance().GetAnimalNameByType(_keyTable->AnimalType));
 }
 
@@ -81,7 +83,7 @@ void UIListenAndLookforController::SetElement() {
         engine::Log::Error("UIListenAndLookfor: no animal to look for (is TableAnimal loaded?)");
         return;
     }
-    if (_ElementName) _ElementName->text = DataManager::Instance().GetAnimalNameByType(_keyTable->AnimalType);
+    if (_ElementName) _ElementName->text = Strings::Instance().Text(DataManager::Instance().GetAnimalNameByType(_keyTable->AnimalType));
     for (const auto& row : _listTableAnimal) CreateItem(row);
     SpeakTitle();
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "resources/ResourcesManager.h"
 #include "engine/core/Services.h"
+#include "data/Strings.h"
 
 namespace {
 
@@ -97,9 +98,19 @@ void AudioManager::PlaySound(const std::string& resName, bool isSdkSound) {
     if (source) _sounds.push_back({++_lastSound, source});
 }
 
+// The current language's clip of `key`: named by the key itself (a picture name, a default
+// language's text), else by the default language's text of a shown translation.
+std::shared_ptr<engine::AudioClip> LoadVoice(const std::string& key) {
+    const Strings& strings = Strings::Instance();
+    const std::string folder = std::string(kVoiceFolder) + strings.VoiceFolder();
+    if (auto clip = LoadClip(folder + key, false)) return clip;
+    const std::string zh = strings.KeyOf(key);
+    return zh == key ? nullptr : LoadClip(folder + zh, false);
+}
+
 void AudioManager::PlayVoice(const std::string& key, const engine::Object* owner) {
     if (!VoiceOn() || !AudioSourceContainer) return;
-    auto clip = LoadClip(std::string(kVoiceFolder) + key, false);
+    auto clip = LoadVoice(key);
     if (!clip) {
         engine::Log::Warning("AudioManager: no voice clip for \"", key, "\"");
         return;
@@ -111,7 +122,7 @@ void AudioManager::PlayVoice(const std::string& key, const engine::Object* owner
 void AudioManager::PlayVoiceHolding(const std::string& key, engine::GameObject* holder) {
     _holder = holder;
     if (!VoiceOn() || !AudioSourceContainer) return;
-    auto clip = LoadClip(std::string(kVoiceFolder) + key, false);
+    auto clip = LoadVoice(key);
     if (!clip) {
         engine::Log::Warning("AudioManager: no voice clip for \"", key, "\"");
         return;

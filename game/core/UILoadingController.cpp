@@ -18,6 +18,8 @@
 #include "data/GameTables.h"
 #include "data/StorageCommonData.h"
 #include "data/StorageGuideData.h"
+#include "data/StorageLanguage.h"
+#include "data/Strings.h"
 #include "data/StorageManager.h"
 #include "data/StorageParentData.h"
 #include "data/StorageProgressData.h"
@@ -163,7 +165,7 @@ void UILoadingController::UpdateThenFinish() {
 void UILoadingController::ShowUpdateProgress(const ResourceUpdater::Progress& progress) {
     if (_fill) _fill->SetFillAmount(progress.share);
     if (!_txtCount) return;
-    _txtCount->text = std::string(kUpdatingText) + " " + std::to_string(progress.bytesDone / 1024) + " KB  " +
+    _txtCount->text = Strings::Instance().Text(kUpdatingText) + " " + std::to_string(progress.bytesDone / 1024) + " KB  " +
                       std::to_string(progress.filesDone) + "/" + std::to_string(progress.filesTotal);
 }
 
@@ -258,7 +260,7 @@ void UILoadingController::OnCopyFailed(int attempt, const std::string& what) {
     if (attempt != _copyAttempt || _attemptFailed) return;
     _attemptFailed = true;
     engine::Log::Error("UILoadingController: the first-run copy failed: ", what);
-    if (_txtCount) _txtCount->text = kCopyFailedShort;
+    if (_txtCount) _txtCount->text = Strings::Instance().Text(kCopyFailedShort);
 
     UIMsgBoxController::Open(kCopyFailedText, "重试", false,
                              engine::WeakCall(this, &UILoadingController::RetryCopy));
@@ -267,7 +269,7 @@ void UILoadingController::OnCopyFailed(int attempt, const std::string& what) {
 }
 
 void UILoadingController::ShowErrorPanel(const std::string& message) {
-    if (_txtError) _txtError->text = message;
+    if (_txtError) _txtError->text = Strings::Instance().Text(message);
     if (_errorPanel) {
         _errorPanel->SetActive(true);
         return;
@@ -315,12 +317,16 @@ void UILoadingController::InitStorage() {
         return;
     }
     storage->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageCommonData>(),
-                   std::make_shared<StorageGuideData>(), std::make_shared<StorageParentData>(), std::make_shared<StorageProgressData>()});
+                   std::make_shared<StorageGuideData>(), std::make_shared<StorageParentData>(),
+                   std::make_shared<StorageProgressData>(), std::make_shared<StorageLanguage>()});
+    // The parents' language from here on.
+    if (auto language = storage->GetStorage<StorageLanguage>()) Strings::Instance().SetLanguage(language->Language());
 }
 
 void UILoadingController::FinishLoading() {
     InitTable();
     InitStorage();
+    if (gameObject()) Strings::Instance().Localize(*gameObject());
     AudioManager::Instance().Init();
     GameHost::Instance().AddModule(std::make_shared<GameManager>());
     StartRoutine(PreloadMainScreen());
@@ -465,9 +471,9 @@ void UILoadingController::ShowProgress(int arrived, int total) {
         _fill->SetFillAmount(total > 0 ? static_cast<float>(arrived) / static_cast<float>(total) : 0.0f);
     if (!_txtCount) return;
     if (total <= 0)
-        _txtCount->text = "正在加载…";
+        _txtCount->text = Strings::Instance().Text("正在加载…");
     else if (arrived < total)
-        _txtCount->text = "正在准备学习资源 " + std::to_string(arrived) + "/" + std::to_string(total);
+        _txtCount->text = Strings::Instance().Text("正在准备学习资源") + " " + std::to_string(arrived) + "/" + std::to_string(total);
     else
-        _txtCount->text = "准备完成";
+        _txtCount->text = Strings::Instance().Text("准备完成");
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
+#include "data/Strings.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void UIGameGuideController::Place() {
     }
     if (DialogueTxt) {
         DialogueTxt->gameObject()->SetName(std::to_string(Row->ID));
-        DialogueTxt->text = DialogueText;
+        DialogueTxt->text = Strings::Instance().Text(DialogueText);
     }
     engine::RectTransform* hole = Hole->rectTransform();
     engine::RectTransform* target = Target->rectTransform();

@@ -7,6 +7,7 @@
 #include "data/StorageManager.h"
 #include "data/StorageParentData.h"
 #include "data/StorageProgressData.h"
+#include "data/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/core/RectTransform.h"
@@ -26,7 +27,9 @@ std::shared_ptr<T> Record() {
 }
 
 std::string LimitLabel(int minutes) {
-    return minutes == 0 ? ParentTexts::kNoLimit : std::to_string(minutes) + ParentTexts::kMinutes;
+    const Strings& strings = Strings::Instance();
+    return minutes == 0 ? strings.Text(ParentTexts::kNoLimit)
+                        : std::to_string(minutes) + strings.Text(ParentTexts::kMinutes);
 }
 
 void SetText(UIWindow& window, const std::string& path, const std::string& text) {
@@ -52,7 +55,7 @@ void ShowProgress(UIWindow& window, const std::string& panel) {
     for (const auto& picture : pictures->children()) {
         const int finished = progress ? progress->Of(picture->name()).finished : 0;
         SetText(window, panel + "/Progress/" + picture->name() + "/Count",
-                std::to_string(finished) + ParentTexts::kTimes);
+                std::to_string(finished) + Strings::Instance().Text(ParentTexts::kTimes));
     }
 }
 

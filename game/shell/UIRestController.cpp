@@ -2,6 +2,7 @@
 
 #include "activities/ActivityRotation.h"
 #include "audio/AudioManager.h"
+#include "data/Strings.h"
 #include "engine/ui/Text.h"
 #include "shell/UIMainController.h"
 #include "ui/ParentTexts.h"
@@ -14,7 +15,7 @@ void UIRestController::Open() {
 }
 
 void UIRestController::PrivateAwake() {
-    if (auto* title = FindObj<engine::Text>(kTitle)) title->text = ParentTexts::kRest;
+    if (auto* title = FindObj<engine::Text>(kTitle)) title->text = Strings::Instance().Text(ParentTexts::kRest);
     if (auto* gate = FindObj<ParentalGate>("ParentGate"))
         gate->onOpened.AddListener([this] {
             if (ActivityRotation* rotation = ActivityRotation::Running()) rotation->AllowMoreToday();

@@ -3,6 +3,10 @@
 #include <functional>
 
 #include "audio/AudioManager.h"
+#include "data/StorageLanguage.h"
+#include "data/StorageManager.h"
+#include "data/Strings.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "shell/ParentPage.h"
@@ -20,6 +24,8 @@ constexpr const char* kVoiceSwitch = "ParentPanel/Voice/Switch";
 constexpr const char* kMusicVolume = "ParentPanel/Music/Volume";
 constexpr const char* kSoundVolume = "ParentPanel/Sound/Volume";
 constexpr const char* kVoiceVolume = "ParentPanel/Voice/Volume";
+constexpr std::pair<const char*, const char*> kLanguageButtons[] = {{"ParentPanel/Language/BtnZh", "zh"},
+                                                                    {"ParentPanel/Language/BtnEn", "en"}};
 
 }  // namespace
 
@@ -56,6 +62,27 @@ void UISettingController::PrivateAwake() {
     bindVolume(kSoundVolume, [](float v) { AudioManager::Instance().SetSoundVolume(v); });
     bindVolume(kVoiceVolume, [](float v) { AudioManager::Instance().SetVoiceVolume(v); });
     ParentPage::BindLimit(*this, kParentPanel);
+    for (const auto& [path, language] : kLanguageButtons)
+        BindEvent(path, nullptr, [this, language](engine::Ref<engine::GameObject>) {
+            ChooseLanguage(language);
+            ShowLanguage();
+            ParentPage::Show(*this, kParentPanel);  // its labels are made of words and numbers
+        });
+}
+
+void UISettingController::ChooseLanguage(const std::string& language) {
+    if (!Strings::Instance().SetLanguage(language)) return;
+    if (StorageManager* storage = StorageManager::Instance())
+        if (auto record = storage->GetStorage<StorageLanguage>()) record->SetLanguage(language);
+    UIManager::Instance().Localize();
+}
+
+void UISettingController::ShowLanguage() {
+    for (const auto& [path, language] : kLanguageButtons)
+        if (auto* image = FindObj<engine::Image>(path)) {
+            const float shade = language == Strings::Instance().Language() ? 1.0f : 0.55f;
+            image->color = {shade, shade, shade, 1.0f};
+        }
 }
 
 void UISettingController::ShowParentPanel(bool show) {
@@ -77,5 +104,6 @@ void UISettingController::ShowParentPanel(bool show) {
         showVolume(kVoiceVolume, audio.GetVoiceVolume());
         ParentPage::Show(*this, kParentPanel);
     }
+    if (show) ShowLanguage();
     _parentPanel->SetActive(show);
 }

@@ -9,6 +9,7 @@
 #include "ui/TextHint.h"
 #include "ui/UiRoot.h"
 #include "util/myHelp.h"
+#include "data/Strings.h"
 
 engine::GameObject* CommonTools::ShowTextHint(const std::string& content, float moveSpeed, float hideSpeed,
                                               int fontSize) {
@@ -25,7 +26,7 @@ engine::GameObject* CommonTools::ShowTextHint(const std::string& content, float 
     if (!hint) return nullptr;
     if (auto* behaviour = hint->GetComponent<TextHint>()) behaviour->SetData(moveSpeed, hideSpeed);
     if (auto* text = hint->GetComponentInChildren<engine::Text>(true)) {
-        text->text = content;
+        text->text = Strings::Instance().Text(content);
         text->fontSize = fontSize;
     }
     return hint;

@@ -1,5 +1,5 @@
 // ParentTexts: every text the code writes for the parents' pages and the rest screen, in one
-// place, so that a table of texts per language can take them over as they are.
+// place; each is a Chinese text of the string tables (content/strings), shown through Strings.
 //
 //   label->text = std::string(ParentTexts::kGateTask) + ParentTexts::kNumberWords[3];
 #pragma once

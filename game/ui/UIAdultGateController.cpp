@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "data/Strings.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "ui/ParentTexts.h"
@@ -43,10 +44,11 @@ void UIAdultGateController::NewTask() {
     _tapped = 0;
 
     if (auto* task = FindObj<engine::Text>("Task")) {
-        std::string words = ParentTexts::kGateTask;
+        const Strings& strings = Strings::Instance();
+        std::string words = strings.Text(ParentTexts::kGateTask);
         for (int i = 0; i < kDigits; ++i) {
             if (i > 0) words += ' ';
-            words += ParentTexts::kNumberWords[_task[i]];
+            words += strings.Text(ParentTexts::kNumberWords[_task[i]]);
         }
         task->text = words;
     }

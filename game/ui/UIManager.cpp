@@ -4,6 +4,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "data/Strings.h"
 #include "ui/ScreenComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -122,4 +123,12 @@ bool UIManager::HasWindowAbove(const UIWindow& window) const {
             return true;
     }
     return false;
+}
+
+void UIManager::Localize() const {
+    for (const Entry& entry : mMemoryWindows) {
+        UIWindow* window = entry.window.Get();
+        if (window && window->gameObject() && !window->gameObject()->IsDestroying())
+            Strings::Instance().Localize(*window->gameObject());
+    }
 }

@@ -54,6 +54,8 @@ public:
 
     // Forgets every listed window without touching the scene (a new scene, or a test).
     void Reset() { mMemoryWindows.clear(); }
+    // Every window kept, shown or not, in the current language (Strings): after a change of it.
+    void Localize() const;
     // The window names in list order.
     std::vector<std::string> WindowNames() const;
 

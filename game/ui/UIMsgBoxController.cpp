@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "ui/UIManager.h"
+#include "data/Strings.h"
 
 namespace {
 
@@ -49,13 +50,13 @@ void UIMsgBoxController::OnOpenWindow(const UIWindowArgs& objs) {
 
     const auto content = ArgText(objs[0]);
     if (!content) return wrongArgument();
-    if (TxtContent) TxtContent->text = *content;
+    if (TxtContent) TxtContent->text = Strings::Instance().Text(*content);
     if (objs.size() < 2) return;
 
     const auto sureLabel = ArgText(objs[1]);
     if (!sureLabel) return wrongArgument();
     if (auto* label = BtnSure ? FindObj<engine::Text>("Text", BtnSure.Get()) : nullptr)
-        label->text = *sureLabel;
+        label->text = Strings::Instance().Text(*sureLabel);
     if (objs.size() < 3) return;
 
     const auto* showClose = std::any_cast<bool>(&objs[2]);

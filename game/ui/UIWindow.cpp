@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "ui/UIManager.h"
+#include "data/Strings.h"
 
 void UIWindow::Awake() {
     PrivateAwake();
@@ -18,6 +19,8 @@ void UIWindow::OnCloseWindow(bool) {}
 void UIWindow::OnReloadWindow() {}
 
 void UIWindow::OpenWindow(bool needLocalize, const UIWindowArgs& objs) {
+    // In the current language each time: the language may have changed while it was closed.
+    if (gameObject()) Strings::Instance().Localize(*gameObject());
     ShowUI(needLocalize);
     OnOpenWindow(objs);
 }

@@ -370,17 +370,30 @@ TEST(BuiltContent, EveryTextThatIsSpokenHasItsVoice) {
     EXPECT_TRUE(fs::is_regular_file(kPackaged / "audio" / "voice.ab")) << "the voices come with the game";
 }
 
+TEST(BuiltContent, EveryVoiceHasItsEnglishClipAndEveryTextBothLanguages) {
+    const auto zh = AssetsOf("audio/voice.ab");
+    const auto en = AssetsOf("audio/voice/en.ab");
+    for (const auto& [name, type] : zh) EXPECT_TRUE(en.contains(name)) << name << " is not spoken in English";
+    EXPECT_EQ(en.size(), zh.size());
+    EXPECT_TRUE(fs::is_regular_file(kPackaged / "audio" / "voice" / "en.ab")) << "the voices come with the game";
+    for (const char* language : {"zh", "en"})
+        EXPECT_TRUE(fs::is_regular_file(kBuild / "app/Resources/Strings" / (std::string(language) + ".json")))
+            << language;
+}
+
 TEST(BuiltContent, SpeakingAgainGivesIdenticalBytes) {
     const fs::path source = KIDS_SOURCE_DIR;
     const fs::path out = fs::temp_directory_path() / ("kids_voices_" + std::to_string(std::random_device{}()));
     const std::string command = std::string(KIDS_SOUNDGEN) + " --out " + (out / "sound").string() + " --voices " + (source / "content/sounds/voices.json").string() + " --templates " +
                                 (source / "content/templates").string() + " --tables " +
-                                (source / "content/tables").string() + " --espeak " + KIDS_ESPEAK;
+                                (source / "content/tables").string() + " --strings " +
+                                (source / "content/strings").string() + " --espeak " + KIDS_ESPEAK;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::size_t compared = 0;
     for (const auto& e : fs::recursive_directory_iterator(out / "sound" / "Audio" / "Voice")) {
-        EXPECT_EQ(ReadBytes(kBuild / "gen/sound/Audio/Voice" / e.path().filename()), ReadBytes(e.path()))
-            << e.path().filename();
+        if (!e.is_regular_file()) continue;
+        const fs::path name = fs::relative(e.path(), out / "sound" / "Audio" / "Voice");
+        EXPECT_EQ(ReadBytes(kBuild / "gen/sound/Audio/Voice" / name), ReadBytes(e.path())) << name;
         ++compared;
     }
     EXPECT_GT(compared, 40u);
@@ -401,6 +414,7 @@ TEST(BuiltContent, BuildingAgainGivesIdenticalBytes) {
                       {kBuild / "gen/sound_builtin", ""}};
     o.builtinFiles = {{"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "Fonts/wqy-microhei.ttc"}};
     o.settingsDir = source / "content/settings";
+    o.stringsDir = source / "content/strings";
     o.requiredChildren = source / "content/templates" / content::kRequiredChildrenFile;
     o.outDir = out;
 #if KIDS_PACKAGE_STUDY_CARDS

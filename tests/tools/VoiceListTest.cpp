@@ -68,4 +68,32 @@ TEST(VoiceList, AClipWhosePhonemesSwitchLanguageIsRefusedByName) {
     }
 }
 
+TEST(VoiceList, AnotherLanguageSpeaksEveryClipInItsOwnVoiceOrTheBuildFails) {
+    struct Case {
+        const char* what;
+        const char* list;
+        bool made;
+        const char* refusal;  // part of the error when not made
+    };
+    const char* settings = R"("espeak": {"zh": {"voice": "cmn-latn-pinyin"}, "en": {"voice": "en-us", "speed": 135}})";
+    const Case cases[] = {
+        {"an English text for the clip", R"("zh": {"dog": "狗"}, "en": {"dog": "dog"})", true, ""},
+        {"no English text for the clip", R"("zh": {"dog": "狗"}, "en": {})", false, "\"dog\" has no voice"},
+        {"an English text for no clip", R"("zh": {"dog": "狗"}, "en": {"dog": "dog", "cat": "cat"})", false,
+         "\"cat\" names no zh clip"},
+        {"Chinese in the English voice", R"("zh": {"dog": "狗"}, "en": {"dog": "狗"})", false,
+         "has Chinese characters"},
+    };
+    for (const Case& c : cases) {
+        const Spoken spoken = Speak(std::string("{") + settings + ", " + c.list + "}");
+        EXPECT_EQ(spoken.exitCode == 0, c.made) << c.what << "\n" << spoken.errors;
+        EXPECT_EQ(fs::exists(spoken.voices / "en" / "dog.wav"), c.made) << c.what;
+        EXPECT_EQ(fs::exists(spoken.voices / "dog.wav"), c.made) << c.what;
+        if (!c.made) {
+            EXPECT_NE(spoken.errors.find(c.refusal), std::string::npos) << c.what << "\n" << spoken.errors;
+        }
+        fs::remove_all(spoken.voices.parent_path().parent_path().parent_path());
+    }
+}
+
 }  // namespace

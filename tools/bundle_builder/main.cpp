@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     app.add_option("--package", packaged,
                    "resource folder (or pattern with *) the packaged set carries even when its group leaves it "
                    "to the server");
+    std::string strings;
+    app.add_option("--strings", strings, "folder of the string tables, one <lang>.json per language");
     std::vector<std::string> nextRes;
     std::string nextVersion;
     app.add_option("--next-res", nextRes,
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     options.outDir = out;
     options.settingsDir = settings;
     options.packagedFolders = packaged;
+    options.stringsDir = strings;
     for (const std::string& item : res) {
         auto [dir, prefix] = SplitAssignment(item);
         options.bundleRoots.push_back({dir, prefix, {}});

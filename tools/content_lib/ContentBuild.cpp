@@ -14,6 +14,7 @@
 #include "tools/content_lib/FileIO.h"
 #include "tools/content_lib/RequiredChildren.h"
 #include "tools/content_lib/SpriteRefs.h"
+#include "tools/content_lib/StringTables.h"
 #include "tools/content_lib/VersionFile.h"
 
 namespace content {
@@ -159,21 +160,28 @@ std::optional<BuiltBundle> PackBundle(const BundleSource& source, std::vector<st
     return BuiltBundle{source.name, std::move(*bytes), std::move(dependencies)};
 }
 
-// The tables (Config/*.xml by lower-case name) and every template, bundled or built in.
-void CheckWindowChildren(const ContentOptions& options, const std::map<std::string, BundleSource>& bundles,
-                         const std::map<std::string, fs::path>& builtins, std::vector<std::string>& errors) {
-    std::map<std::string, fs::path> tables;
+// Every template, bundled or built in.
+std::vector<fs::path> TemplateFiles(const std::map<std::string, BundleSource>& bundles,
+                                    const std::map<std::string, fs::path>& builtins) {
     std::vector<fs::path> templates;
     for (const auto& [name, bundle] : bundles)
-        for (const SourceFile& file : bundle.files) {
+        for (const SourceFile& file : bundle.files)
             if (file.type == "template") templates.push_back(file.path);
-            if (bundle.folder == "Config" && ToLower(file.path.extension().string()) == ".xml")
-                tables.emplace(file.asset, file.path);
-        }
     for (const auto& [rel, source] : builtins)
         if (fs::path(rel).extension() == ".json" && !rel.starts_with("Settings/"))
             templates.push_back(source);
-    CheckRequiredChildren(options.requiredChildren, tables, templates, errors);
+    return templates;
+}
+
+// The tables (Config/*.xml by lower-case name) and every template.
+void CheckWindowChildren(const ContentOptions& options, const std::map<std::string, BundleSource>& bundles,
+                         const std::map<std::string, fs::path>& builtins, std::vector<std::string>& errors) {
+    std::map<std::string, fs::path> tables;
+    for (const auto& [name, bundle] : bundles)
+        for (const SourceFile& file : bundle.files)
+            if (bundle.folder == "Config" && ToLower(file.path.extension().string()) == ".xml")
+                tables.emplace(file.asset, file.path);
+    CheckRequiredChildren(options.requiredChildren, tables, TemplateFiles(bundles, builtins), errors);
 }
 
 // The expanded "Paths" of each group are in the order of the group's states.
@@ -205,6 +213,11 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     auto dependencies = ResolveTemplates(bundles, errors);
     const auto builtins = CollectBuiltins(options, errors);
     if (!options.requiredChildren.empty()) CheckWindowChildren(options, bundles, builtins, errors);
+    std::optional<StringTables> strings;
+    if (!options.stringsDir.empty()) {
+        strings = ReadStringTables(options.stringsDir, errors);
+        if (strings) CheckTemplateTexts(*strings, TemplateFiles(bundles, builtins), errors);
+    }
 
     const fs::path assetConfigFile = options.settingsDir / "AssetConfigController.json";
     const fs::path configurationFile = options.settingsDir / "ConfigurationController.json";
@@ -329,6 +342,9 @@ bool BuildContent(const ContentOptions& options, std::vector<std::string>& error
     writeText(resources / "versionfile" / "Version.txt", WriteVersionJson(packaged));
     writeText(resources / "Settings" / "AssetConfigController.json", assetConfig->dump(2) + "\n");
     writeText(resources / "Settings" / "ConfigurationController.json", configuration->dump(2) + "\n");
+    if (strings)
+        for (const auto& [language, table] : strings->languages)
+            writeText(resources / "Strings" / (language + ".json"), nlohmann::json(table).dump(1) + "\n");
     for (const auto& [rel, source] : builtins) {
         auto bytes = ReadFileBytes(source);
         if (!bytes) {

@@ -15,6 +15,7 @@
 // server/android/ (Version.<VersionCode>.txt, <RootVersion>/<bundle>.ab), and with `nextRoots`
 // server_next/android/ (the same layout for the newer version, whose new folders join groups by
 // the settings' patterns).
+// With `stringsDir` set, app/Resources/Strings/ holds the string tables.
 // With `requiredChildren` set, the tables of the resource folder Config feed its table rules.
 #pragma once
 
@@ -36,6 +37,9 @@ struct ContentOptions {
     std::filesystem::path settingsDir;  // ConfigurationController.json, AssetConfigController.json
     // The children each window's controller needs (RequiredChildren.h); empty for no check.
     std::filesystem::path requiredChildren;
+    // The string tables (StringTables.h), checked against every template and written to
+    // app/Resources/Strings/<lang>.json; empty for none.
+    std::filesystem::path stringsDir;
     std::filesystem::path outDir;
     // Folders (or "*" patterns) whose bundles the packaged set carries even where their group
     // leaves them to the server; the built settings then list them in the initial packet.

@@ -75,6 +75,19 @@ bool Speak(const std::string& espeak, const SpeechSettings& speech, const fs::pa
     return true;
 }
 
+// A character of the CJK Unified Ideographs (U+4E00..U+9FFF), whose UTF-8 form starts E4..E9.
+bool HasHanCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xE4 && byte <= 0xE9;
+    });
+}
+
+bool GoodSettings(const SpeechSettings& speech) {
+    return IsVoiceText(speech.voice) && speech.speed >= 80 && speech.speed <= 450 && speech.pitch >= 0 &&
+           speech.pitch <= 99;
+}
+
 }  // namespace
 
 bool IsVoiceText(const std::string& text) {
@@ -106,7 +119,8 @@ std::optional<VoiceList> CollectVoiceTexts(const std::string& listJson, const fs
     auto add = [&](const std::string& text, const std::string& from) { addClip(text, text, from); };
     try {
         if (doc.contains("espeak")) {
-            const auto& e = doc["espeak"];
+            const auto& settings = doc["espeak"];
+            const auto& e = settings.contains("zh") ? settings["zh"] : settings;
             list.speech.voice = e.value("voice", list.speech.voice);
             list.speech.speed = e.value("speed", list.speech.speed);
             list.speech.pitch = e.value("pitch", list.speech.pitch);
@@ -139,9 +153,54 @@ std::optional<VoiceList> CollectVoiceTexts(const std::string& listJson, const fs
     } catch (const nlohmann::json::exception& e) {
         errors.push_back(std::string("the voice list: ") + e.what());
     }
-    if (!IsVoiceText(list.speech.voice) || list.speech.speed < 80 || list.speech.speed > 450 || list.speech.pitch < 0 ||
-        list.speech.pitch > 99)
-        errors.push_back("the voice list: bad espeak settings");
+    if (!GoodSettings(list.speech)) errors.push_back("the voice list: bad espeak settings");
+    if (errors.size() != errorsBefore) return std::nullopt;
+    return list;
+}
+
+std::vector<std::string> VoiceLanguages(const std::string& listJson) {
+    std::vector<std::string> languages = {content::kDefaultLanguage};
+    auto doc = nlohmann::json::parse(listJson, nullptr, false);
+    if (!doc.is_object() || !doc.contains("espeak") || !doc["espeak"].is_object()) return languages;
+    for (auto it = doc["espeak"].begin(); it != doc["espeak"].end(); ++it)
+        if (it.value().is_object() && it.key() != content::kDefaultLanguage) languages.push_back(it.key());
+    return languages;
+}
+
+std::optional<VoiceList> TranslateVoices(const VoiceList& zh, const std::string& listJson,
+                                         const std::string& language, const content::StringTables* strings,
+                                         std::vector<std::string>& errors) {
+    const std::size_t errorsBefore = errors.size();
+    VoiceList list;
+    list.language = language;
+    try {
+        const auto doc = nlohmann::json::parse(listJson);
+        const auto& e = doc.at("espeak").at(language);
+        list.speech.voice = e.value("voice", std::string());
+        list.speech.speed = e.value("speed", list.speech.speed);
+        list.speech.pitch = e.value("pitch", list.speech.pitch);
+        const nlohmann::json own = doc.value(language, nlohmann::json::object());
+        for (auto it = own.begin(); it != own.end(); ++it)
+            if (!zh.clips.contains(it.key()))
+                errors.push_back(language + ": \"" + it.key() + "\" names no " + content::kDefaultLanguage + " clip");
+        for (const auto& [name, zhText] : zh.clips) {
+            const std::string* translated = strings ? strings->Translate(language, name) : nullptr;
+            const std::string text = own.contains(name) ? own[name].get<std::string>()
+                                     : translated       ? *translated
+                                                        : std::string();
+            if (text.empty())
+                errors.push_back(language + ": \"" + name + "\" has no voice: give it in the voice list's \"" +
+                                 language + "\" table or in the string tables");
+            else if (HasHanCharacter(text))
+                // Another language's voice names such a character ("Chinese letter") without marking a switch.
+                errors.push_back(language + ": \"" + name + "\": \"" + text + "\" has Chinese characters");
+            else
+                list.clips.emplace(name, text);
+        }
+    } catch (const nlohmann::json::exception& ex) {
+        errors.push_back("the voice list (" + language + "): " + ex.what());
+    }
+    if (!GoodSettings(list.speech)) errors.push_back("the voice list: bad espeak settings for " + language);
     if (errors.size() != errorsBefore) return std::nullopt;
     return list;
 }
@@ -187,7 +246,9 @@ bool MakeVoices(const VoiceList& list, const std::string& espeak, const fs::path
         content::TrimSilence(samples, kRate, 0.03);
         content::LevelTo(samples, kRate, content::kSoundLoudnessDb);
         content::FadeEnds(samples, kRate, 0.005, 0.03);
-        if (!content::WriteFileBytes(out / "Audio" / "Voice" / (name + ".wav"), EncodeWav16(samples, kRate), error)) {
+        const fs::path folder = list.language == content::kDefaultLanguage ? out / "Audio" / "Voice"
+                                                                           : out / "Audio" / "Voice" / list.language;
+        if (!content::WriteFileBytes(folder / (name + ".wav"), EncodeWav16(samples, kRate), error)) {
             errors.push_back(error);
             break;
         }

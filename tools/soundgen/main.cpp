@@ -1,11 +1,12 @@
 // soundgen: synthesises the game's sounds from the recipes file into 16-bit PCM WAV files:
 // <out>/Audio/<name>.wav for the "Audio" bundle, <builtin>/Audio/<name>.wav for built-in ones;
-// with a voice list, also speaks its texts into <out>/Audio/Voice/<text>.wav. Every clip is
+// with a voice list, also speaks its texts into <out>/Audio/Voice/<text>.wav, and each other
+// language's into <out>/Audio/Voice/<language>/<text>.wav (the same names). Every clip is
 // levelled to the loudness targets of tools/content_lib/Pcm.h.
 //
 //   soundgen --recipes content/sounds/sounds.json --out build/gen/sound --builtin build/gen/builtin
 //            [--voices content/sounds/voices.json --templates content/templates
-//             --tables content/tables --espeak /usr/bin/espeak-ng]
+//             --tables content/tables --strings content/strings --espeak /usr/bin/espeak-ng]
 //   soundgen --out /tmp/voices --voices ...  # the voices alone
 //   soundgen --measure build/gen/sound     # a table of every clip: length, peak, RMS, loudness
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,15 +39,27 @@ std::vector<float> Finish(const Recipe& recipe, std::vector<float> samples, int 
 }
 
 int Voices(const std::string& voicesFile, const std::string& templates, const std::string& tables,
-           const std::string& espeak, const std::string& out) {
+           const std::string& strings, const std::string& espeak, const std::string& out) {
     auto bytes = content::ReadFileBytes(voicesFile);
     if (!bytes) {
         std::cerr << "soundgen: error: " << voicesFile << ": cannot read the file\n";
         return 1;
     }
     std::vector<std::string> errors;
-    auto list = CollectVoiceTexts(std::string(bytes->begin(), bytes->end()), templates, tables, errors);
-    if (list) MakeVoices(*list, espeak, out, errors);
+    const std::string listJson(bytes->begin(), bytes->end());
+    std::optional<content::StringTables> tablesOfTexts;
+    if (!strings.empty()) tablesOfTexts = content::ReadStringTables(strings, errors);
+    auto list = CollectVoiceTexts(listJson, templates, tables, errors);
+    if (list && errors.empty()) {
+        std::vector<VoiceList> lists = {*list};
+        for (const std::string& language : VoiceLanguages(listJson))
+            if (language != list->language)
+                if (auto other = TranslateVoices(*list, listJson, language, tablesOfTexts ? &*tablesOfTexts : nullptr,
+                                                 errors))
+                    lists.push_back(std::move(*other));
+        for (const VoiceList& each : lists)
+            if (errors.empty()) MakeVoices(each, espeak, out, errors);
+    }
     for (const std::string& error : errors) std::cerr << "soundgen: error: " << voicesFile << ": " << error << "\n";
     return errors.empty() ? 0 : 1;
 }
@@ -86,7 +100,7 @@ int Measure(const std::string& folder) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Synthesises the game's sounds"};
-    std::string recipesFile, out, builtin, voicesFile, templates, tables, espeak = "espeak-ng", measure;
+    std::string recipesFile, out, builtin, voicesFile, templates, tables, strings, espeak = "espeak-ng", measure;
     int sampleRate = 44100;
     app.add_option("--recipes", recipesFile, "recipes JSON");
     app.add_option("--out", out, "resource root for the bundled sounds");
@@ -96,6 +110,7 @@ int main(int argc, char** argv) {
     app.add_option("--voices", voicesFile, "voice list JSON");
     app.add_option("--templates", templates, "template folder the voice list reads texts from");
     app.add_option("--tables", tables, "table folder the voice list reads texts from");
+    app.add_option("--strings", strings, "string tables: another language's clips speak their texts");
     app.add_option("--espeak", espeak, "the espeak-ng program");
     CLI11_PARSE(app, argc, argv);
     if (!measure.empty()) return Measure(measure);
@@ -103,7 +118,7 @@ int main(int argc, char** argv) {
         std::cerr << "soundgen: error: --out and --recipes with --builtin, or --voices, are needed\n";
         return 1;
     }
-    if (recipesFile.empty()) return Voices(voicesFile, templates, tables, espeak, out);
+    if (recipesFile.empty()) return Voices(voicesFile, templates, tables, strings, espeak, out);
 
     auto bytes = content::ReadFileBytes(recipesFile);
     if (!bytes) {
@@ -125,6 +140,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!voicesFile.empty()) return Voices(voicesFile, templates, tables, espeak, out);
+    if (!voicesFile.empty()) return Voices(voicesFile, templates, tables, strings, espeak, out);
     return 0;
 }

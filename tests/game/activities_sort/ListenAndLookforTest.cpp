@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,13 +13,16 @@
 #include "app/automation/SceneDump.h"
 #include "data/DataManager.h"
 #include "data/E_Animal.h"
+#include "data/Strings.h"
 #include "data/TableManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Asset.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "resources/ResourcesManager.h"
+#include "shell/UISettingController.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -54,6 +58,13 @@ protected:
         return nullptr;
     }
     void Tap(const engine::GameObject* picture) { host_.Tap(ScreenPosOf(picture)); }
+    void Reopen() {
+        UIManager::Instance().CloseWindow("UIListenAndLookfor", true);
+        host_.Step();
+        UIListenAndLookforController::Open();
+        host_.Step();
+        game_ = Controller<UIListenAndLookforController>("UIListenAndLookfor");
+    }
 
     engine::Ref<UIListenAndLookforController> game_;
 };
@@ -174,11 +185,7 @@ TEST_F(ListenAndLookforTest, EachRoundSpeaksFindAndItsKind) {
             Tap(KeyPicture());
             host_.StepSeconds(0.55f);
         }
-        UIManager::Instance().CloseWindow("UIListenAndLookfor", true);
-        host_.Step();
-        UIListenAndLookforController::Open();
-        host_.Step();
-        game_ = Controller<UIListenAndLookforController>("UIListenAndLookfor");
+        Reopen();
         ASSERT_TRUE(game_);
     }
     EXPECT_EQ(asked.size(), static_cast<std::size_t>(kE_AnimalCount));
@@ -190,6 +197,37 @@ TEST_F(ListenAndLookforTest, EveryKindHasItsVoice) {
         EXPECT_NE(ResourcesManager::Instance().LoadResource<engine::AudioClip>("Audio/Voice/" + voice),
                   nullptr)
             << voice;
+    }
+}
+
+// In English the title reads "Find the" and the kind's English name, and the voices are the English
+// clips of the same names: the question, and after a right tap its answer.
+TEST_F(ListenAndLookforTest, InEnglishTheTitleAndTheVoicesAreEnglish) {
+    UISettingController::ChooseLanguage("en");
+    Reopen();
+    ASSERT_TRUE(game_);
+    const std::string kind = DataManager::Instance().GetAnimalNameByType(game_->_keyTable->AnimalType);
+    EXPECT_EQ(game_->FindObj<engine::Text>("Title/TitleContent/Ask")->text, "Find the ");
+    const std::map<std::string, std::string> english = {{"狗", "dog"}, {"猫", "cat"}, {"鸟", "bird"},
+                                                        {"驴", "donkey"}, {"鸭子", "duck"}, {"大象", "elephant"},
+                                                        {"鱼", "fish"}, {"长颈鹿", "giraffe"}, {"狮子", "lion"},
+                                                        {"猴子", "monkey"}, {"熊猫", "panda"}, {"兔子", "rabbit"}};
+    EXPECT_EQ(game_->_ElementName->text, english.at(kind));
+
+    const std::size_t before = audio_->plays().size();
+    host_.StepSeconds(4.0f);
+    Tap(KeyPicture());
+    host_.StepSeconds(4.0f);
+    auto lengthOf = [](const std::string& path) {
+        auto clip = ResourcesManager::Instance().LoadResource<engine::AudioClip>(path);
+        return clip ? clip->length() : -1.0f;
+    };
+    for (const std::string& voice : {"找一找" + kind, "对了，是" + kind}) {
+        const auto heard = std::find_if(audio_->plays().begin() + static_cast<long>(before), audio_->plays().end(),
+                                        [&](const auto& play) { return play.clipName == voice; });
+        ASSERT_NE(heard, audio_->plays().end()) << voice;
+        EXPECT_FLOAT_EQ(heard->length, lengthOf("Audio/Voice/en/" + voice)) << voice << " is the English clip";
+        EXPECT_NE(heard->length, lengthOf("Audio/Voice/" + voice)) << voice;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "DriverFixture.h"
 #include "data/StorageCommonData.h"
 #include "data/StorageGuideData.h"
+#include "data/StorageLanguage.h"
 #include "data/StorageManager.h"
 #include "data/StorageParentData.h"
 #include "data/StorageProgressData.h"
@@ -102,6 +103,30 @@ TEST_F(StorageManagerTest, GuideListsLoadWholeOrNotAtAll) {
     storage_->GetStorage<StorageGuideData>()->SetLists({20}, {3, 4});
     host_.Step();
     EXPECT_EQ(Stored(), R"({"StorageGuideData":{"_listBigStepId":[20],"_listGuideId":[3,4]}})");
+}
+
+TEST_F(StorageManagerTest, TheParentsLanguageIsKeptAndAnOldFileKeepsChinese) {
+    const struct {
+        const char* stored;
+        const char* language;
+        int warnings;
+    } cases[] = {
+        {R"({"StoragePlayData":{"_gameStep":2}})", "zh", 0},
+        {R"({"StorageLanguage":{"_language":"en"}})", "en", 0},
+        {R"({"StorageLanguage":{"_language":"fr"}})", "zh", 1},
+        {R"({"StorageLanguage":{"_language":7}})", "zh", 1},
+        {R"({"StorageLanguage":{"_language":null}})", "zh", 0},
+    };
+    for (const auto& c : cases) {
+        host_.logs().Clear();
+        engine::Prefs::SetString(StorageManager::storageKey, c.stored);
+        storage_->Init({std::make_shared<StorageLanguage>()});
+        EXPECT_EQ(storage_->GetStorage<StorageLanguage>()->Language(), c.language) << c.stored;
+        EXPECT_EQ(host_.logs().Count(engine::LogLevel::Warning), c.warnings) << c.stored;
+    }
+    storage_->GetStorage<StorageLanguage>()->SetLanguage("en");
+    host_.Step();
+    EXPECT_EQ(Stored(), R"({"StorageLanguage":{"_language":"en"}})");
 }
 
 // A file written before the parents' choices and the progress had records of their own.

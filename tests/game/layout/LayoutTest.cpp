@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +17,16 @@
 #include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
 #include "ScreenCatalogue.h"
 #include "app/automation/SceneDump.h"
 #include "debug/DebugManager.h"
 #include "engine/core/Asset.h"
+#include "engine/core/DrawList.h"
+#include "engine/render/DefaultFont.h"
+#include "engine/render/DrawListBuilder.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -308,6 +313,8 @@ void ShowAnimalShapes(ScreenFixture& f) {
 
 class LayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Screen> {
 protected:
+    LayoutTest() { UseLanguageOf(GetParam()); }
+
     void ExpectClear(const ScreenShape& shape, const std::string& moment = {}) {
         const Json dump = DumpScene(host_.runtime(), {});
         ASSERT_NE(Window(GetParam().window), nullptr) << GetParam().name;
@@ -508,13 +515,66 @@ TEST_P(RewardLayoutTest, PraiseStandsClearOfTheActivityTitleOnEveryScreen) {
     }
 }
 
+// Every text drawn, at the size the screen gives it, fits its box: a best-fit text at its smallest
+// size at the most, any other at its own. Measured with the game's font as the renderer wraps it.
+class TextMeasure {
+public:
+    TextMeasure() : font_(engine::LoadDefaultFont()) {
+        if (!TTF_WasInit()) TTF_Init();
+    }
+    ~TextMeasure() {
+        for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    }
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
+
+    bool Fits(const engine::TextCommand& text) {
+        const int size = text.bestFit ? std::min(text.minFontSize, text.fontSize) : text.fontSize;
+        TTF_Font* font = At(size);
+        if (!font) return false;
+        TTF_SetFontStyle(font, (text.bold ? TTF_STYLE_BOLD : 0) | (text.italic ? TTF_STYLE_ITALIC : 0));
+        const int wrap = std::max(0, static_cast<int>(std::floor(text.rect.width)));
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), SDL_Color{0, 0, 0, 255},
+                                                        static_cast<Uint32>(wrap));
+        const bool fits = s && s->h <= std::max(1, static_cast<int>(text.rect.height)) && s->w <= wrap;
+        if (s) SDL_FreeSurface(s);
+        return fits;
+    }
+
+private:
+    TTF_Font* At(int size) {
+        if (auto it = fonts_.find(size); it != fonts_.end()) return it->second;
+        SDL_RWops* rw = font_ ? SDL_RWFromConstMem(font_->data(), static_cast<int>(font_->size())) : nullptr;
+        TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+        fonts_[size] = font;
+        return font;
+    }
+
+    std::shared_ptr<const std::vector<std::uint8_t>> font_;
+    std::map<int, TTF_Font*> fonts_;
+};
+
+TEST_P(LayoutTest, EveryTextFitsItsBoxUncut) {
+    GetParam().show(*this);
+    TextMeasure measure;
+    for (const ScreenShape& shape : kShapes) {
+        host_.SetScreenSize(shape.width, shape.height);
+        host_.Step();
+        for (const engine::DrawCommand& command : engine::BuildDrawList().commands)
+            if (const auto* text = std::get_if<engine::TextCommand>(&command)) {
+                EXPECT_TRUE(measure.Fits(*text))
+                    << GetParam().name << " at " << shape.name << ": \"" << text->text << "\" does not fit its box "
+                    << text->rect.width << "x" << text->rect.height << (text->bestFit ? " (best fit)" : "");
+            }
+    }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Screen>& info) {
-    std::string name = info.param.name;
-    std::erase(name, '_');
-    return name;
+    return CaseNameOf(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, ::testing::ValuesIn(Screens()), CaseName);
+INSTANTIATE_TEST_SUITE_P(ScreensInEnglish, LayoutTest, ::testing::ValuesIn(InLanguage(Screens(), "en")), CaseName);
 INSTANTIATE_TEST_SUITE_P(Activities, RewardLayoutTest, ::testing::ValuesIn(Activities()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Screens, ConsoleCornerTest, ::testing::ValuesIn(UnderTheConsole()), CaseName);
 

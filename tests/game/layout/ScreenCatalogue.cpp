@@ -28,6 +28,7 @@
 #include "data/StorageParentData.h"
 #include "data/StoragePlayData.h"
 #include "data/StorageProgressData.h"
+#include "data/Strings.h"
 #include "host/GameHost.h"
 #include "shell/UIExitController.h"
 #include "shell/UIMainController.h"
@@ -319,6 +320,22 @@ const std::vector<Screen>& Screens() {
         {"UIAdPlaceholder", "UIAdPlaceholder", ShowAd},
     };
     return screens;
+}
+
+std::vector<Screen> InLanguage(const std::vector<Screen>& screens, const char* language) {
+    std::vector<Screen> out = screens;
+    for (Screen& screen : out) screen.language = language;
+    return out;
+}
+
+void UseLanguageOf(const Screen& screen) {
+    Strings::Instance().SetLanguage(screen.language);
+}
+
+std::string CaseNameOf(const Screen& screen) {
+    std::string name = screen.name;
+    std::erase(name, '_');
+    return std::string(screen.language) == "en" ? name + "InEnglish" : name;
 }
 
 std::vector<Screen> Activities() {

@@ -33,7 +33,15 @@ struct Screen {
     bool activity = false;
     // The part of the window the child deals with (a page shown over the rest of it), else empty.
     const char* within = "";
+    // The language of its texts and voices.
+    const char* language = "zh";
 };
+// The same screens with their texts and voices in `language`.
+std::vector<Screen> InLanguage(const std::vector<Screen>& screens, const char* language);
+// Puts the game into the screen's language; before the screen is shown.
+void UseLanguageOf(const Screen& screen);
+// The case's name: the screen's, without "_", and "InEnglish" after it in English.
+std::string CaseNameOf(const Screen& screen);
 void PrintTo(const Screen& screen, std::ostream* os);
 
 struct LayoutItem {

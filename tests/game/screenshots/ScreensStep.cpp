@@ -42,12 +42,15 @@ void Save(ScreenFixture& f, const std::string& name) {
     }
 }
 
-class ScreenShapesScreenshotTest : public ScreenFixture, public ::testing::WithParamInterface<Screen> {};
+class ScreenShapesScreenshotTest : public ScreenFixture, public ::testing::WithParamInterface<Screen> {
+protected:
+    ScreenShapesScreenshotTest() { UseLanguageOf(GetParam()); }
+};
 
 TEST_P(ScreenShapesScreenshotTest, SavesThePictures) {
     GetParam().show(*this);
     if (GetParam().activity) PlayOneMove(*this, GetParam());
-    Save(*this, GetParam().name);
+    Save(*this, std::string(GetParam().name) + (std::string(GetParam().language) == "zh" ? "" : "_en"));
 }
 
 class RewardScreenshotTest : public ScreenFixture {};
@@ -58,11 +61,21 @@ TEST_F(RewardScreenshotTest, OverAnActivity) {
     Save(*this, "UIFlyBalloon_over_UISelectShap");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapesScreenshotTest, ::testing::ValuesIn(Screens()),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::erase(name, '_');
-                             return name;
-                         });
+std::string CaseName(const ::testing::TestParamInfo<Screen>& info) {
+    return CaseNameOf(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapesScreenshotTest, ::testing::ValuesIn(Screens()), CaseName);
+// The main screen, the parents' settings and the activities in English.
+std::vector<Screen> ShownInEnglish() {
+    std::vector<Screen> out;
+    for (const Screen& screen : Screens())
+        if (screen.activity || std::string(screen.name) == "UIMain" || std::string(screen.name) == "UISetting_parents")
+            out.push_back(screen);
+    return InLanguage(out, "en");
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensInEnglish, ScreenShapesScreenshotTest, ::testing::ValuesIn(ShownInEnglish()),
+                         CaseName);
 
 }  // namespace
