@@ -29,8 +29,8 @@ void StorageProgressData::AddSeconds(const std::string& day, float seconds) {
     const float before = _days[day];
     _days[day] = before + seconds;
     while (_days.size() > kDaysKept) _days.erase(_days.begin());
-    // A save every frame would wear the disk: the play time is saved once a whole second is added.
-    if (std::floor(before) != std::floor(before + seconds)) Changed();
+    // A save every frame (or second) would wear the disk: the play time is saved once a minute.
+    if (std::floor(before / 60.0f) != std::floor((before + seconds) / 60.0f)) Changed();
 }
 
 float StorageProgressData::SecondsOn(const std::string& day) const {

@@ -6,7 +6,8 @@
 //   progress->CountStarted("UIDuck");
 //   progress->AddSeconds("2027-01-03", 1.0f / 60);   // days older than 30 are dropped
 //
-// An old file without the record loads with nothing counted; a malformed entry is skipped.
+// An old file without the record loads with nothing counted; a malformed entry is skipped. The play
+// time raises the save flag once a minute, so a killed game loses at most that minute.
 #pragma once
 
 #include <map>

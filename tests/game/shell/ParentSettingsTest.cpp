@@ -8,10 +8,12 @@
 
 #include "BuiltGameFixture.h"
 #include "audio/AudioManager.h"
+#include "data/StorageLanguage.h"
 #include "data/StorageManager.h"
 #include "data/StorageParentData.h"
 #include "data/StorageProgressData.h"
 #include "data/StoragePlayData.h"
+#include "data/Strings.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Slider.h"
@@ -37,7 +39,8 @@ protected:
         engine::Prefs::Open(engine::Prefs::FilePath());
         storage_ = GameHost::Instance().AddModule(std::make_shared<StorageManager>());
         storage_->Init({std::make_shared<StoragePlayData>(), std::make_shared<StorageParentData>(),
-                        std::make_shared<StorageProgressData>()});
+                        std::make_shared<StorageProgressData>(), std::make_shared<StorageLanguage>()});
+        if (auto language = storage_->GetStorage<StorageLanguage>()) Strings::Instance().SetLanguage(language->Language());
         AudioManager::Instance().Init();
     }
     ~ParentSettingsTest() override { AudioManager::Instance().Init(); }
@@ -277,6 +280,32 @@ TEST_F(ParentSettingsTest, ThePageShowsWhatWasPlayedAndKeepsTheChosenLimit) {
     StartGame();
     EXPECT_EQ(storage_->GetStorage<StorageParentData>()->DailyMinutes(), 20) << "kept over a restart";
     EXPECT_EQ(storage_->GetStorage<StorageProgressData>()->Of("UIDuck").finished, 3);
+}
+
+// The parents' language: the open windows change at once, it is kept for the next start, and
+// Chinese comes back byte for byte.
+TEST_F(ParentSettingsTest, TheLanguageChangesTheOpenWindowsAtOnceAndIsKept) {
+    OpenPanel();
+    auto text = [&](const std::string& path) { return Window(path)->GetComponent<engine::Text>()->text; };
+    Tap("UISetting/ParentPanel/Language/BtnEn");
+    EXPECT_EQ(text("UISetting/Title/Text"), "Settings");
+    EXPECT_EQ(text("UISetting/ParentPanel/Title"), "For parents");
+    EXPECT_EQ(text("UISetting/ParentPanel/Limit/0/Text"), "No limit");
+    host_.Step();
+
+    StartGame();
+    EXPECT_EQ(Strings::Instance().Language(), "en");
+    UIManager::Instance().CloseWindow("UISetting", true);
+    host_.Step();
+    UISettingController::Open();
+    host_.Step();
+    EXPECT_EQ(text("UISetting/Title/Text"), "Settings") << "a window opened after the start";
+
+    OpenPanel();
+    Tap("UISetting/ParentPanel/Language/BtnZh");
+    EXPECT_EQ(text("UISetting/Title/Text"), "设置");
+    EXPECT_EQ(text("UISetting/ParentPanel/Title"), "家长设置");
+    EXPECT_EQ(text("UISetting/ParentPanel/Limit/0/Text"), "不限");
 }
 
 }  // namespace
