@@ -63,7 +63,8 @@ void UISettingController::PrivateAwake() {
     bindVolume(kVoiceVolume, [](float v) { AudioManager::Instance().SetVoiceVolume(v); });
     ParentPage::BindLimit(*this, kParentPanel);
     for (const auto& [path, language] : kLanguageButtons)
-        BindEvent(path, nullptr, [this, language](engine::Ref<engine::GameObject>) {
+        // Copied by name: the browser build's clang cannot capture a structured binding.
+        BindEvent(path, nullptr, [this, language = language](engine::Ref<engine::GameObject>) {
             ChooseLanguage(language);
             ShowLanguage();
             ParentPage::Show(*this, kParentPanel);  // its labels are made of words and numbers
