@@ -37,7 +37,9 @@ fail() {
 source "$(dirname "$0")/../xvfb.sh"
 start_xvfb $width $height "$work" || fail "no Xvfb display could be started: $(cat "$work/xvfb.log")"
 
-SDL_AUDIODRIVER=dummy "$app" --demo --width $width --height $height --data-dir "$work/data" --fresh >"$work/app.log" 2>&1 &
+# Only X: without it a display the game cannot reach sends SDL on to a video driver that shows
+# nothing there (an offscreen window), and the search below would wait for it in vain.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$app" --demo --width $width --height $height --data-dir "$work/data" --fresh >"$work/app.log" 2>&1 &
 app_pid=$!
 
 # Searched again until found: xdotool gives up with an X error when a window that SDL makes
