@@ -66,11 +66,12 @@ std::string CaseName(const ::testing::TestParamInfo<Screen>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapesScreenshotTest, ::testing::ValuesIn(Screens()), CaseName);
-// The main screen, the parents' settings and the activities in English.
+// The main screen, the parents' settings, the rest screen and the activities in English.
 std::vector<Screen> ShownInEnglish() {
     std::vector<Screen> out;
     for (const Screen& screen : Screens())
-        if (screen.activity || std::string(screen.name) == "UIMain" || std::string(screen.name) == "UISetting_parents")
+        if (screen.activity || std::string(screen.name) == "UIMain" || std::string(screen.name) == "UISetting_parents" ||
+            std::string(screen.name) == "UIRest")
             out.push_back(screen);
     return InLanguage(out, "en");
 }
