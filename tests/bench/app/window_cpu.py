@@ -24,8 +24,8 @@ import sys
 
 import windowrun
 
-LINE = re.compile(r"^(\S+(?: \S+)?)\s+([0-9.]+) fps\s+CPU\s+([0-9.]+)% of one core\s+\((\d+) frames in ([0-9.]+) s",
-                  re.M)
+LINE = re.compile(r"^(\S+(?: \S+)?)\s+([0-9.]+) fps\s+CPU\s+([0-9.]+)% of one core\s+\((\d+) frames in ([0-9.]+) s"
+                  r"(?:, ([0-9.]+) ms CPU a frame)?", re.M)
 REFERENCE = (1920, 1080)
 
 
@@ -38,13 +38,13 @@ def measure(program, size, seconds, renderer):
     if run.returncode != 0:
         sys.exit(f"FAIL: {' '.join(cmd)} exited with {run.returncode}\n{run.stdout}{run.stderr[-2000:]}")
     game, base = {}, {}
-    for name, fps, cpu, frames, wall in LINE.findall(run.stdout):
-        ms = float(cpu) / 100.0 * float(wall) / int(frames) * 1000.0
+    for name, fps, cpu, frames, wall, per_frame in LINE.findall(run.stdout):
+        ms = float(per_frame) if per_frame else float(cpu) / 100.0 * float(wall) / int(frames) * 1000.0
         (base if name == "one picture" else game)[name] = (float(fps), ms)
     if "one picture" not in base or not game:
         sys.exit(f"FAIL: no figures from {' '.join(cmd)}\n{run.stdout}")
     print(f"# {program} {windowrun.size_name(size)}: "
-          + ", ".join(f"{n} {v[1]:.2f} ms {v[0]:.1f} fps" for n, v in {**game, **base}.items()),
+          + ", ".join(f"{n} {v[1]:.3f} ms {v[0]:.1f} fps" for n, v in {**game, **base}.items()),
           file=sys.stderr, flush=True)
     return game, base
 
@@ -77,7 +77,7 @@ def main():
                 for game, base in runs[label]:
                     fps, ms = (base if name == "one picture" else game).get(name, (0.0, 0.0))
                     ratio = "" if name == "one picture" else f" ({ms / base['one picture'][1]:.2f})"
-                    parts.append(f"{ms:.2f}{ratio}" + (f" {fps:.0f} fps" if fps < 59.0 else ""))
+                    parts.append(f"{ms:.3f}{ratio}" + (f" {fps:.0f} fps" if fps < 59.0 else ""))
                 cells.append(", ".join(parts))
             print(f"| {name} | " + " | ".join(cells) + " |")
     if REFERENCE not in sizes or len(sizes) < 2:
@@ -97,7 +97,7 @@ def main():
 
         for name in windows:
             base_ms = median_ms(REFERENCE, name)
-            cells = [f"{median_ms(s, name):.2f} ({median_ms(s, name) / base_ms:.2f})" for s in sizes]
+            cells = [f"{median_ms(s, name):.3f} ({median_ms(s, name) / base_ms:.2f})" for s in sizes]
             print(f"| {name} | " + " | ".join(cells) + " |")
 
 
