@@ -3,6 +3,7 @@
 // not open leaves memory.
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/testing/ScriptedPlatform.h"
 #include "engine/template/Template.h"
+#include "resources/FilePathTools.h"
 #include "resources/ResourcesManager.h"
 #include "shell/UIMainController.h"
 #include "ui/UIManager.h"
@@ -150,6 +152,28 @@ TEST_F(AheadTest, WhatWasMadeReadyIsLetGoWhenSomethingElseComes) {
         host_.Step();
         EXPECT_TRUE(look.expired()) << "the prepared template is freed";
     }
+}
+
+// A bundle found damaged ahead is left to the opening, which reports it on its frame as it does
+// without the look-ahead; nothing breaks before.
+TEST_F(AheadTest, ADamagedBundleFoundAheadIsReportedByTheOpening) {
+    engine::Random::Seed(8);
+    UIMainController::Open();
+    const std::string drawn = games_->NextStudyModel();
+    ASSERT_FALSE(drawn.empty());
+    {
+        std::ofstream garble(FilePathTools::GetBundleLoadPath("ui/remote/prefabs/" + Lower(drawn) + ".ab"),
+                             std::ios::binary | std::ios::trunc);
+        garble << "not a bundle";
+    }
+    host_.StepSeconds(1.0f);
+    EXPECT_TRUE(IsOpen("UIMain"));
+    EXPECT_FALSE(BundleInMemory(drawn));
+    EXPECT_EQ(ErrorsContaining("Create ui fail"), 0) << "nothing is opened ahead";
+    Tap("UIMain/BtnStart");
+    host_.Step();
+    EXPECT_EQ(ErrorsContaining("Create ui fail: " + drawn), 1);
+    EXPECT_EQ(Activity(), "");
 }
 
 }  // namespace
