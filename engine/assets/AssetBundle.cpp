@@ -63,6 +63,7 @@ bool KnownType(std::string_view type) {
 void EmptyData(Asset& asset) {
     if (auto* texture = dynamic_cast<Texture2D*>(&asset)) {
         texture->pixels.clear();
+        texture->encoded.clear();
         texture->width = texture->height = 0;
     } else if (auto* clip = dynamic_cast<AudioClip*>(&asset)) {
         clip->samples.clear();

@@ -143,31 +143,47 @@ TEST_F(SoftwareRenderTest, AListPreparedAheadDrawsAtOnceAsItsLaterFramesDo) {
     EXPECT_TRUE(got.pixels == want.pixels);
 }
 
-// An opaque picture shown at its own size is kept ready from its own pixels, converted to the
-// screen's format, and copied row by row: exactly what SDL's copy of the picture gives.
-TEST_F(SoftwareRenderTest, AnOpaquePictureAtItsOwnSizeIsCopiedPixelForPixel) {
+// A picture shown at its own size untinted is drawn straight from its decoded pixels, an opaque
+// one copied row by row, one with clear parts blended: exactly its pixels, and no copy of it kept.
+TEST_F(SoftwareRenderTest, APictureAtItsOwnSizeIsDrawnFromItsOwnPixels) {
     constexpr int kPw = 37, kPh = 23;
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < kPh; ++y)
         for (int x = 0; x < kPw; ++x)
             rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
                                      static_cast<std::uint8_t>(x * y), 255});
-    auto texture = std::make_shared<Texture2D>(kPw, kPh, std::move(rgba));
+    auto texture = std::make_shared<Texture2D>(kPw, kPh, rgba);
     QuadCommand picture = QuadCommand::Filled({101, 57, kPw, kPh}, {1, 1, 1, 1});
     picture.texture = texture;
     // And a part of it (a source rectangle) at its own size elsewhere.
     QuadCommand part = picture;
     part.corners = QuadCommand::Filled({250, 200, 20, 10}, {1, 1, 1, 1}).corners;
     part.source = {5, 3, 20, 10};
-    list.commands = {QuadCommand::Filled({0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1}), picture, part};
+    // A 2x2 picture with a clear, a half and an opaque pixel over the background.
+    auto clear = std::make_shared<Texture2D>(
+        2, 2, std::vector<std::uint8_t>{200, 200, 200, 0, 200, 200, 200, 128, 200, 200, 200, 255, 9, 9, 9, 255});
+    QuadCommand blended = QuadCommand::Filled({20, 20, 2, 2}, {1, 1, 1, 1});
+    blended.texture = clear;
+    list.commands = {QuadCommand::Filled({0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1}), picture, part, blended};
 
-    const RgbaImage first = Render();  // SDL's own copy: not kept ready yet
-    canvas.Forget();
-    const RgbaImage ready = Render();
-    EXPECT_EQ(canvas.quadsKeptReady(), 2u);
-    ASSERT_EQ(ready.width, first.width);
-    EXPECT_TRUE(ready.pixels == first.pixels);
-    EXPECT_EQ(At(ready, 101 + 3, 57 + 22 - 1), glm::ivec4(21, 11, 3, 255));
+    for (int frame = 0; frame < 2; ++frame) {
+        canvas.Forget();
+        const RgbaImage got = Render();
+        EXPECT_EQ(canvas.quadsKeptReady(), 0u);
+        for (int y = 0; y < kPh; ++y)
+            for (int x = 0; x < kPw; ++x) {
+                const std::uint8_t* want = &rgba[static_cast<std::size_t>(y * kPw + x) * 4];
+                ASSERT_EQ(got.At(101 + x, kH - 57 - kPh + y), glm::u8vec4(want[0], want[1], want[2], 255))
+                    << x << "," << y;
+            }
+        EXPECT_EQ(got.At(250, kH - 200 - 10), got.At(101 + 5, kH - 57 - kPh + 3));
+        // Top row of the 2x2: the clear pixel leaves the background, the half one mixes with it.
+        EXPECT_TRUE(ColorIs(got, {20, 21}, {51, 77, 102, 255}, 0));
+        EXPECT_TRUE(ColorIs(got, {21, 21}, {126, 138, 151, 255}, 1));
+        EXPECT_TRUE(ColorIs(got, {20, 20}, {200, 200, 200, 255}, 0));
+    }
+    // The pictures' own bytes are what is drawn from: still as they were decoded.
+    EXPECT_EQ(texture->pixels, rgba);
 }
 
 TEST_F(SoftwareRenderTest, AQuadWhoseSizeChangesEveryFrameIsNotKeptReady) {
