@@ -15,7 +15,7 @@ constexpr int kMaxTextureSide = 16384;
 
 // The pixels of an image file in RGBA order; false and an error log on bad bytes.
 bool DecodePixels(const std::uint8_t* data, std::size_t size, const std::string& name, int& w, int& h,
-                  std::vector<std::uint8_t>& out) {
+                  PixelBytes& out) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
         Log::Error("Texture '", name, "': no image data");
         return false;
@@ -30,7 +30,7 @@ bool DecodePixels(const std::uint8_t* data, std::size_t size, const std::string&
         Log::Error("Texture '", name, "': unsupported size ", w, "x", h);
         return false;
     }
-    if (std::vector<std::uint8_t> fast; DecodePngFast(data, size, w, h, fast)) {
+    if (PixelBytes fast; DecodePngFast(data, size, w, h, fast)) {
         out = std::move(fast);
         return true;
     }
@@ -49,7 +49,7 @@ bool DecodePixels(const std::uint8_t* data, std::size_t size, const std::string&
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* data, std::size_t size,
                                              const std::string& name) {
     int w = 0, h = 0;
-    std::vector<std::uint8_t> pixels;
+    PixelBytes pixels;
     if (!DecodePixels(data, size, name, w, h, pixels)) return nullptr;
     auto texture = std::make_shared<Texture2D>(w, h, std::move(pixels));
     texture->name = name;
@@ -59,7 +59,7 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* data, std::size
 
 bool Texture2D::ReleasePixels() {
     if (encoded.empty()) return false;
-    std::vector<std::uint8_t>().swap(pixels);
+    PixelBytes().swap(pixels);
     bgra = false;
     return true;
 }
@@ -68,7 +68,7 @@ bool Texture2D::DecodeAgain() {
     if (hasPixels()) return true;
     if (encoded.empty() || width <= 0 || height <= 0) return false;
     int w = 0, h = 0;
-    std::vector<std::uint8_t> again;
+    PixelBytes again;
     if (!DecodePixels(encoded.data(), encoded.size(), name, w, h, again)) return false;
     if (w != width || h != height) {
         Log::Error("Texture '", name, "': decodes again as ", w, "x", h, ", not ", width, "x", height);

@@ -15,6 +15,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/PixelBytes.h"
+
 namespace engine {
 
 class Asset {
@@ -33,10 +35,11 @@ public:
 class Texture2D : public Asset {
 public:
     Texture2D();
-    Texture2D(int w, int h, std::vector<std::uint8_t> rgba);
+    Texture2D(int w, int h, PixelBytes rgba);
+    Texture2D(int w, int h, const std::vector<std::uint8_t>& rgba);
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height * 4; empty while released
+    PixelBytes pixels;  // width * height * 4; empty while released
     std::uint64_t id = 0;              // unique for the run
     // The bytes of each pixel in B, G, R, A order instead of R, G, B, A: put so (SwapRedAndBlue) by
     // a software backend whose screen keeps that order, so that it draws straight from them.

@@ -183,7 +183,7 @@ TEST_F(SoftwareRenderTest, APictureAtItsOwnSizeIsDrawnFromItsOwnPixels) {
         EXPECT_TRUE(ColorIs(got, {20, 20}, {200, 200, 200, 255}, 0));
     }
     // The pictures' own bytes are what is drawn from: still as they were decoded.
-    EXPECT_EQ(texture->pixels, rgba);
+    EXPECT_TRUE(std::equal(texture->pixels.begin(), texture->pixels.end(), rgba.begin(), rgba.end()));
 }
 
 TEST_F(SoftwareRenderTest, AQuadWhoseSizeChangesEveryFrameIsNotKeptReady) {
