@@ -84,14 +84,28 @@ SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
 }
 
 SDL_Texture* SdlTextureCache::Upload(Texture2D& texture, Entry& entry) {
-    entry.texture = SDL_CreateTexture(renderer_, FormatOf(texture), SDL_TEXTUREACCESS_STATIC, texture.width,
-                                      texture.height);
-    if (!entry.texture) {
+    // Always RGBA: SDL scales and tints a picture by the same arithmetic whatever order it is kept in
+    // here, so what is drawn does not depend on it.
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                      texture.bgra ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                      texture.width, texture.height);
+    void* into = nullptr;
+    int pitch = 0;
+    const bool made =
+        entry.texture &&
+        (!texture.bgra ? SDL_UpdateTexture(entry.texture, nullptr, texture.pixels.data(), texture.width * 4) == 0
+                       : SDL_LockTexture(entry.texture, nullptr, &into, &pitch) == 0 &&
+                             SDL_ConvertPixels(texture.width, texture.height, SDL_PIXELFORMAT_BGRA32,
+                                               texture.pixels.data(), texture.width * 4, SDL_PIXELFORMAT_RGBA32,
+                                               into, pitch) == 0);
+    if (into) SDL_UnlockTexture(entry.texture);
+    if (!made) {
         Log::Error("Texture '", texture.name, "': SDL cannot make it (", SDL_GetError(), ")");
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
         entry.drawable = false;
         return nullptr;
     }
-    SDL_UpdateTexture(entry.texture, nullptr, texture.pixels.data(), texture.width * 4);
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.lastUsedFrame = frame_;

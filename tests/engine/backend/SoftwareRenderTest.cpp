@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include "engine/backend/sdl/SdlDrawListRenderer.h"
 #include "engine/backend/sdl/SdlSoftwareCanvas.h"
 #include "engine/core/DrawList.h"
 
@@ -184,6 +187,64 @@ TEST_F(SoftwareRenderTest, APictureAtItsOwnSizeIsDrawnFromItsOwnPixels) {
     }
     // The pictures' own bytes are what is drawn from: still as they were decoded.
     EXPECT_TRUE(std::equal(texture->pixels.begin(), texture->pixels.end(), rgba.begin(), rgba.end()));
+}
+
+// A window's screen keeps its bytes in B, G, R, A order: its renderer puts the pictures' bytes so
+// once and draws from them, and draws what the canvas (R, G, B, A) draws. Neither keeps an SDL
+// texture of a picture once its frames are drawn.
+TEST(SoftwareRenderOrder, AScreenInAnotherByteOrderDrawsTheSamePixelsAndKeepsNoSecondCopy) {
+    auto picture = [] {
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 30; ++x)
+                rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 6),
+                                         static_cast<std::uint8_t>(x * y),
+                                         static_cast<std::uint8_t>(x < 5 ? 0 : x < 10 ? 100 : 255)});
+        return std::make_shared<Texture2D>(30, 40, rgba);
+    };
+    auto listOf = [](const std::shared_ptr<Texture2D>& t) {
+        DrawList list{kW, kH, {0.1f, 0.5f, 0.3f, 1}, {}};
+        QuadCommand own = QuadCommand::Filled({40, 40, 30, 40}, {1, 1, 1, 1});
+        QuadCommand turned = QuadCommand::Rotated({200, 150}, {30, 40}, 33, {1, 1, 1, 1});
+        QuadCommand scaled = QuadCommand::Filled({250, 30, 75, 100}, {1, 0.5f, 1, 0.8f});
+        for (QuadCommand* q : {&own, &turned, &scaled}) {
+            q->texture = t;
+            list.commands.push_back(*q);
+        }
+        return list;
+    };
+    const auto forCanvas = picture(), forWindow = picture();
+    SdlSoftwareCanvas canvas(kW, kH);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(screen);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_TRUE(renderer);
+    {
+        SdlDrawListRenderer window(renderer, SDL_PIXELFORMAT_ARGB8888, screen);
+        RgbaImage want;
+        for (int frame = 0; frame < 5; ++frame) {
+            canvas.Forget();
+            window.Forget();
+            want = canvas.Render(listOf(forCanvas));
+            window.Render(listOf(forWindow));
+        }
+        EXPECT_TRUE(forWindow->bgra);
+        EXPECT_FALSE(forCanvas->bgra);
+        EXPECT_EQ(window.textures().uploaded(), 0u);
+        EXPECT_EQ(window.quads().size(), 1u);  // the scaled, tinted one only
+        RgbaImage got{kW, kH, std::vector<std::uint8_t>(static_cast<std::size_t>(kW) * kH * 4)};
+        ASSERT_EQ(SDL_ConvertPixels(kW, kH, SDL_PIXELFORMAT_ARGB8888, screen->pixels, screen->pitch,
+                                    SDL_PIXELFORMAT_RGBA32, got.pixels.data(), kW * 4),
+                  0);
+        ASSERT_EQ(want.width, kW);
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                differing += glm::ivec3(got.At(x, y)) != glm::ivec3(want.At(x, y));
+        EXPECT_EQ(differing, 0);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
 }
 
 TEST_F(SoftwareRenderTest, AQuadWhoseSizeChangesEveryFrameIsNotKeptReady) {
