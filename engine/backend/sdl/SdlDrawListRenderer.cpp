@@ -147,6 +147,7 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
     height_ = list.height;
     width_ = list.width;
     if (!(software_ && !reference_ && DrawDamaged(list))) {
+        kept_.clear();
         Clear(list);
         for (const DrawCommand& command : list.commands)
             std::visit([this](const auto& c) { Draw(c); }, command);
@@ -157,7 +158,9 @@ void SdlDrawListRenderer::Render(const DrawList& list) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (software_ && !reference_) {
-        last_ = {list.width, list.height, list.clearColor, list.commands};
+        DrawList shown{list.width, list.height, list.clearColor, list.commands};
+        for (std::size_t i : kept_) shown.commands[i] = std::move(last_.commands[i]);
+        last_ = std::move(shown);
         drawn_ = true;
     }
     textures_.DropUnused();
@@ -316,18 +319,35 @@ void SdlDrawListRenderer::MarkChanged(const DrawCommand& command) {
     }
 }
 
-bool SdlDrawListRenderer::SameOnScreen(const DrawCommand& a, const DrawCommand& b) const {
+SdlDrawListRenderer::Sameness SdlDrawListRenderer::SameOnScreen(const DrawCommand& a,
+                                                                const DrawCommand& b) const {
     const auto* qa = std::get_if<QuadCommand>(&a);
     const auto* qb = std::get_if<QuadCommand>(&b);
     if (!qa || !qb || qa->texture != qb->texture || qa->source != qb->source || qa->tint != qb->tint ||
         qa->clip != qb->clip)
-        return false;
-    // An unturned quad is drawn onto the pixels its rounded edges enclose, at that size.
+        return Sameness::kDiffers;
     const float h = static_cast<float>(height_);
     const auto pa = PlacementOf(*qa, h), pb = PlacementOf(*qb, h);
-    if (!pa || !pb || !pa->axisAligned || !pb->axisAligned || pa->mirrored != pb->mirrored) return false;
-    const SDL_Rect ra = PixelRect(*pa), rb = PixelRect(*pb);
-    return ra.x == rb.x && ra.y == rb.y && ra.w == rb.w && ra.h == rb.h;
+    if (!pa || !pb || pa->mirrored != pb->mirrored || pa->axisAligned != pb->axisAligned)
+        return Sameness::kDiffers;
+    // An unturned quad is drawn onto the pixels its rounded edges enclose, at that size.
+    if (pa->axisAligned) {
+        const SDL_Rect ra = PixelRect(*pa), rb = PixelRect(*pb);
+        return ra.x == rb.x && ra.y == rb.y && ra.w == rb.w && ra.h == rb.h ? Sameness::kSamePixels
+                                                                            : Sameness::kDiffers;
+    }
+    // A turned one moved so that none of its visible pixels goes half a pixel away looks the same
+    // (a swaying picture's slow part): the one drawn is kept on screen.
+    if (glm::round(pa->size) != glm::round(pb->size)) return Sameness::kDiffers;
+    const SdlTextureCache::Entry* facts = qa->texture ? textures_.Find(qa->texture->id) : nullptr;
+    const bool whole = qa->source.z <= 0 && qa->source.w <= 0;
+    const float rim =
+        0.5f * (facts && whole ? SdlTextureCache::Reach(*facts) * std::max(pa->size.x, pa->size.y)
+                               : glm::length(pa->size));
+    double turn = std::fmod(std::abs(pa->degrees - pb->degrees), 360.0);
+    turn = std::min(turn, 360.0 - turn) * 3.14159265358979323846 / 180.0;
+    const double moved = glm::length(pa->centre - pb->centre) + rim * turn;
+    return moved < 0.5 ? Sameness::kLooksSame : Sameness::kDiffers;
 }
 
 std::vector<SdlDrawListRenderer::Area> SdlDrawListRenderer::TakeDamage() {
@@ -357,11 +377,14 @@ bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
     // A pixel changes only under a command that differs from the last list's at its place.
     changed_.Reset(width_, height_);
     const std::size_t count = std::max(list.commands.size(), last_.commands.size());
+    kept_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const bool was = i < last_.commands.size(), is = i < list.commands.size();
-        if (was && is &&
-            (list.commands[i] == last_.commands[i] || SameOnScreen(list.commands[i], last_.commands[i])))
-            continue;
+        if (was && is && list.commands[i] == last_.commands[i]) continue;
+        const Sameness same =
+            was && is ? SameOnScreen(list.commands[i], last_.commands[i]) : Sameness::kDiffers;
+        if (same == Sameness::kLooksSame) kept_.push_back(i);
+        if (same != Sameness::kDiffers) continue;
         if (was) MarkChanged(last_.commands[i]);
         if (is) MarkChanged(list.commands[i]);
     }
@@ -369,16 +392,22 @@ bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
     // Most of the screen: drawn in full, without drawing what lies in two areas twice.
     if (changed_.Pixels() * 4 > static_cast<long long>(width_) * height_ * 3) return false;
     const std::vector<Area> areas = AreasOf(changed_);
+    // What is drawn: this list, but the kept pictures as they were drawn before.
+    std::vector<const DrawCommand*> shown;
+    shown.reserve(list.commands.size());
+    for (const DrawCommand& command : list.commands) shown.push_back(&command);
+    for (std::size_t i : kept_) shown[i] = &last_.commands[i];
     std::vector<Area> where;
-    where.reserve(list.commands.size());
-    for (const DrawCommand& command : list.commands) where.push_back(AreaOf(BoundsOf(command)));
+    where.reserve(shown.size());
+    for (const DrawCommand* command : shown) where.push_back(AreaOf(BoundsOf(*command)));
     const SDL_Color clear = ToColor(list.clearColor);
     for (const Area& a : areas) {
         std::size_t first = 0;
-        while (first < list.commands.size() && !Meets(where[first], a)) ++first;
-        if (first == list.commands.size() || !Hides(list.commands[first], a)) {
+        while (first < shown.size() && !Meets(where[first], a)) ++first;
+        if (first == shown.size() || !Hides(*shown[first], a)) {
             const SDL_Rect r{a.x, a.y, a.w, a.h};
             SDL_RenderSetClipRect(renderer_, nullptr);
+            if (FillOnto(r, clear)) continue;
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
             SDL_RenderFillRect(renderer_, &r);
@@ -388,11 +417,11 @@ bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
     // Command by command, each into every area it meets: the areas share no pixel, so every pixel
     // still sees the commands in order, and a large picture's pixels stay in the cache from one
     // area to the next.
-    for (std::size_t i = 0; i < list.commands.size(); ++i)
+    for (std::size_t i = 0; i < shown.size(); ++i)
         for (const Area& a : areas)
             if (Meets(where[i], a)) {
                 damage_ = a;
-                std::visit([this](const auto& c) { Draw(c); }, list.commands[i]);
+                std::visit([this](const auto& c) { Draw(c); }, *shown[i]);
             }
     damage_.reset();
     pending_.Add(changed_);
@@ -461,6 +490,7 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
         if (c.a == 0 || ahead_) return true;
         SetClip(quad.clip);
         const SDL_Rect r = PixelRect(*placement);
+        if (c.a == 255 && FillOnto(r, c)) return true;
         SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(renderer_, &r);
@@ -495,7 +525,8 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
                    placement->mirrored))
         return true;
     if (ready && readyPixels && blendHere &&
-        DrawBlended(opaque ? ScreenToCopyOnto() : ScreenToBlendOnto(), readyPixels->pixels, &readyPixels->cover,
+        DrawBlended(opaque ? ScreenToCopyOnto() : ScreenToBlendOnto(), readyPixels->pixels,
+                    opaque ? nullptr : &readyPixels->cover,
                     size.x, {0, 0}, pixels))
         return true;
     const SDL_RendererFlip flip = placement->mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
@@ -526,10 +557,14 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     return true;
 }
 
-SDL_Surface* SdlDrawListRenderer::ScreenToBlendOnto() {
+SDL_Surface* SdlDrawListRenderer::Screen() {
     if (SDL_GetRenderTarget(renderer_)) return nullptr;
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : surface_;
+    return window ? SDL_GetWindowSurface(window) : surface_;
+}
+
+SDL_Surface* SdlDrawListRenderer::ScreenToBlendOnto() {
+    SDL_Surface* screen = Screen();
     if (!screen || screen->format->BytesPerPixel != 4) return nullptr;
     int bpp = 0;
     Uint32 r = 0, g = 0, b = 0, a = 0;
@@ -540,12 +575,43 @@ SDL_Surface* SdlDrawListRenderer::ScreenToBlendOnto() {
 }
 
 SDL_Surface* SdlDrawListRenderer::ScreenToCopyOnto() {
-    if (SDL_GetRenderTarget(renderer_)) return nullptr;
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : surface_;
+    SDL_Surface* screen = Screen();
     return screen && screen->format->format == quads_.plainFormat() && screen->format->BytesPerPixel == 4
                ? screen
                : nullptr;
+}
+
+namespace {
+
+// Calls draw(pixels, pitch in pixels, cut) with the screen's pixels of `at` cut to the screen and
+// the renderer's clip, once what SDL was asked to draw before lies under them; false when the
+// screen cannot be locked.
+template <typename Draw>
+bool DrawOnScreen(SDL_Renderer* renderer, SDL_Surface* screen, const SDL_Rect& at, Draw draw) {
+    SDL_Rect clip{}, cut{};
+    SDL_RenderGetClipRect(renderer, &clip);
+    const SDL_Rect whole{0, 0, screen->w, screen->h};
+    if (!SDL_IntersectRect(&at, &whole, &cut)) return true;
+    if (!SDL_RectEmpty(&clip) && !SDL_IntersectRect(&cut, &clip, &cut)) return true;
+    SDL_RenderFlush(renderer);
+    if (SDL_LockSurface(screen) != 0) return false;
+    const int pitch = screen->pitch / 4;
+    draw(static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(cut.y) * pitch + cut.x,
+         pitch, cut);
+    SDL_UnlockSurface(screen);
+    return true;
+}
+
+}  // namespace
+
+bool SdlDrawListRenderer::FillOnto(const SDL_Rect& r, const SDL_Color& color) {
+    SDL_Surface* screen = software_ ? Screen() : nullptr;
+    if (!screen || screen->format->BytesPerPixel != 4) return false;
+    const std::uint32_t pixel = SDL_MapRGBA(screen->format, color.r, color.g, color.b, color.a);
+    return DrawOnScreen(renderer_, screen, r, [pixel](std::uint32_t* out, int pitch, const SDL_Rect& cut) {
+        for (int y = 0; y < cut.h; ++y)
+            std::fill_n(out + static_cast<std::ptrdiff_t>(y) * pitch, cut.w, pixel);
+    });
 }
 
 bool SdlDrawListRenderer::DrawDecoded(const QuadCommand& quad, const SdlTextureCache::Entry& facts,
@@ -574,23 +640,13 @@ bool SdlDrawListRenderer::DrawDecoded(const QuadCommand& quad, const SdlTextureC
 bool SdlDrawListRenderer::DrawBlended(SDL_Surface* screen, const std::uint32_t* source, const CoverMap* cover,
                                       int width, glm::ivec2 origin, const SDL_Rect& at) {
     if (!screen) return false;
-    SDL_Rect clip{}, cut{};
-    SDL_RenderGetClipRect(renderer_, &clip);
-    const SDL_Rect whole{0, 0, screen->w, screen->h};
-    if (!SDL_IntersectRect(&at, &whole, &cut)) return true;
-    if (!SDL_RectEmpty(&clip) && !SDL_IntersectRect(&cut, &clip, &cut)) return true;
-    SDL_RenderFlush(renderer_);  // what was drawn before lies under it
-    if (SDL_LockSurface(screen) != 0) return false;
-    const int pitch = screen->pitch / 4;
-    auto* out =
-        static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(cut.y) * pitch + cut.x;
-    const glm::ivec2 from{origin.x + cut.x - at.x, origin.y + cut.y - at.y};
-    if (!cover)
-        CopyOnto(source, width, from, {cut.w, cut.h}, out, pitch);
-    else
-        BlendOnto(source, *cover, width, from, {cut.w, cut.h}, out, pitch);
-    SDL_UnlockSurface(screen);
-    return true;
+    return DrawOnScreen(renderer_, screen, at, [&](std::uint32_t* out, int pitch, const SDL_Rect& cut) {
+        const glm::ivec2 from{origin.x + cut.x - at.x, origin.y + cut.y - at.y};
+        if (!cover)
+            CopyOnto(source, width, from, {cut.w, cut.h}, out, pitch);
+        else
+            BlendOnto(source, *cover, width, from, {cut.w, cut.h}, out, pitch);
+    });
 }
 
 bool SdlDrawListRenderer::DrawTurned(const std::uint32_t* pixels, const CoverMap& cover, glm::ivec2 size,

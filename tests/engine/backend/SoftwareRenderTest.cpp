@@ -482,3 +482,59 @@ TEST_F(SoftwareRenderTest, OnlyTheCellsAChangeReachesAreDrawnAgain) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(SoftwareRenderTest, ASwayThatMovesNoVisiblePixelHalfAPixelRedrawsNothing) {
+    // A round 64x64 picture (its visible pixels reach about 31.5 pixels from its centre) sways and
+    // drifts: a turn or move that takes no visible pixel half a pixel from where it was drawn
+    // leaves the screen as it is, pushes nothing, and counts from the picture as drawn, so small
+    // steps that add up are drawn once they reach half a pixel.
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool in = (x - 31.5f) * (x - 31.5f) + (y - 31.5f) * (y - 31.5f) < 30.0f * 30.0f;
+            px.insert(px.end(), {static_cast<std::uint8_t>(x * 4), 120, static_cast<std::uint8_t>(y * 4),
+                                 static_cast<std::uint8_t>(in ? 255 : 0)});
+        }
+    auto balloon = std::make_shared<Texture2D>(64, 64, std::move(px));
+    const struct {
+        float degrees;
+        glm::vec2 centre;
+        bool redrawn;
+    } frames[] = {
+        {40.0f, {200.0f, 150.0f}, true},   // the first frame: everything
+        {10.0f, {200.0f, 150.0f}, true},   // drawn twice running, the picture is kept ready
+        {10.3f, {200.0f, 150.0f}, false},  // 0.3 degree: 0.17 pixel at the rim
+        {10.6f, {200.0f, 150.0f}, false},  // 0.6 degree from the one drawn: 0.33 pixel
+        {11.5f, {200.0f, 150.0f}, true},   // 1.5 degrees from it: 0.82 pixel
+        {11.5f, {200.2f, 150.1f}, false},  // moved by 0.22 pixel
+        {11.8f, {200.4f, 150.0f}, true},   // 0.4 pixel and 0.3 degree: 0.56 pixel
+        {-20.0f, {200.4f, 150.0f}, true},
+    };
+    SdlSoftwareCanvas full(kW, kH);
+    RgbaImage before;
+    for (const auto& f : frames) {
+        list.commands = {QuadCommand::Filled({0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1}),
+                         QuadCommand::Rotated(f.centre, {64, 64}, f.degrees, {1, 1, 1, 1}, balloon)};
+        const RgbaImage got = Render();
+        // Drawn in full every frame, so that it keeps the same pictures ready as the canvas.
+        full.Forget();
+        const RgbaImage fresh = full.Render(list);
+        const std::vector<glm::ivec4> damage = canvas.TakeDamage();
+        long long pushed = 0;
+        for (const glm::ivec4& a : damage) pushed += static_cast<long long>(a.z) * a.w;
+        if (!f.redrawn) {
+            EXPECT_EQ(pushed, 0) << f.degrees;
+            EXPECT_TRUE(got.pixels == before.pixels) << f.degrees;
+            continue;
+        }
+        EXPECT_GT(pushed, 0) << f.degrees;
+        EXPECT_TRUE(got.pixels == fresh.pixels) << f.degrees;
+        before = got;
+    }
+}
+
+}  // namespace
+}  // namespace engine
