@@ -7,6 +7,8 @@
 //   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window 5
 //   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window --baseline
 //   5
+// `--draw-cap WxH` sets the software drawing cap (0x0: drawn at the window's size).
+// The window fills the display (Xvfb's `-screen 0 2560x1600x24` gives a 2560x1600 window).
 // Names after the seconds keep only those windows (`bench_window 5 UIMatchColor`), for a profile;
 // `--shots DIR` writes each window's last frame, as the window drew it, to DIR/NAME.png.
 #include <sys/resource.h>
@@ -31,8 +33,12 @@
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+// The display's size, the window's and the baseline's (1920x1080 when SDL cannot tell).
+glm::ivec2 DisplaySize() {
+    SDL_DisplayMode mode{};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {1920, 1080};
+    return {mode.w, mode.h};
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -55,15 +61,17 @@ struct Measure {
     }
 };
 
-int RunGame(double seconds, const std::vector<std::string>& only, const std::string& shots) {
+int RunGame(double seconds, const std::vector<std::string>& only, const std::string& shots, glm::ivec2 cap) {
     ActivityStage stage;
     if (!stage.ready()) {
         std::fprintf(stderr, "the built content is missing: build the `content` target first\n");
         return 1;
     }
-    auto window = engine::SdlPlatform::Open({.width = kWidth, .height = kHeight, .title = "bench_window"});
+    const glm::ivec2 size = DisplaySize();
+    auto window = engine::SdlPlatform::Open({.width = size.x, .height = size.y, .title = "bench_window", .drawingCap = cap});
     if (!window) return 1;
-    std::printf("renderer: %s\n", window->softwareRenderer() ? "software" : "as SDL chose");
+    std::printf("renderer: %s, window %dx%d drawn at %dx%d\n", window->softwareRenderer() ? "software" : "as SDL chose",
+                size.x, size.y, window->drawingSize().x, window->drawingSize().y);
     engine::Runtime& runtime = stage.runtime();
     engine::InputSnapshot ignored;
     for (const std::string& name : ActivityStage::Windows()) {
@@ -101,24 +109,26 @@ int RunGame(double seconds, const std::vector<std::string>& only, const std::str
 // One full-screen picture copied and presented every frame, paced to an exact 60 fps.
 int RunBaseline(double seconds) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    const glm::ivec2 size = DisplaySize();
+    const int width = size.x, height = size.y;
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0",
                             SDL_HINT_DEFAULT);  // as the game's window
     SDL_Window* w =
-        SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+        SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
     if (!r) return 1;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     std::printf("renderer: %s\n", info.name);
-    std::vector<Uint32> pixels(static_cast<std::size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            pixels[static_cast<std::size_t>(y) * kWidth + x] =
-                0xff000000u | (static_cast<Uint32>(x * 255 / kWidth) << 16) |
-                (static_cast<Uint32>(y * 255 / kHeight) << 8) | 0x80u;
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y) * width + x] =
+                0xff000000u | (static_cast<Uint32>(x * 255 / width) << 16) |
+                (static_cast<Uint32>(y * 255 / height) << 8) | 0x80u;
     SDL_Texture* t =
-        SDL_CreateTexture(r, SDL_GetWindowPixelFormat(w), SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
-    SDL_UpdateTexture(t, nullptr, pixels.data(), kWidth * 4);
+        SDL_CreateTexture(r, SDL_GetWindowPixelFormat(w), SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), width * 4);
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     Measure measure;
@@ -150,9 +160,12 @@ int main(int argc, char** argv) {
     bool secondsRead = false;
     std::vector<std::string> only;
     std::string shots;
+    glm::ivec2 cap = engine::SdlWindowOptions{}.drawingCap;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--baseline") == 0) {
             baseline = true;
+        } else if (std::strcmp(argv[i], "--draw-cap") == 0 && i + 1 < argc) {
+            std::sscanf(argv[++i], "%dx%d", &cap.x, &cap.y);
         } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
             shots = argv[++i];
         } else if (!secondsRead) {
@@ -162,5 +175,5 @@ int main(int argc, char** argv) {
             only.emplace_back(argv[i]);
         }
     }
-    return baseline ? RunBaseline(seconds) : RunGame(seconds, only, shots);
+    return baseline ? RunBaseline(seconds) : RunGame(seconds, only, shots, cap);
 }
