@@ -111,8 +111,7 @@ struct DecompressorFree {
 
 }  // namespace
 
-bool DecodePngFast(const std::uint8_t* data, std::size_t size, int& width, int& height,
-                   std::vector<std::uint8_t>& rgba) {
+bool DecodePngFast(const std::uint8_t* data, std::size_t size, int& width, int& height, PixelBytes& rgba) {
     if (!data || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
     std::uint32_t w = 0, h = 0;
     int channels = 0;
@@ -152,7 +151,9 @@ bool DecodePngFast(const std::uint8_t* data, std::size_t size, int& width, int& 
     if (rawSize / 1032 > packed.size() + 1) return false;
     // Four channels are inflated straight into the picture and closed up in place: a fresh
     // buffer of the size of a full-screen picture costs more in page faults than the decoding.
-    std::vector<std::uint8_t> out;
+    // Neither buffer is zeroed: the inflate writes every byte of `raw` (got == rawSize), the
+    // closing up or the conversion every byte of `out`.
+    PixelBytes out;
     std::unique_ptr<std::uint8_t[]> separate;
     std::uint8_t* raw = nullptr;
     if (channels == 4) {

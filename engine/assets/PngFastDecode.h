@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/PixelBytes.h"
+
 namespace engine {
 
 // True with `rgba` holding width x height pixels of 4 bytes; false, touching nothing, when the
-// data is not such a PNG or is damaged (the general decoder then says what is wrong).
-bool DecodePngFast(const std::uint8_t* data, std::size_t size, int& width, int& height,
-                   std::vector<std::uint8_t>& rgba);
+// data is not such a PNG or is damaged (the general decoder then says what is wrong). The pixels
+// are inflated into a buffer that is not zeroed first: every byte is written once.
+bool DecodePngFast(const std::uint8_t* data, std::size_t size, int& width, int& height, PixelBytes& rgba);
 
 }  // namespace engine

@@ -27,7 +27,7 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* data, std::size
         Log::Error("Texture '", name, "': unsupported size ", w, "x", h);
         return nullptr;
     }
-    if (std::vector<std::uint8_t> fast; DecodePngFast(data, size, w, h, fast)) {
+    if (PixelBytes fast; DecodePngFast(data, size, w, h, fast)) {
         auto texture = std::make_shared<Texture2D>(w, h, std::move(fast));
         texture->name = name;
         return texture;
@@ -38,7 +38,7 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* data, std::size
         return nullptr;
     }
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    auto texture = std::make_shared<Texture2D>(w, h, std::vector<std::uint8_t>(rgba, rgba + bytes));
+    auto texture = std::make_shared<Texture2D>(w, h, PixelBytes(rgba, rgba + bytes));
     stbi_image_free(rgba);
     texture->name = name;
     return texture;

@@ -13,8 +13,11 @@ std::uint64_t NextTextureId() {
 
 Texture2D::Texture2D() : id(NextTextureId()) {}
 
-Texture2D::Texture2D(int w, int h, std::vector<std::uint8_t> rgba)
+Texture2D::Texture2D(int w, int h, PixelBytes rgba)
     : width(w), height(h), pixels(std::move(rgba)), id(NextTextureId()) {}
+
+Texture2D::Texture2D(int w, int h, const std::vector<std::uint8_t>& rgba)
+    : width(w), height(h), pixels(rgba.begin(), rgba.end()), id(NextTextureId()) {}
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> texture, const std::string& name) {
     if (!texture) return nullptr;

@@ -15,6 +15,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/PixelBytes.h"
+
 namespace engine {
 
 class Asset {
@@ -30,10 +32,11 @@ public:
 class Texture2D : public Asset {
 public:
     Texture2D();
-    Texture2D(int w, int h, std::vector<std::uint8_t> rgba);
+    Texture2D(int w, int h, PixelBytes rgba);
+    Texture2D(int w, int h, const std::vector<std::uint8_t>& rgba);
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height * 4
+    PixelBytes pixels;  // width * height * 4
     std::uint64_t id = 0;              // unique for the run
 
     // Decodes PNG (or any format stb_image reads); null and an error log on bad bytes.

@@ -158,13 +158,16 @@ void WebRequest::Fail(std::string error, Failure failure) {
     failure_ = failure;
 }
 
+void WebRequest::EndTransfer(std::string error, Failure failure) {
+    transfer_.reset();
+    WebRequestDriver::Remove(WebRequestDriver::Get().active, this);
+    Fail(std::move(error), failure);
+}
+
 void WebRequest::Abort() {
     if (done_) return;
-    auto& driver = WebRequestDriver::Get();
-    WebRequestDriver::Remove(driver.pendingFiles, this);
-    WebRequestDriver::Remove(driver.active, this);
-    transfer_.reset();
-    Fail("Request aborted", Failure::Aborted);
+    WebRequestDriver::Remove(WebRequestDriver::Get().pendingFiles, this);
+    EndTransfer("Request aborted", Failure::Aborted);
 }
 
 float WebRequest::progress() const {

@@ -112,6 +112,8 @@ private:
     static void PollHttp(int waitMilliseconds);
     void Finish(int code);
     void Fail(std::string error, Failure failure = Failure::Other);
+    // Ends an HTTP transfer: off the driver's list, then done as Fail says (an empty error: success).
+    void EndTransfer(std::string error, Failure failure);
 
     std::string url_;
     Options options_;

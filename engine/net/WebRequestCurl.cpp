@@ -235,12 +235,7 @@ void WebRequest::Finish(int code) {
         kind = Failure::WriteFailed;
         failure = writeError_;
     }
-    file_.reset();
-    transfer_.reset();
-    WebRequestDriver::Remove(WebRequestDriver::Get().active, this);
-    done_ = true;
-    error_ = std::move(failure);
-    failure_ = kind;
+    EndTransfer(std::move(failure), kind);
 }
 
 void WebRequest::PollHttp(int waitMilliseconds) {

@@ -4,6 +4,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/assets/PngFastDecode.h"
@@ -33,18 +35,26 @@ Bytes Encode(int w, int h, int channels) {
     return png;
 }
 
+// The decode's buffers are not zeroed before they are written: memory just given back full of
+// another picture's bytes must not show through anywhere.
 TEST(PngFastDecode, EveryLayoutGivesTheGeneralDecodersPixels) {
     for (int channels = 1; channels <= 4; ++channels) {
         const Bytes png = Encode(37, 23, channels);
         int w = 0, h = 0, comp = 0;
         stbi_uc* want = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &comp, 4);
         ASSERT_NE(want, nullptr);
+        {
+            // The size of the inflated rows: the allocator hands this block out again below.
+            auto dirty = std::make_unique<std::uint8_t[]>((37 * 4 + 1) * 23);
+            std::fill_n(dirty.get(), (37 * 4 + 1) * 23, std::uint8_t{0xa5});
+        }
         int fw = 0, fh = 0;
-        std::vector<std::uint8_t> got;
+        engine::PixelBytes got;
         ASSERT_TRUE(engine::DecodePngFast(png.data(), png.size(), fw, fh, got)) << channels;
         EXPECT_EQ(fw, 37);
         EXPECT_EQ(fh, 23);
-        EXPECT_TRUE(got == std::vector<std::uint8_t>(want, want + 37 * 23 * 4)) << channels << " channels";
+        ASSERT_EQ(got.size(), std::size_t{37 * 23 * 4});
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), want)) << channels << " channels";
         stbi_image_free(want);
     }
 }
@@ -63,7 +73,7 @@ TEST(PngFastDecode, DamagedOrOtherDataIsLeftAlone) {
                            Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, Bytes{}};
     for (const Bytes& bytes : cases) {
         int w = -1, h = -1;
-        std::vector<std::uint8_t> out{1, 2, 3};
+        engine::PixelBytes out{1, 2, 3};
         EXPECT_FALSE(engine::DecodePngFast(bytes.data(), bytes.size(), w, h, out));
         EXPECT_EQ(w, -1);
         EXPECT_EQ(out.size(), 3u);
