@@ -7,10 +7,11 @@
 //   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window 5
 //   SDL_RENDER_DRIVER=software taskset -c 0,1 xvfb-run -a -s "-screen 0 1920x1080x24" bench_window --baseline
 //   5
-// `--draw-cap WxH` sets the software drawing cap (0x0: drawn at the window's size).
-// The window fills the display (Xvfb's `-screen 0 2560x1600x24` gives a 2560x1600 window).
 // Names after the seconds keep only those windows (`bench_window 5 UIMatchColor`), for a profile;
-// `--shots DIR` writes each window's last frame, as the window drew it, to DIR/NAME.png.
+// `--shots DIR` writes each window's last frame, as the window drew it, to DIR/NAME.png;
+// `--width W --height H` opens the window (and the baseline's) at another size than 1920x1080
+// (the display must be as large: `-screen 0 2560x1600x24`); `--draw-cap WxH` sets the software
+// drawing cap (0x0: drawn at the window's size).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -33,12 +34,10 @@
 
 namespace {
 
-// The display's size, the window's and the baseline's (1920x1080 when SDL cannot tell).
-glm::ivec2 DisplaySize() {
-    SDL_DisplayMode mode{};
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {1920, 1080};
-    return {mode.w, mode.h};
-}
+struct Size {
+    int width = 1920;
+    int height = 1080;
+};
 
 using Clock = std::chrono::steady_clock;
 
@@ -55,23 +54,28 @@ struct Measure {
     void Report(const char* what, long long frames) const {
         const double seconds = std::chrono::duration<double>(Clock::now() - wall).count();
         const double used = CpuSeconds() - cpu;
-        std::printf("%-20s %7.2f fps  CPU %5.1f%% of one core  (%lld frames in %.2f s)\n", what,
-                    static_cast<double>(frames) / seconds, 100.0 * used / seconds, frames, seconds);
+        std::printf("%-20s %7.2f fps  CPU %5.1f%% of one core  (%lld frames in %.2f s, %.3f ms CPU a frame)\n",
+                    what, static_cast<double>(frames) / seconds, 100.0 * used / seconds, frames, seconds,
+                    frames > 0 ? 1000.0 * used / static_cast<double>(frames) : 0.0);
         std::fflush(stdout);
     }
 };
 
-int RunGame(double seconds, const std::vector<std::string>& only, const std::string& shots, glm::ivec2 cap) {
+int RunGame(double seconds, Size size, const std::vector<std::string>& only, const std::string& shots,
+            glm::ivec2 cap) {
     ActivityStage stage;
     if (!stage.ready()) {
         std::fprintf(stderr, "the built content is missing: build the `content` target first\n");
         return 1;
     }
-    const glm::ivec2 size = DisplaySize();
-    auto window = engine::SdlPlatform::Open({.width = size.x, .height = size.y, .title = "bench_window", .drawingCap = cap});
+    auto window = engine::SdlPlatform::Open(
+        {.width = size.width, .height = size.height, .title = "bench_window", .drawingCap = cap});
     if (!window) return 1;
-    std::printf("renderer: %s, window %dx%d drawn at %dx%d\n", window->softwareRenderer() ? "software" : "as SDL chose",
-                size.x, size.y, window->drawingSize().x, window->drawingSize().y);
+    const glm::ivec2 drawn = window->drawingSize();
+    std::printf("renderer: %s, %dx%d drawn at %dx%d\n", window->softwareRenderer() ? "software" : "as SDL chose",
+                size.width, size.height, drawn.x, drawn.y);
+    // The stage's screen is the one the window draws, so that the windows are laid out at its size.
+    stage.host().SetScreenSize(drawn.x, drawn.y);
     engine::Runtime& runtime = stage.runtime();
     engine::InputSnapshot ignored;
     for (const std::string& name : ActivityStage::Windows()) {
@@ -107,10 +111,9 @@ int RunGame(double seconds, const std::vector<std::string>& only, const std::str
 }
 
 // One full-screen picture copied and presented every frame, paced to an exact 60 fps.
-int RunBaseline(double seconds) {
+int RunBaseline(double seconds, Size size) {
+    const int width = size.width, height = size.height;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    const glm::ivec2 size = DisplaySize();
-    const int width = size.x, height = size.y;
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0",
                             SDL_HINT_DEFAULT);  // as the game's window
     SDL_Window* w =
@@ -119,7 +122,7 @@ int RunBaseline(double seconds) {
     if (!r) return 1;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
-    std::printf("renderer: %s\n", info.name);
+    std::printf("renderer: %s, %dx%d\n", info.name, width, height);
     std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -160,6 +163,7 @@ int main(int argc, char** argv) {
     bool secondsRead = false;
     std::vector<std::string> only;
     std::string shots;
+    Size size;
     glm::ivec2 cap = engine::SdlWindowOptions{}.drawingCap;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--baseline") == 0) {
@@ -168,6 +172,10 @@ int main(int argc, char** argv) {
             std::sscanf(argv[++i], "%dx%d", &cap.x, &cap.y);
         } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
             shots = argv[++i];
+        } else if (std::strcmp(argv[i], "--width") == 0 && i + 1 < argc) {
+            size.width = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--height") == 0 && i + 1 < argc) {
+            size.height = std::atoi(argv[++i]);
         } else if (!secondsRead) {
             seconds = std::atof(argv[i]);
             secondsRead = true;
@@ -175,5 +183,9 @@ int main(int argc, char** argv) {
             only.emplace_back(argv[i]);
         }
     }
-    return baseline ? RunBaseline(seconds) : RunGame(seconds, only, shots, cap);
+    if (size.width <= 0 || size.height <= 0) {
+        std::fprintf(stderr, "--width and --height take a positive number of pixels\n");
+        return 2;
+    }
+    return baseline ? RunBaseline(seconds, size) : RunGame(seconds, size, only, shots, cap);
 }
