@@ -4,6 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define KIDS_SCALE_SSE2 1
+#endif
+
 namespace engine {
 
 namespace {
@@ -16,6 +21,21 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     const std::uint32_t ag = ((a >> 8) & 0x00ff00ffu) * v + ((b >> 8) & 0x00ff00ffu) * w;
     return (rb & 0x00ff00ffu) | (ag & 0xff00ff00u);
 }
+
+#if KIDS_SCALE_SSE2
+// Mix for four pixels at once, each byte widened to 16 bits; `wLow` and `wHigh` hold the weights of
+// the first two and the last two pixels, one per byte (the same sums, so the same pixels).
+inline __m128i Mix4(__m128i a, __m128i b, __m128i wLow, __m128i wHigh) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    auto half = [&](__m128i x, __m128i y, __m128i w) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(full, w)), _mm_mullo_epi16(y, w)), 8);
+    };
+    const __m128i low = half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wLow);
+    const __m128i high = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wHigh);
+    return _mm_packus_epi16(low, high);
+}
+#endif
 
 }  // namespace
 
@@ -44,6 +64,8 @@ void SdlScaledPresent::SetSizes(glm::ivec2 drawn, glm::ivec2 window) {
     drawn_ = drawn;
     window_ = window;
     columns_ = TapsOf(drawn.x, window.x);
+    columnWeights_.clear();
+    for (const Tap& t : columns_) columnWeights_.insert(columnWeights_.end(), 4, static_cast<std::uint16_t>(t.weight));
     rows_ = TapsOf(drawn.y, window.y);
     upper_.assign(static_cast<std::size_t>(std::max(window.x, 0)), 0);
     lower_.assign(upper_.size(), 0);
@@ -62,6 +84,19 @@ glm::ivec4 SdlScaledPresent::AreaOf(const glm::ivec4& area) const {
 }
 
 void SdlScaledPresent::ScaleRow(const std::uint32_t* row, int x0, int x1, std::uint32_t* out) const {
+#if KIDS_SCALE_SSE2
+    for (; x0 + 4 <= x1; x0 += 4) {
+        const Tap* t = &columns_[static_cast<std::size_t>(x0)];
+        const __m128i a = _mm_set_epi32(static_cast<int>(row[t[3].first]), static_cast<int>(row[t[2].first]),
+                                        static_cast<int>(row[t[1].first]), static_cast<int>(row[t[0].first]));
+        const __m128i b = _mm_set_epi32(static_cast<int>(row[t[3].second]), static_cast<int>(row[t[2].second]),
+                                        static_cast<int>(row[t[1].second]), static_cast<int>(row[t[0].second]));
+        const std::uint16_t* w = &columnWeights_[static_cast<std::size_t>(x0) * 4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x0),
+                         Mix4(a, b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(w)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 8))));
+    }
+#endif
     for (int x = x0; x < x1; ++x) {
         const Tap& t = columns_[static_cast<std::size_t>(x)];
         out[x] = Mix(row[t.first], row[t.second], t.weight);
@@ -98,7 +133,15 @@ void SdlScaledPresent::Scale(const std::uint32_t* drawn, int drawnPitch, std::ui
         }
         const std::uint32_t* b = lower_.data();
         const std::uint32_t w = t.weight;
-        for (int x = x0; x < x1; ++x) out[x] = Mix(a[x], b[x], w);
+        int x = x0;
+#if KIDS_SCALE_SSE2
+        const __m128i weight = _mm_set1_epi16(static_cast<short>(w));
+        for (; x + 4 <= x1; x += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             Mix4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)), weight, weight));
+#endif
+        for (; x < x1; ++x) out[x] = Mix(a[x], b[x], w);
     }
 }
 

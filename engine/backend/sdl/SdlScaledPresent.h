@@ -50,6 +50,7 @@ private:
     glm::ivec2 drawn_{0, 0};
     glm::ivec2 window_{0, 0};
     std::vector<Tap> columns_, rows_;
+    std::vector<std::uint16_t> columnWeights_;  // each column's weight four times, one per byte
     std::vector<std::uint32_t> upper_, lower_;  // the two drawn rows a window row reads, scaled across
 };
 
