@@ -461,3 +461,51 @@ TEST_F(SoftwareRenderTest, ASwayThatMovesNoVisiblePixelHalfAPixelRedrawsNothing)
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(SoftwareRenderTest, WhatATurningOpaquePictureHidesIsLeftOutAndTheFrameStaysRight) {
+    // A wheel, opaque inside a clear rim, turns over an opaque background picture and a square that
+    // moves and changes under it: the cells the wheel paints opaque are not drawn beneath it, and
+    // every frame shows what a frame drawn afresh shows. (The screen's alpha there keeps what it
+    // had: only the colours are shown.)
+    std::vector<std::uint8_t> ground;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ground.insert(ground.end(),
+                          {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90, 255});
+    auto background = std::make_shared<Texture2D>(kW, kH, std::move(ground));
+    std::vector<std::uint8_t> disk;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const float d = std::hypot(x - 63.5f, y - 63.5f);
+            disk.insert(disk.end(), {static_cast<std::uint8_t>(x * 2), 200, static_cast<std::uint8_t>(y * 2),
+                                     static_cast<std::uint8_t>(d < 56.0f   ? 255
+                                                               : d < 62.0f ? 120
+                                                                           : 0)});
+        }
+    auto wheel = std::make_shared<Texture2D>(128, 128, std::move(disk));
+    SdlSoftwareCanvas full(kW, kH);
+    auto rgb = [](const RgbaImage& image) {
+        std::vector<std::uint8_t> colours;
+        for (std::size_t i = 0; i < image.pixels.size(); ++i)
+            if (i % 4 != 3) colours.push_back(image.pixels[i]);
+        return colours;
+    };
+    for (int n = 0; n < 8; ++n) {
+        QuadCommand ground = QuadCommand::Filled({0, 0, kW, kH}, {1, 1, 1, 1});
+        ground.texture = background;
+        list.commands = {ground,
+                         QuadCommand::Filled({150.0f + static_cast<float>(n) * 7.0f, 110, 60, 60},
+                                             {1, 0.2f * static_cast<float>(n % 4), 0, 0.7f}),
+                         QuadCommand::Rotated({200, 150}, {150, 150}, static_cast<float>(n) * 7.0f + 3.0f,
+                                              {1, 1, 1, 1}, wheel)};
+        const RgbaImage got = Render();
+        full.Forget();
+        EXPECT_TRUE(rgb(got) == rgb(full.Render(list))) << "frame " << n;
+    }
+}
+
+}  // namespace
+}  // namespace engine
