@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlDrawListRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -95,19 +96,42 @@ std::uint32_t ScreenFormat(SDL_Renderer* renderer, std::uint32_t format) {
     return window ? SDL_GetWindowPixelFormat(window) : format;
 }
 
+std::uint32_t QuadFormat(std::uint32_t format) {
+    return format != 0 ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32);
+}
+
+// The byte order a software renderer's own loops read pictures in: that of its ready quads, when a
+// picture's bytes can be put so (the loops read a pixel as 32 bits with the alpha on top).
+std::uint32_t PictureOrder(SDL_Renderer* renderer, std::uint32_t format) {
+    const std::uint32_t f = QuadFormat(format);
+    const bool fits = std::endian::native == std::endian::little &&
+                      (f == static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32) ||
+                       f == static_cast<std::uint32_t>(SDL_PIXELFORMAT_BGRA32));
+    return IsSoftware(renderer) && fits ? f : 0;
+}
+
 }  // namespace
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format, SDL_Surface* surface)
     : renderer_(renderer),
       surface_(surface),
-      textures_(renderer),
+      textures_(renderer, IsSoftware(renderer), PictureOrder(renderer, format)),
       texts_(renderer, LoadDefaultFont()),
-      quads_(renderer, format != 0 ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32),
-             IsSoftware(renderer) ? ScreenFormat(renderer, format) : 0),
+      quads_(renderer, QuadFormat(format), IsSoftware(renderer) ? ScreenFormat(renderer, format) : 0),
       software_(IsSoftware(renderer)) {}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
     if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
+}
+
+void SdlDrawListRenderer::TexturesLost() {
+    textures_.Lost();
+    texts_.Clear();
+    quads_.Clear();
+    if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
+    turnBuffer_ = nullptr;
+    turnBufferSize_ = {0, 0};
+    drawn_ = false;
 }
 
 void SdlDrawListRenderer::Clear(const DrawList& list) {
@@ -151,7 +175,7 @@ bool SdlDrawListRenderer::PrepareDrawing(const DrawList& list) {
     for (const DrawCommand& command : list.commands) {
         if (const auto* quad = std::get_if<QuadCommand>(&command)) {
             if (quad->tint.a <= 0.0f) continue;
-            if ((reference_ || !DrawAsCopy(*quad)) && quad->texture) textures_.Get(quad->texture);
+            if ((reference_ || !DrawAsCopy(*quad)) && quad->texture) textures_.Note(quad->texture);
         } else if (const auto* text = std::get_if<TextCommand>(&command); text && text->color.a > 0.0f) {
             texts_.Get(*text);
         }
@@ -353,7 +377,7 @@ bool SdlDrawListRenderer::Hides(const DrawCommand& command, const Area& a) {
     if (!quad || quad->clip || ToByte(quad->tint.a) != 255) return false;
     if (quad->texture) {
         const SdlTextureCache::Entry* facts = textures_.Find(quad->texture->id);
-        if (!facts || !facts->texture || !facts->opaque) return false;
+        if (!facts || !facts->opaque) return false;
     }
     const auto placement = PlacementOf(*quad, static_cast<float>(height_));
     if (!placement || !placement->axisAligned) return false;
@@ -377,7 +401,7 @@ void SdlDrawListRenderer::MarkHidden(const std::vector<const DrawCommand*>& show
         const auto placement = PlacementOf(*quad, h);
         if (!placement || placement->axisAligned) continue;
         const SdlTextureCache::Entry* facts = textures_.Find(quad->texture->id);
-        const CoverMap* cover = facts && facts->texture ? SdlTextureCache::Cover(*facts) : nullptr;
+        const CoverMap* cover = facts && facts->drawable ? SdlTextureCache::Cover(*facts) : nullptr;
         if (!cover) continue;
         const auto [src, du, dv] = TexelsOf(*quad);
         const auto& c = quad->corners;
@@ -538,18 +562,16 @@ void SdlDrawListRenderer::Draw(const QuadCommand& quad) {
 bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     const auto placement = PlacementOf(quad, static_cast<float>(height_));
     if (!placement) return false;
-    SDL_Texture* texture = nullptr;
     const SdlTextureCache::Entry* facts = nullptr;
     if (quad.texture) {
-        texture = textures_.Get(quad.texture);
-        if (!texture) return true;  // not drawable; logged once by the texture cache
-        facts = textures_.Find(quad.texture->id);
+        facts = textures_.Note(quad.texture);
+        if (!facts) return true;  // not drawable; logged once by the texture cache
     }
     // One colour (a plain quad, or a picture whose pixels are all alike) is a filled rectangle.
-    if (!texture || (facts && facts->uniform)) {
+    if (!facts || facts->uniform) {
         if (!placement->axisAligned) return false;
         glm::vec4 color = quad.tint;
-        if (texture) {
+        if (facts) {
             const auto* texel = reinterpret_cast<const std::uint8_t*>(&facts->color);
             color *= glm::vec4(texel[0], texel[1], texel[2], texel[3]) / 255.0f;
         }
@@ -573,13 +595,14 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
         placement->axisAligned ? glm::ivec2(pixels.w, pixels.h) : glm::ivec2(glm::round(placement->size));
     const SdlQuadCache::ReadyPixels* readyPixels = nullptr;
     const bool opaque = facts && facts->opaque && tint.a == 255;
+    if (software_ && DrawDecoded(quad, *facts, source, size, rgba)) return true;
     const bool turnHere = software_ && !placement->axisAligned;
     // SDL blends every pixel, clear or opaque; an unturned picture with clear parts is blended here,
     // and an opaque one shown at its own size copied row by row (faster than SDL's blit).
     const bool blendHere = software_ && placement->axisAligned && !placement->mirrored &&
                            (!opaque || SdlQuadCache::CopiedDirectly(*quad.texture, source, size, rgba));
     SDL_Texture* ready =
-        quads_.Get(quad.texture, texture, source, size, rgba, turnHere || blendHere ? &readyPixels : nullptr,
+        quads_.Get(quad.texture, textures_, source, size, rgba, turnHere || blendHere ? &readyPixels : nullptr,
                    opaque && placement->axisAligned, ahead_);
     if (ahead_) {
         aheadUnfinished_ = aheadUnfinished_ || (ready && (turnHere || blendHere) && !readyPixels);
@@ -587,11 +610,17 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     }
     SetClip(quad.clip);  // after Get: making a ready quad resets the clip
     if (ready && readyPixels && turnHere &&
-        DrawTurned(*readyPixels, size, placement->centre, placement->degrees, placement->mirrored))
+        DrawTurned(readyPixels->pixels, readyPixels->cover, size, placement->centre, placement->degrees,
+                   placement->mirrored))
         return true;
-    if (ready && readyPixels && blendHere && DrawBlended(*readyPixels, size, pixels, opaque)) return true;
+    if (ready && readyPixels && blendHere &&
+        DrawBlended(opaque ? ScreenToCopyOnto() : ScreenToBlendOnto(), readyPixels->pixels,
+                    opaque ? nullptr : &readyPixels->cover,
+                    size.x, {0, 0}, pixels))
+        return true;
     const SDL_RendererFlip flip = placement->mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    SDL_Texture* drawn = ready ? ready : texture;
+    SDL_Texture* drawn = ready ? ready : textures_.Get(quad.texture);
+    if (!drawn) return true;
     SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!ready) {
         SDL_SetTextureAlphaMod(drawn, tint.a);
@@ -691,20 +720,42 @@ bool SdlDrawListRenderer::FillOnto(const SDL_Rect& r, const SDL_Color& color) {
     });
 }
 
-bool SdlDrawListRenderer::DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size,
-                                      const SDL_Rect& at, bool copied) {
-    SDL_Surface* screen = copied ? ScreenToCopyOnto() : ScreenToBlendOnto();
+bool SdlDrawListRenderer::DrawDecoded(const QuadCommand& quad, const SdlTextureCache::Entry& facts,
+                                      glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba) {
+    const auto placement = PlacementOf(quad, static_cast<float>(height_));
+    const Texture2D& t = *quad.texture;
+    const bool whole = source == glm::ivec4(0, 0, t.width, t.height);
+    // Turned, it is turned whole (the loops take no part of a picture); unturned, not mirrored.
+    if (!placement || rgba != 0xffffffffu || size != glm::ivec2(source.z, source.w) || !t.hasPixels() ||
+        SdlTextureCache::FormatOf(t) != quads_.format() || source.x < 0 || source.y < 0 ||
+        source.x + source.z > t.width || source.y + source.w > t.height ||
+        (placement->axisAligned ? placement->mirrored : !whole))
+        return false;
+    // What is clear is skipped through the cover map; an opaque picture turned has clear corners.
+    const bool blended = !facts.opaque || !placement->axisAligned;
+    const CoverMap* cover = blended ? SdlTextureCache::Cover(facts) : nullptr;
+    if (blended && !cover) return false;
+    if (ahead_) return true;
+    SetClip(quad.clip);
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(t.pixels.data());
+    if (!placement->axisAligned)
+        return DrawTurned(pixels, *cover, size, placement->centre, placement->degrees, placement->mirrored);
+    return DrawBlended(ScreenToBlendOnto(), pixels, cover, t.width, {source.x, source.y}, PixelRect(*placement));
+}
+
+bool SdlDrawListRenderer::DrawBlended(SDL_Surface* screen, const std::uint32_t* source, const CoverMap* cover,
+                                      int width, glm::ivec2 origin, const SDL_Rect& at) {
     if (!screen) return false;
     return DrawOnScreen(screen, at, [&](std::uint32_t* out, int pitch, const SDL_Rect& cut) {
-        if (copied)
-            CopyOnto(ready.pixels, size.x, {cut.x - at.x, cut.y - at.y}, {cut.w, cut.h}, out, pitch);
+        const glm::ivec2 from{origin.x + cut.x - at.x, origin.y + cut.y - at.y};
+        if (!cover)
+            CopyOnto(source, width, from, {cut.w, cut.h}, out, pitch);
         else
-            BlendOnto(ready.pixels, ready.cover, size.x, {cut.x - at.x, cut.y - at.y}, {cut.w, cut.h}, out,
-                      pitch);
+            BlendOnto(source, *cover, width, from, {cut.w, cut.h}, out, pitch);
     });
 }
 
-bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size,
+bool SdlDrawListRenderer::DrawTurned(const std::uint32_t* pixels, const CoverMap& cover, glm::ivec2 size,
                                      glm::vec2 centre, double degrees, bool mirrored) {
     TurnedBox box = TurnedBoxOf(centre, glm::vec2(size), degrees, {width_, height_});
     // Turned only where it may be drawn: each pixel is turned on its own, so a part of the box
@@ -729,7 +780,7 @@ bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm
         const int pitch = screen->pitch / 4;
         auto* at =
             static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x;
-        TurnOnto(ready.pixels, ready.cover, size.x, size.y, degrees, mirrored, centre, box, at, pitch);
+        TurnOnto(pixels, cover, size.x, size.y, degrees, mirrored, centre, box, at, pitch);
         SDL_UnlockSurface(screen);
         return true;
     }
@@ -751,7 +802,7 @@ bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm
     void* out = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(turnBuffer_, &area, &out, &pitch) != 0) return false;
-    const auto runs = TurnNearest(ready.pixels, size.x, size.y, degrees, mirrored, centre, box,
+    const auto runs = TurnNearest(pixels, size.x, size.y, degrees, mirrored, centre, box,
                                   static_cast<std::uint32_t*>(out), pitch / 4);
     SDL_UnlockTexture(turnBuffer_);
     // Copied in bands cut to what the picture covers: the corners of the box are transparent,

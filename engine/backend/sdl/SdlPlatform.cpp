@@ -116,6 +116,12 @@ bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, Changed& chang
             shown_.reset();
             drawer_->Forget();
             return true;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The pictures' textures are made (decoded) again as they are drawn.
+            shown_.reset();
+            drawer_->TexturesLost();
+            return true;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 ++input.backPresses;

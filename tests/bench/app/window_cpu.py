@@ -14,7 +14,7 @@ its ratio to the baseline's of the same build and run; then, per build, the CPU 
 size as a ratio to 1920x1080's, beside the ratio of the pixel counts.
 
 Usage:
-    window_cpu.py [--seconds 3] [--runs 1] [--sizes 1920x1080 2560x1600] [--renderer software]
+    window_cpu.py [--seconds 3] [--runs 1] [--sizes 1920x1080,2560x1600] [--renderer software]
                   LABEL=BENCH_WINDOW [LABEL=BENCH_WINDOW ...]
 """
 import re
@@ -47,10 +47,10 @@ def measure(program, size, seconds, baseline, renderer):
 def main():
     parser = windowrun.parser(__doc__, "BENCH_WINDOW")
     parser.add_argument("--seconds", type=float, default=3.0)
-    parser.add_argument("--sizes", nargs="+", default=["1920x1080", "2560x1600"])
+    parser.add_argument("--sizes", default="1920x1080,2560x1600", help="WxH,WxH,...")
     args = parser.parse_args()
     builds = windowrun.builds(args.builds)
-    sizes = [windowrun.size_arg(s) for s in args.sizes]
+    sizes = [windowrun.size_arg(s) for s in args.sizes.split(",")]
     # (label, size) -> [(game results, baseline results) per run]
     results = {}
     for _ in range(args.runs):

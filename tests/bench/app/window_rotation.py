@@ -17,7 +17,7 @@ times (`runtime.Frame`'s wall time, drawing and presenting included), and how ma
 over 16.7 ms; "rotation" is every frame from the first activity's opening to the end.
 
 Usage:
-    window_rotation.py [--seed 7] [--runs 1] [--cycles 1] [--sizes 1920x1080 2560x1600]
+    window_rotation.py [--seed 7] [--runs 1] [--cycles 1] [--sizes 1920x1080,2560x1600]
                        [--renderer software] [--out DIR] LABEL=KIDSGAME [LABEL=KIDSGAME ...]
     window_rotation.py --analyse DIR      # the tables again from a DIR written before
 """
@@ -137,7 +137,7 @@ def tables(out):
 
 def main():
     parser = windowrun.parser(__doc__, "KIDSGAME", cycles=1)
-    parser.add_argument("--sizes", nargs="+", default=["1920x1080", "2560x1600"])
+    parser.add_argument("--sizes", default="1920x1080,2560x1600", help="WxH,WxH,...")
     parser.add_argument("--out", help="folder for the frame times and logs (kept)")
     parser.add_argument("--analyse", metavar="DIR", help="only print the tables of DIR")
     args = parser.parse_args()
@@ -145,7 +145,7 @@ def main():
         tables(args.analyse)
         return
     builds = windowrun.builds(args.builds)
-    sizes = [windowrun.size_arg(s) for s in args.sizes]
+    sizes = [windowrun.size_arg(s) for s in args.sizes.split(",")]
     out = args.out or tempfile.mkdtemp(prefix="kids-rotation-out-")
     os.makedirs(out, exist_ok=True)
     for _ in range(args.runs):
