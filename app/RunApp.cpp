@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/automation/SceneDump.h"
 #include "app/automation/ScriptRunner.h"
@@ -42,6 +43,8 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     if (options.headless) {
         auto p = std::make_unique<engine::HeadlessPlatform>(options.width > 0 ? options.width : 1920,
                                                             options.height > 0 ? options.height : 1080);
+        // Headless pictures keep their asked size and are drawn at it unless a cap is asked for.
+        if (!options.drawCap.empty()) p->SetDrawingCap(ParseSize(options.drawCap).value_or(glm::ivec2(0)));
         engine::HeadlessPlatform* raw = p.get();
         ScriptInput input{[raw](bool held, glm::vec2 at) { raw->SetPointer(held, at); },
                           [raw] { raw->PressBack(); },
@@ -56,6 +59,7 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     if (options.width > 0) window.width = options.width;
     if (options.height > 0) window.height = options.height;
     window.fullscreen = options.fullscreen;
+    if (!options.drawCap.empty()) window.drawingCap = ParseSize(options.drawCap).value_or(window.drawingCap);
 #if defined(__EMSCRIPTEN__)
     // In the browser the page's automation may drive the pointer at any time.
     auto web = engine::WebPlatform::Open(window);

@@ -37,6 +37,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) 
     // emulates through OpenGL, which on a software OpenGL costs most of a core by itself.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    p->cap_ = options.drawingCap;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -69,7 +70,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) 
     // Kept-ready pictures need an alpha channel, which a window's own format often lacks; SDL copies
     // ARGB8888 fastest onto the usual XRGB window surfaces.
     p->drawer_ = std::make_unique<SdlDrawListRenderer>(p->renderer_, SDL_PIXELFORMAT_ARGB8888);
-    SDL_GetRendererOutputSize(p->renderer_, &p->outputSize_.x, &p->outputSize_.y);
+    p->UpdateSizes();
     if (p->software_) {
         // A new window's first drawing and present cost several ms of one-time work (the first touch
         // of its framebuffer, the display server's first copy): paid here on the still blank window,
@@ -88,13 +89,29 @@ SdlPlatform::~SdlPlatform() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlPlatform::UpdateSizes() {
+    SDL_GetRendererOutputSize(renderer_, &outputSize_.x, &outputSize_.y);
+    drawSize_ = software_ ? CappedDrawingSize(outputSize_, cap_) : outputSize_;
+    if (drawSize_ == outputSize_) {
+        canvas_.reset();
+        return;
+    }
+    if (canvas_) return;  // it takes a new size with the next list
+    // Kept-ready pictures need an alpha channel; its layout is the window's usual XRGB, so scaling
+    // writes the window's pixels as they come.
+    canvas_ = std::make_unique<SdlSoftwareCanvas>(drawSize_.x, drawSize_.y, SDL_PIXELFORMAT_ARGB8888);
+    // What the window's own drawer kept ready is for a size no longer drawn.
+    drawer_ = std::make_unique<SdlDrawListRenderer>(renderer_, SDL_PIXELFORMAT_ARGB8888);
+    pushWhole_ = true;
+}
+
 glm::vec2 SdlPlatform::WindowToScreen(float x, float y) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    // High-DPI windows have more pixels than window units.
-    float sx = static_cast<float>(outputSize_.x) / static_cast<float>(std::max(w, 1));
-    float sy = static_cast<float>(outputSize_.y) / static_cast<float>(std::max(h, 1));
-    return {x * sx, static_cast<float>(outputSize_.y) - y * sy};
+    // High-DPI windows have more pixels than window units, a capped drawing fewer.
+    float sx = static_cast<float>(drawSize_.x) / static_cast<float>(std::max(w, 1));
+    float sy = static_cast<float>(drawSize_.y) / static_cast<float>(std::max(h, 1));
+    return {x * sx, static_cast<float>(drawSize_.y) - y * sy};
 }
 
 bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, Changed& changed) {
@@ -115,6 +132,7 @@ bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, Changed& chang
             // window's surface is a new one.
             shown_.reset();
             drawer_->Forget();
+            pushWhole_ = true;
             return true;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -139,8 +157,8 @@ bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, Changed& chang
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             // Finger coordinates are 0..1 of the window, y down.
-            glm::vec2 at{e.tfinger.x * static_cast<float>(outputSize_.x),
-                         (1.0f - e.tfinger.y) * static_cast<float>(outputSize_.y)};
+            glm::vec2 at{e.tfinger.x * static_cast<float>(drawSize_.x),
+                         (1.0f - e.tfinger.y) * static_cast<float>(drawSize_.y)};
             if (e.type == SDL_FINGERDOWN && !fingerDown_) {
                 if (!setHeld(true, at)) return false;
                 fingerDown_ = true;
@@ -163,8 +181,8 @@ bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, Changed& chang
 }
 
 bool SdlPlatform::ApplyFinger(const SDL_Event& e, Changed& changed) {
-    const glm::vec2 at{e.tfinger.x * static_cast<float>(outputSize_.x),
-                       (1.0f - e.tfinger.y) * static_cast<float>(outputSize_.y)};
+    const glm::vec2 at{e.tfinger.x * static_cast<float>(drawSize_.x),
+                       (1.0f - e.tfinger.y) * static_cast<float>(drawSize_.y)};
     auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const OtherFinger& f) {
         return f.touch == e.tfinger.fingerId && f.sample.held;
     });
@@ -195,7 +213,7 @@ bool SdlPlatform::ApplyFinger(const SDL_Event& e, Changed& changed) {
 void SdlPlatform::Poll(InputSnapshot& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) pending_.push_back(e);
-    SDL_GetRendererOutputSize(renderer_, &outputSize_.x, &outputSize_.y);
+    UpdateSizes();
     input.backPresses = 0;
     input.quitRequested = false;
     // Lifted fingers were reported once; their ids are free again.
@@ -207,22 +225,30 @@ void SdlPlatform::Poll(InputSnapshot& input) {
     input.pointerPosition = pointer_;
     input.fingers.clear();
     for (const OtherFinger& f : fingers_) input.fingers.push_back(f.sample);
-    input.screenWidth = outputSize_.x;
-    input.screenHeight = outputSize_.y;
+    input.screenWidth = drawSize_.x;
+    input.screenHeight = drawSize_.y;
 }
 
 void SdlPlatform::Resize(int width, int height) {
     SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
-    SDL_GetRendererOutputSize(renderer_, &outputSize_.x, &outputSize_.y);
+    UpdateSizes();
     shown_.reset();
     drawer_->Forget();
+    pushWhole_ = true;
 }
 
 DrawList SdlPlatform::CurrentList() const {
     DrawList list = BuildDrawList();
-    list.width = outputSize_.x;
-    list.height = outputSize_.y;
+    list.width = drawSize_.x;
+    list.height = drawSize_.y;
     return list;
+}
+
+void SdlPlatform::Draw(const DrawList& list) {
+    if (canvas_)
+        (void)canvas_->Draw(list);  // a canvas that cannot be made is logged; the window shows what it had
+    else
+        drawer_->Render(list);
 }
 
 void SdlPlatform::Present(Runtime&) {
@@ -232,7 +258,7 @@ void SdlPlatform::Present(Runtime&) {
         ++unchanged_;
         return;
     }
-    drawer_->Render(list);
+    Draw(list);
     if (!screenshotPath_.empty()) {
         (void)WritePng(ReadBackBuffer(), screenshotPath_);  // a failure is logged; the frame goes on
         screenshotPath_.clear();
@@ -244,6 +270,13 @@ void SdlPlatform::Present(Runtime&) {
 }
 
 void SdlPlatform::Push() {
+    if (canvas_) {
+        if (!PushScaled()) {
+            Log::Warning("The window cannot be updated (", SDL_GetError(), "): the next frame is shown whole");
+            pushWhole_ = true;
+        }
+        return;
+    }
     if (!software_) {
         SDL_RenderPresent(renderer_);
         return;
@@ -260,16 +293,52 @@ void SdlPlatform::Push() {
     drawer_->Forget();
 }
 
+bool SdlPlatform::PushScaled() {
+    SDL_Surface* drawn = canvas_->surface();
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    std::vector<glm::ivec4> areas = canvas_->TakeDamage();
+    if (!drawn || !screen) return false;
+    if (pushWhole_) areas = {{0, 0, drawn->w, drawn->h}};
+    pushWhole_ = false;
+    if (areas.empty()) return true;
+    std::vector<SDL_Rect> rects;
+    const SDL_PixelFormat& f = *screen->format;
+    if (f.BytesPerPixel != 4 || f.Rmask != 0x00ff0000u || f.Gmask != 0x0000ff00u || f.Bmask != 0x000000ffu) {
+        // A window of another layout: SDL converts and scales (nearest) the whole picture.
+        if (SDL_BlitScaled(drawn, nullptr, screen, nullptr) != 0) return false;
+        return SDL_UpdateWindowSurface(window_) == 0;
+    }
+    scale_.SetSizes({drawn->w, drawn->h}, {screen->w, screen->h});
+    if (SDL_LockSurface(drawn) != 0) return false;
+    if (SDL_LockSurface(screen) != 0) {
+        SDL_UnlockSurface(drawn);
+        return false;
+    }
+    for (const glm::ivec4& a : areas) {
+        const glm::ivec4 at = scale_.AreaOf(a);
+        if (at.z <= 0 || at.w <= 0) continue;
+        scale_.Scale(static_cast<const std::uint32_t*>(drawn->pixels), drawn->pitch / 4,
+                     static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4, at);
+        rects.push_back({at.x, at.y, at.z, at.w});
+    }
+    SDL_UnlockSurface(screen);
+    SDL_UnlockSurface(drawn);
+    return rects.empty() || SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+}
+
 void SdlPlatform::Prepare(const std::shared_ptr<Texture2D>& texture) {
-    drawer_->Prepare(texture);
+    if (canvas_)
+        canvas_->Prepare(texture);
+    else
+        drawer_->Prepare(texture);
 }
 
 bool SdlPlatform::PrepareDrawing(const DrawList& list) {
-    return drawer_->PrepareDrawing(list);
+    return canvas_ ? canvas_->PrepareDrawing(list) : drawer_->PrepareDrawing(list);
 }
 
 RgbaImage SdlPlatform::RenderFrame() {
-    drawer_->Render(CurrentList());
+    Draw(CurrentList());
     shown_.reset();  // the back buffer now differs from what was presented
     return ReadBackBuffer();
 }
@@ -281,12 +350,29 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
 RgbaImage SdlPlatform::ReadBackBuffer() const {
     RgbaImage image{outputSize_.x, outputSize_.y, {}};
     if (image.empty()) return {};
+    if (canvas_) return ScaledFrame();
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
                              image.width * 4) != 0) {
         Log::Error("The frame cannot be read back (", SDL_GetError(), ")");
         return {};
     }
+    return image;
+}
+
+RgbaImage SdlPlatform::ScaledFrame() const {
+    SDL_Surface* drawn = canvas_->surface();
+    if (!drawn || SDL_LockSurface(drawn) != 0) return {};
+    SdlScaledPresent scale;
+    scale.SetSizes({drawn->w, drawn->h}, outputSize_);
+    std::vector<std::uint32_t> shown(static_cast<std::size_t>(outputSize_.x) * outputSize_.y);
+    scale.Scale(static_cast<const std::uint32_t*>(drawn->pixels), drawn->pitch / 4, shown.data(), outputSize_.x,
+                {0, 0, outputSize_.x, outputSize_.y});
+    SDL_UnlockSurface(drawn);
+    RgbaImage image{outputSize_.x, outputSize_.y, std::vector<std::uint8_t>(shown.size() * 4)};
+    // Read as the window's XRGB: every pixel opaque, as a window's read-back is.
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGB888, shown.data(), image.width * 4,
+                      SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4);
     return image;
 }
 
