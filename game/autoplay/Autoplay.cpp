@@ -1,5 +1,6 @@
 #include "autoplay/Autoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -37,7 +38,7 @@ std::string Now() {
     return text;
 }
 
-UIWindow* Shown(const char* name) {
+UIWindow* Shown(std::string_view name) {
     UIWindow* window = UIManager::Instance().GetUIWindow<UIWindow>(name);
     return window && window->gameObject()->activeInHierarchy() ? window : nullptr;
 }
@@ -107,6 +108,25 @@ void Autoplay::MarkFinished() {
     ++_finished[_activityName];
     _lastFinishAt = _lastProgress = engine::Time::time();
     engine::Log::Info("autoplay: ", _activityName, " finished at ", Now(), " s");
+}
+
+void Autoplay::NoteScreen() {
+    std::string_view screen = "other";
+    if (Shown("UIFlyBalloon")) {
+        screen = "UIFlyBalloon";
+    } else {
+        const auto& names = StrategyTable::ActivityNames();
+        const auto shown = std::find_if(names.begin(), names.end(),
+                                        [](std::string_view name) { return Shown(name) != nullptr; });
+        if (shown != names.end())
+            screen = *shown;
+        else if (Shown("UIMain"))
+            screen = "UIMain";
+    }
+    if (screen == _onScreen) return;
+    _onScreen = std::string(screen);
+    engine::Log::Info("autoplay: ", _onScreen, " on screen from frame ", engine::Time::frameCount(), " at ", Now(),
+                      " s");
 }
 
 int Autoplay::rotations() const {

@@ -7,7 +7,10 @@
 //   co_await play.Run();          // a routine on some host behaviour
 //   if (play.failed()) ...        // an activity (or the way to one) made no progress in time
 //
-// Each finish is logged ("autoplay: UIDuck finished at 123.4 s"). With `cycles` set, Run ends once
+// Each finish is logged ("autoplay: UIDuck finished at 123.4 s"), and NoteScreen, called once a frame,
+// logs the frame from which each activity, the reward or the main screen is on screen
+// ("autoplay: UIDuck on screen from frame 7410 at 123.4 s"), so that frame times can be split by
+// screen. With `cycles` set, Run ends once
 // every activity has been finished that many times (a rotation is all seven) and the next activity
 // has opened. After someone else played part of a rotation, that takes more than 7 x cycles plays.
 #pragma once
@@ -39,6 +42,8 @@ public:
     bool failed() const { return _failed; }
     // Rotations done: the fewest times any one activity was finished.
     int rotations() const;
+    // Logs a change of what is on screen (the reward, an activity, the main screen, other).
+    void NoteScreen();
 
 private:
     engine::Routine Step();
@@ -65,6 +70,8 @@ private:
     double _lastProgress = 0.0;
     double _lastFinishAt = 0.0;
     bool _failed = false;
+
+    std::string _onScreen;
 
     engine::Ref<UIWindow> _balloon;
     int _popsLeft = 0;

@@ -25,6 +25,10 @@ void AutoplayBehaviour::Start() {
     StartRoutine(Run());
 }
 
+void AutoplayBehaviour::Update() {
+    if (_autoplay) _autoplay->NoteScreen();
+}
+
 engine::Routine AutoplayBehaviour::Run() {
     if (_monkey) {
         co_await _monkey->Run();

@@ -30,6 +30,7 @@ public:
     // Before the first frame.
     void Configure(std::unique_ptr<AutoPointer> pointer, Settings settings);
     void Start() override;
+    void Update() override;
 
     // The autoplay gave up: the game made no progress in time.
     bool failed() const { return _autoplay && _autoplay->failed(); }

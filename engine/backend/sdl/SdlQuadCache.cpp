@@ -24,10 +24,10 @@ SdlQuadCache::~SdlQuadCache() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
-SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded,
+SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SdlTextureCache& textures,
                                glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba,
                                const ReadyPixels** pixels, bool plain, bool ahead) {
-    if (!texture || !uploaded || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
+    if (!texture || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
         return nullptr;
     // A plain quad's pixels come only from its source, never read back (a full-screen read-back
     // costs more than a frame).
@@ -47,6 +47,8 @@ SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Te
         *pixels = entry.ready.pixels ? &entry.ready : nullptr;
         return entry.texture;
     }
+    SDL_Texture* uploaded = textures.Get(texture);
+    if (!uploaded) return nullptr;
     entry.texture = Make(uploaded, source, size, rgba, plain ? plainFormat_ : format_);
     if (pixels && !ahead) *pixels = PixelsOf(entry, size);
     return entry.texture;
@@ -55,9 +57,7 @@ SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Te
 bool SdlQuadCache::CopiedDirectly(const Texture2D& texture, glm::ivec4 source, glm::ivec2 size,
                                   std::uint32_t rgba) {
     return rgba == 0xffffffffu && size.x == source.z && size.y == source.w && source.x >= 0 && source.y >= 0 &&
-           source.x + source.z <= texture.width && source.y + source.w <= texture.height &&
-           texture.pixels.size() ==
-               static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+           source.x + source.z <= texture.width && source.y + source.w <= texture.height && texture.hasPixels();
 }
 
 SDL_Texture* SdlQuadCache::MakeDirect(const Texture2D& texture, glm::ivec4 source, ReadyPixels& ready) {
@@ -73,7 +73,7 @@ SDL_Texture* SdlQuadCache::MakeDirect(const Texture2D& texture, glm::ivec4 sourc
     const std::uint8_t* from = texture.pixels.data() + (static_cast<std::size_t>(source.y) * texture.width +
                                                         static_cast<std::size_t>(source.x)) *
                                                            4;
-    const bool ok = SDL_ConvertPixels(source.z, source.w, SDL_PIXELFORMAT_RGBA32, from, texture.width * 4,
+    const bool ok = SDL_ConvertPixels(source.z, source.w, SdlTextureCache::FormatOf(texture), from, texture.width * 4,
                                       plainFormat_, pixels, pitch) == 0;
     SDL_UnlockTexture(made);
     if (!ok) {
@@ -145,6 +145,12 @@ SDL_Texture* SdlQuadCache::Make(SDL_Texture* uploaded, glm::ivec4 source, glm::i
     SDL_SetTextureAlphaMod(uploaded, 255);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     return made;
+}
+
+void SdlQuadCache::Clear() {
+    for (auto& [key, entry] : entries_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entries_.clear();
 }
 
 void SdlQuadCache::EndFrame() {
