@@ -265,6 +265,26 @@ std::vector<Area> AreasOf(const SdlDamageCells& cells) {
 
 }  // namespace
 
+namespace {
+
+// The texels a textured quad shows (x, y, width, height) and the screen step of one texel along
+// and down them; texel (x, y) lies at the quad's top-left corner.
+struct Texels {
+    glm::vec4 source;
+    glm::vec2 along, down;
+};
+Texels TexelsOf(const QuadCommand& quad) {
+    const Texture2D& t = *quad.texture;
+    const glm::vec4 src =
+        quad.source.z > 0 && quad.source.w > 0
+            ? quad.source
+            : glm::vec4(0.0f, 0.0f, static_cast<float>(t.width), static_cast<float>(t.height));
+    const auto& c = quad.corners;  // bottom left, top left, top right, bottom right
+    return {src, (c[2] - c[1]) / src.z, (c[0] - c[1]) / src.w};
+}
+
+}  // namespace
+
 void SdlDrawListRenderer::MarkChanged(const DrawCommand& command) {
     const Area a = AreaOf(BoundsOf(command));
     if (a.empty()) return;
@@ -283,12 +303,8 @@ void SdlDrawListRenderer::MarkChanged(const DrawCommand& command) {
     // Each cell of the picture that holds a visible pixel, two texels and two screen pixels
     // wider for smooth scaling and rounding, lands within the box of its four corners.
     const Texture2D& t = *quad->texture;
-    const glm::vec4 src =
-        quad->source.z > 0 && quad->source.w > 0
-            ? quad->source
-            : glm::vec4(0.0f, 0.0f, static_cast<float>(t.width), static_cast<float>(t.height));
-    const auto& c = quad->corners;  // texel (src.x, src.y) is at c[1], the top left
-    const glm::vec2 du = (c[2] - c[1]) / src.z, dv = (c[0] - c[1]) / src.w;
+    const auto [src, du, dv] = TexelsOf(*quad);
+    const auto& c = quad->corners;
     constexpr int kCell = 1 << CoverMap::kShift;
     const float h = static_cast<float>(height_);
     for (int row = 0; row < cover->height; ++row) {
@@ -370,6 +386,75 @@ bool SdlDrawListRenderer::Hides(const DrawCommand& command, const Area& a) {
     return r.x <= a.x && r.y <= a.y && r.x + r.w >= a.x + a.w && r.y + r.h >= a.y + a.h;
 }
 
+void SdlDrawListRenderer::MarkHidden(const std::vector<const DrawCommand*>& shown,
+                                     const std::vector<Area>& where, const std::vector<Area>& areas) {
+    hidden_.clear();
+    constexpr int kShift = SdlDamageCells::kShift, kCell = SdlDamageCells::kCell;
+    const int columns = (width_ + kCell - 1) >> kShift, rows = (height_ + kCell - 1) >> kShift;
+    const float h = static_cast<float>(height_);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        // Only turned pictures: an unturned opaque one is not cleared under when it comes first
+        // (Hides), and working the cells out costs more than the few it would hide elsewhere.
+        const auto* quad = std::get_if<QuadCommand>(shown[i]);
+        if (!quad || !quad->texture || quad->clip || ToByte(quad->tint.a) != 255 || where[i].empty())
+            continue;
+        const auto placement = PlacementOf(*quad, h);
+        if (!placement || placement->axisAligned) continue;
+        const SdlTextureCache::Entry* facts = textures_.Find(quad->texture->id);
+        const CoverMap* cover = facts && facts->drawable ? SdlTextureCache::Cover(*facts) : nullptr;
+        if (!cover) continue;
+        const auto [src, du, dv] = TexelsOf(*quad);
+        const auto& c = quad->corners;
+        const float uu = glm::dot(du, du), vv = glm::dot(dv, dv);
+        if (uu < 1e-6f || vv < 1e-6f || std::abs(glm::dot(du, dv)) > 1e-3f * std::sqrt(uu * vv)) continue;
+        // A texel more than a screen pixel spans (nearest sampling of the ready copy) and two more
+        // (its smooth scaling) around each pixel centre must all be opaque.
+        const float slack = 2.0f + std::max(1.0f, 1.0f / std::sqrt(std::min(uu, vv)));
+        auto opaque = [&](float u0, float v0, float u1, float v1) {
+            u0 -= slack, v0 -= slack, u1 += slack, v1 += slack;
+            if (u0 < src.x || v0 < src.y || u1 >= src.x + src.z || v1 >= src.y + src.w) return false;
+            for (int r = static_cast<int>(v0) >> CoverMap::kShift;
+                 r <= static_cast<int>(v1) >> CoverMap::kShift; ++r)
+                for (int k = static_cast<int>(u0) >> CoverMap::kShift;
+                     k <= static_cast<int>(u1) >> CoverMap::kShift; ++k) {
+                    const std::uint8_t cell = cover->cells[static_cast<std::size_t>(r * cover->width + k)];
+                    if (!(cell & CoverMap::kSome) || (cell & CoverMap::kNotAll)) return false;
+                }
+            return true;
+        };
+        for (const Area& a : areas) {
+            if (!Meets(where[i], a)) continue;
+            const int x0 = std::max(a.x, where[i].x), x1 = std::min(a.x + a.w, where[i].x + where[i].w);
+            const int y0 = std::max(a.y, where[i].y), y1 = std::min(a.y + a.h, where[i].y + where[i].h);
+            for (int row = y0 >> kShift; row <= (y1 - 1) >> kShift; ++row)
+                for (int column = x0 >> kShift; column <= (x1 - 1) >> kShift; ++column) {
+                    // The texels under the centres of the cell's corner pixels bound those under all.
+                    const float px0 = static_cast<float>(column << kShift) + 0.5f,
+                                px1 = static_cast<float>(std::min(width_, (column + 1) << kShift)) - 0.5f;
+                    const float py0 = static_cast<float>(row << kShift) + 0.5f,
+                                py1 = static_cast<float>(std::min(height_, (row + 1) << kShift)) - 0.5f;
+                    auto texel = [&](float px, float py) {
+                        const glm::vec2 d = glm::vec2(px, h - py) - c[1];
+                        return glm::vec2(src.x + glm::dot(d, du) / uu, src.y + glm::dot(d, dv) / vv);
+                    };
+                    // Most cells of a picture are not opaque: its centre's texel tells at once.
+                    const glm::vec2 middle = texel(0.5f * (px0 + px1), 0.5f * (py0 + py1));
+                    if (!opaque(middle.x, middle.y, middle.x, middle.y)) continue;
+                    float u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
+                    for (float px : {px0, px1})
+                        for (float py : {py0, py1}) {
+                            const glm::vec2 t = texel(px, py);
+                            u0 = std::min(u0, t.x), u1 = std::max(u1, t.x), v0 = std::min(v0, t.y),
+                            v1 = std::max(v1, t.y);
+                        }
+                    if (!opaque(u0, v0, u1, v1)) continue;
+                    if (hidden_.empty()) hidden_.assign(static_cast<std::size_t>(columns) * rows, -1);
+                    hidden_[static_cast<std::size_t>(row) * columns + column] = static_cast<int>(i);
+                }
+        }
+    }
+}
+
 bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
     if (!drawn_ || list.width != last_.width || list.height != last_.height ||
         list.clearColor != last_.clearColor)
@@ -400,6 +485,8 @@ bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
     std::vector<Area> where;
     where.reserve(shown.size());
     for (const DrawCommand* command : shown) where.push_back(AreaOf(BoundsOf(*command)));
+    MarkHidden(shown, where, areas);
+    drawing_ = -1;  // the clear colour lies under every command
     const SDL_Color clear = ToColor(list.clearColor);
     for (const Area& a : areas) {
         std::size_t first = 0;
@@ -421,9 +508,11 @@ bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
         for (const Area& a : areas)
             if (Meets(where[i], a)) {
                 damage_ = a;
+                drawing_ = static_cast<int>(i);
                 std::visit([this](const auto& c) { Draw(c); }, *shown[i]);
             }
     damage_.reset();
+    hidden_.clear();
     pending_.Add(changed_);
     return true;
 }
@@ -581,34 +670,51 @@ SDL_Surface* SdlDrawListRenderer::ScreenToCopyOnto() {
                : nullptr;
 }
 
-namespace {
-
-// Calls draw(pixels, pitch in pixels, cut) with the screen's pixels of `at` cut to the screen and
-// the renderer's clip, once what SDL was asked to draw before lies under them; false when the
-// screen cannot be locked.
-template <typename Draw>
-bool DrawOnScreen(SDL_Renderer* renderer, SDL_Surface* screen, const SDL_Rect& at, Draw draw) {
+template <typename Paint>
+bool SdlDrawListRenderer::DrawOnScreen(SDL_Surface* screen, const SDL_Rect& at, Paint draw) {
     SDL_Rect clip{}, cut{};
-    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_RenderGetClipRect(renderer_, &clip);
     const SDL_Rect whole{0, 0, screen->w, screen->h};
     if (!SDL_IntersectRect(&at, &whole, &cut)) return true;
     if (!SDL_RectEmpty(&clip) && !SDL_IntersectRect(&cut, &clip, &cut)) return true;
-    SDL_RenderFlush(renderer);
+    SDL_RenderFlush(renderer_);
     if (SDL_LockSurface(screen) != 0) return false;
     const int pitch = screen->pitch / 4;
-    draw(static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(cut.y) * pitch + cut.x,
-         pitch, cut);
+    auto* pixels = static_cast<std::uint32_t*>(screen->pixels);
+    auto part = [&](int x0, int y0, int x1, int y1) {
+        draw(pixels + static_cast<std::ptrdiff_t>(y0) * pitch + x0, pitch,
+             SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    };
+    if (hidden_.empty() || screen->w != width_ || screen->h != height_) {
+        part(cut.x, cut.y, cut.x + cut.w, cut.y + cut.h);
+    } else {
+        // Row of cells by row of cells, the runs of cells no later picture covers.
+        constexpr int kShift = SdlDamageCells::kShift;
+        const int columns = (width_ + SdlDamageCells::kCell - 1) >> kShift;
+        for (int y = cut.y; y < cut.y + cut.h;) {
+            const int row = y >> kShift, y1 = std::min(cut.y + cut.h, (row + 1) << kShift);
+            const int* cells = hidden_.data() + static_cast<std::ptrdiff_t>(row) * columns;
+            for (int x = cut.x; x < cut.x + cut.w;) {
+                auto shown = [&](int px) { return cells[px >> kShift] <= drawing_; };
+                const bool drawn = shown(x);
+                int end = std::min(cut.x + cut.w, ((x >> kShift) + 1) << kShift);
+                while (end < cut.x + cut.w && shown(end) == drawn)
+                    end = std::min(cut.x + cut.w, ((end >> kShift) + 1) << kShift);
+                if (drawn) part(x, y, end, y1);
+                x = end;
+            }
+            y = y1;
+        }
+    }
     SDL_UnlockSurface(screen);
     return true;
 }
-
-}  // namespace
 
 bool SdlDrawListRenderer::FillOnto(const SDL_Rect& r, const SDL_Color& color) {
     SDL_Surface* screen = software_ ? Screen() : nullptr;
     if (!screen || screen->format->BytesPerPixel != 4) return false;
     const std::uint32_t pixel = SDL_MapRGBA(screen->format, color.r, color.g, color.b, color.a);
-    return DrawOnScreen(renderer_, screen, r, [pixel](std::uint32_t* out, int pitch, const SDL_Rect& cut) {
+    return DrawOnScreen(screen, r, [pixel](std::uint32_t* out, int pitch, const SDL_Rect& cut) {
         for (int y = 0; y < cut.h; ++y)
             std::fill_n(out + static_cast<std::ptrdiff_t>(y) * pitch, cut.w, pixel);
     });
@@ -640,7 +746,7 @@ bool SdlDrawListRenderer::DrawDecoded(const QuadCommand& quad, const SdlTextureC
 bool SdlDrawListRenderer::DrawBlended(SDL_Surface* screen, const std::uint32_t* source, const CoverMap* cover,
                                       int width, glm::ivec2 origin, const SDL_Rect& at) {
     if (!screen) return false;
-    return DrawOnScreen(renderer_, screen, at, [&](std::uint32_t* out, int pitch, const SDL_Rect& cut) {
+    return DrawOnScreen(screen, at, [&](std::uint32_t* out, int pitch, const SDL_Rect& cut) {
         const glm::ivec2 from{origin.x + cut.x - at.x, origin.y + cut.y - at.y};
         if (!cover)
             CopyOnto(source, width, from, {cut.w, cut.h}, out, pitch);

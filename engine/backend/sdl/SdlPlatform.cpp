@@ -46,6 +46,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) 
         Log::Error("The window cannot be opened (", SDL_GetError(), ")");
         return nullptr;
     }
+#if !defined(__EMSCRIPTEN__)
+    // Software by default: it redraws and pushes only what changed, where SDL's OpenGL redraws the
+    // whole window each frame (measured through llvmpipe on two cores: 16-20 ms of CPU a moving
+    // frame at 1920x1080, 40-58 ms at 2560x1600, against 0.3-2 ms); SDL_RENDER_DRIVER chooses another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+#endif
     p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!p->renderer_) {
         Log::Warning("No GPU renderer (", SDL_GetError(), "): drawing in software");

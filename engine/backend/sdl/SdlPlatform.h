@@ -1,5 +1,6 @@
-// SdlPlatform: the desktop backend: a resizable window (or full screen) with a GPU renderer
-// (software when there is none), mouse and first touch as the primary pointer (finger 0), every
+// SdlPlatform: the desktop backend: a resizable window (or full screen) drawn with SDL's software
+// renderer (SDL_RENDER_DRIVER=opengl or another picks a GPU one, software again when it cannot be
+// made; the browser lets SDL choose), mouse and first touch as the primary pointer (finger 0), every
 // further touch as a finger of its own, Escape and the
 // Android back key as the back key, window close as quit. A frame whose draw list equals the
 // one last shown is neither drawn nor presented again (the window keeps showing it).

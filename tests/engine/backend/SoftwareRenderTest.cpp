@@ -164,7 +164,8 @@ TEST_F(SoftwareRenderTest, APictureAtItsOwnSizeIsDrawnFromItsOwnPixels) {
     part.source = {5, 3, 20, 10};
     // A 2x2 picture with a clear, a half and an opaque pixel over the background.
     auto clear = std::make_shared<Texture2D>(
-        2, 2, std::vector<std::uint8_t>{200, 200, 200, 0, 200, 200, 200, 128, 200, 200, 200, 255, 9, 9, 9, 255});
+        2, 2,
+        std::vector<std::uint8_t>{200, 200, 200, 0, 200, 200, 200, 128, 200, 200, 200, 255, 9, 9, 9, 255});
     QuadCommand blended = QuadCommand::Filled({20, 20, 2, 2}, {1, 1, 1, 1});
     blended.texture = clear;
     list.commands = {QuadCommand::Filled({0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1}), picture, part, blended};
@@ -199,7 +200,9 @@ TEST(SoftwareRenderOrder, AScreenInAnotherByteOrderDrawsTheSamePixelsAndKeepsNoS
             for (int x = 0; x < 30; ++x)
                 rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 6),
                                          static_cast<std::uint8_t>(x * y),
-                                         static_cast<std::uint8_t>(x < 5 ? 0 : x < 10 ? 100 : 255)});
+                                         static_cast<std::uint8_t>(x < 5    ? 0
+                                                                   : x < 10 ? 100
+                                                                            : 255)});
         return std::make_shared<Texture2D>(30, 40, rgba);
     };
     auto listOf = [](const std::shared_ptr<Texture2D>& t) {
@@ -239,8 +242,7 @@ TEST(SoftwareRenderOrder, AScreenInAnotherByteOrderDrawsTheSamePixelsAndKeepsNoS
         ASSERT_EQ(want.width, kW);
         int differing = 0;
         for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                differing += glm::ivec3(got.At(x, y)) != glm::ivec3(want.At(x, y));
+            for (int x = 0; x < kW; ++x) differing += glm::ivec3(got.At(x, y)) != glm::ivec3(want.At(x, y));
         EXPECT_EQ(differing, 0);
     }
     SDL_DestroyRenderer(renderer);
@@ -533,6 +535,54 @@ TEST_F(SoftwareRenderTest, ASwayThatMovesNoVisiblePixelHalfAPixelRedrawsNothing)
         EXPECT_GT(pushed, 0) << f.degrees;
         EXPECT_TRUE(got.pixels == fresh.pixels) << f.degrees;
         before = got;
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(SoftwareRenderTest, WhatATurningOpaquePictureHidesIsLeftOutAndTheFrameStaysRight) {
+    // A wheel, opaque inside a clear rim, turns over an opaque background picture and a square
+    // that moves and changes under it and out from under it: the cells the wheel paints opaque
+    // are not drawn beneath it, and every frame shows what a frame drawn afresh shows. (The
+    // screen's alpha there keeps what it had: only the colours are shown.)
+    std::vector<std::uint8_t> ground;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ground.insert(ground.end(),
+                          {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90, 255});
+    auto background = std::make_shared<Texture2D>(kW, kH, std::move(ground));
+    // Opaque on whole 16x16 cells of its pixels, with a sharp edge, clear around them.
+    std::vector<std::uint8_t> square;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const bool in = x >= 16 && x < 112 && y >= 16 && y < 112;
+            square.insert(square.end(),
+                          {static_cast<std::uint8_t>(x * 2), 200, static_cast<std::uint8_t>(y * 2),
+                           static_cast<std::uint8_t>(in ? 255 : 0)});
+        }
+    auto wheel = std::make_shared<Texture2D>(128, 128, std::move(square));
+    SdlSoftwareCanvas full(kW, kH);
+    auto rgb = [](const RgbaImage& image) {
+        std::vector<std::uint8_t> colours;
+        for (std::size_t i = 0; i < image.pixels.size(); ++i)
+            if (i % 4 != 3) colours.push_back(image.pixels[i]);
+        return colours;
+    };
+    for (int n = 0; n < 8; ++n) {
+        QuadCommand ground = QuadCommand::Filled({0, 0, kW, kH}, {1, 1, 1, 1});
+        ground.texture = background;
+        list.commands = {ground,
+                         QuadCommand::Filled({90.0f + static_cast<float>(n) * 25.0f, 60, 70, 70},
+                                             {1, 0.2f * static_cast<float>(n % 4), 0, 0.7f}),
+                         QuadCommand::Rotated({200, 150}, {150, 150}, static_cast<float>(n) * 7.0f + 3.0f,
+                                              {1, 1, 1, 1}, wheel)};
+        const RgbaImage got = Render();
+        full.Forget();
+        EXPECT_TRUE(rgb(got) == rgb(full.Render(list))) << "frame " << n;
     }
 }
 
