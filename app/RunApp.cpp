@@ -172,10 +172,10 @@ std::optional<int> AppRun::Start(const AppOptions& options, const SceneSetup& se
     DataFolder::Mark(s.dataFolder);
 
     // Made before the backend, so that what `ahead` starts belongs to it while the window opens;
-    // the display connected before that starts any thread (a failure is reported by the window).
+    // the display connected before that starts any thread.
     s.runtime = std::make_unique<engine::Runtime>();
     engine::Runtime& runtime = *s.runtime;
-    if (!options.headless) engine::SdlPlatform::ConnectDisplay();
+    if (!options.headless && !engine::SdlPlatform::ConnectDisplay()) return 1;
     if (ahead) ahead(options);
     s.backend = MakeBackend(options);
     if (!s.backend) return 1;

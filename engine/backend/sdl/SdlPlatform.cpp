@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 
 #include <algorithm>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,7 +16,20 @@ namespace engine {
 
 bool SdlPlatform::ConnectDisplay() {
     constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-    return SDL_WasInit(kSystems) == kSystems || SDL_InitSubSystem(kSystems) == 0;
+    if (SDL_WasInit(kSystems) == kSystems) return true;
+    if (SDL_InitSubSystem(kSystems) != 0) {
+        Log::Error("No display for the window (", SDL_GetError(), ")");
+        return false;
+    }
+    // Unless asked for one by name, SDL goes on from a display it cannot reach to a driver that
+    // shows nothing (offscreen, dummy): the game would run on in a window that nobody can see.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((asked && *asked) || (driver != "offscreen" && driver != "dummy")) return true;
+    SDL_QuitSubSystem(kSystems);
+    Log::Error("No display for the window (none could be reached; SDL's \"", driver,
+               "\" driver shows no window)");
+    return false;
 }
 
 bool SdlPlatform::ShowMessage(const std::string& title, const std::string& text) {
@@ -26,10 +40,7 @@ bool SdlPlatform::ShowMessage(const std::string& title, const std::string& text)
 }
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) {
-    if (!ConnectDisplay()) {
-        Log::Error("No display for the window (", SDL_GetError(), ")");
-        return nullptr;
-    }
+    if (!ConnectDisplay()) return nullptr;
     // Touch is read from finger events; mouse events SDL makes from touches would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -58,8 +58,9 @@ public:
 
     // Connects to the display (SDL's video and events) ahead of Open, before other threads start:
     // connecting may fork a helper process (the desktop's D-Bus message bus), and a process forked
-    // while another thread is inside the allocator can stop there. False when there is no display;
-    // Open, which connects itself where this was not called, then reports it.
+    // while another thread is inside the allocator can stop there. False, with an error log, when
+    // no display can be reached: a driver that shows no window (offscreen, dummy) counts only when
+    // SDL_VIDEODRIVER names it. Open connects itself where this was not called.
     static bool ConnectDisplay();
     // A message box of its own (no game window needed), waiting until it is closed; false when
     // no display can show it.

@@ -91,12 +91,7 @@ const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2
     if (entry.ready.pixels) return &entry.ready;
     if (entry.failed) return nullptr;
     entry.failed = true;  // until it works: asked once
-    std::vector<std::uint32_t> read(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, entry.texture);
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format_, read.data(), size.x * 4) == 0;
-    SDL_SetRenderTarget(renderer_, previous);
-    if (!ok) return nullptr;
+    // Read straight into the streaming texture that replaces it: no third copy on the way.
     SDL_Texture* streaming =
         SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
     void* pixels = nullptr;
@@ -105,8 +100,15 @@ const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2
         if (streaming) SDL_DestroyTexture(streaming);
         return nullptr;
     }
-    std::memcpy(pixels, read.data(), read.size() * 4);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, entry.texture);
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format_, pixels, pitch) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
     SDL_UnlockTexture(streaming);
+    if (!ok) {
+        SDL_DestroyTexture(streaming);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(streaming, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(streaming, SDL_ScaleModeLinear);
     SDL_DestroyTexture(entry.texture);
@@ -114,7 +116,7 @@ const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2
     entry.failed = false;
     // Alpha in the top byte is what the coarse map reads (the cache's formats are ARGB or RGBA
     // in memory order, both so).
-    entry.ready.cover = CoverOf(read.data(), size.x, size.y);
+    entry.ready.cover = CoverOf(static_cast<const std::uint32_t*>(pixels), size.x, size.y);
     entry.ready.pixels = static_cast<const std::uint32_t*>(pixels);
     return &entry.ready;
 }

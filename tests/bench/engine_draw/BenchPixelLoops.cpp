@@ -1,7 +1,8 @@
 // The software renderer's pixel loops on pictures like the game's: its 720x720 windmill wheel (from
 // the built art; without it a round picture with spokes) turned 0.18 degree further every frame onto a
 // 1920x1080 screen, the reward's swaying balloons, and 235x235 round pictures with a soft rim blended
-// unturned. Argument 0 runs the plain C++ loops, 1 the fastest ones.
+// unturned. Argument 0 runs the plain C++ loops, 1 the fastest ones. And a capped drawing scaled up
+// onto a larger window.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/SdlScaledPresent.h"
 #include "engine/backend/sdl/SdlTurnedCopy.h"
 #include "engine/render/PngFile.h"
 
@@ -197,6 +199,31 @@ void BM_FillThenBlend(benchmark::State& state) {
     SDL_FreeSurface(to);
 }
 BENCHMARK(BM_FillThenBlend)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A 1728x1080 drawing scaled whole onto a 2560x1600 window (a 16:10 tablet under the 1920x1080
+// cap): SDL_SoftStretchLinear (argument 0), SDL's nearest stretch (1), SdlScaledPresent (2).
+void BM_ScaleDrawingOntoWindow(benchmark::State& state) {
+    SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, 1728, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 2560, 1600, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* pixels = static_cast<std::uint32_t*>(drawn->pixels);
+    for (int i = 0; i < drawn->w * drawn->h; ++i) pixels[i] = static_cast<std::uint32_t>(i) * 2654435761u;
+    engine::SdlScaledPresent scale;
+    scale.SetSizes({drawn->w, drawn->h}, {window->w, window->h});
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            SDL_SoftStretchLinear(drawn, nullptr, window, nullptr);
+        else if (state.range(0) == 1)
+            SDL_SoftStretch(drawn, nullptr, window, nullptr);
+        else
+            scale.Scale(pixels, drawn->pitch / 4, static_cast<std::uint32_t*>(window->pixels), window->pitch / 4,
+                        {0, 0, window->w, window->h});
+        benchmark::DoNotOptimize(window->pixels);
+    }
+    state.SetItemsProcessed(state.iterations() * window->w * window->h);
+    SDL_FreeSurface(drawn);
+    SDL_FreeSurface(window);
+}
+BENCHMARK(BM_ScaleDrawingOntoWindow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

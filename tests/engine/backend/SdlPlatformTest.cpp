@@ -138,6 +138,27 @@ TEST_F(SdlPlatformTest, FrameDeltaIsClampedAfterALongPause) {
     EXPECT_FLOAT_EQ(platform->FrameDelta(), SdlPlatform::kMaxFrameDelta);
 }
 
+// A display that does not answer is no display: SDL, left to choose, would go on to a driver that
+// shows nothing and the game would run in a window nobody sees.
+TEST(SdlDisplay, AnUnreachableDisplayIsNotAnInvisibleWindow) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":64999", 1);  // no server answers there
+    const bool connected = SdlPlatform::ConnectDisplay();
+    // A machine with a screen of its own (a console's DRM device) may still be reached.
+    const std::string driver = connected && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (connected) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (display)
+        setenv("DISPLAY", kept.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    EXPECT_NE(driver, "offscreen");
+    EXPECT_NE(driver, "dummy");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
 }  // namespace
 }  // namespace engine
 
