@@ -643,7 +643,6 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(drawn, 255);
     SDL_SetTextureColorMod(drawn, 255, 255, 255);
-    if (!ready) textures_.ReleaseUnlessDrawnBefore(*quad.texture);
     return true;
 }
 

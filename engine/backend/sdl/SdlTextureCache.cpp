@@ -71,7 +71,6 @@ const SdlTextureCache::Entry* SdlTextureCache::Note(const std::shared_ptr<Textur
 SDL_Texture* SdlTextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
     if (!Note(texture)) return nullptr;
     Entry& entry = entries_[texture->id];
-    if (entry.lastUsedFrame != frame_) entry.usedFrameBefore = entry.lastUsedFrame == frame_ - 1;
     entry.lastUsedFrame = frame_;
     if (entry.texture) return entry.texture;
     // Lost, or a software renderer's drawing from SDL again.
@@ -109,6 +108,7 @@ SDL_Texture* SdlTextureCache::Upload(Texture2D& texture, Entry& entry) {
     }
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.lastUsedFrame = frame_;
     return entry.texture;
 }
 
@@ -165,11 +165,6 @@ void SdlTextureCache::Release(const Texture2D& texture) {
     if (!software_ || it == entries_.end() || !it->second.texture) return;
     SDL_DestroyTexture(it->second.texture);
     it->second.texture = nullptr;
-}
-
-void SdlTextureCache::ReleaseUnlessDrawnBefore(const Texture2D& texture) {
-    const auto it = entries_.find(texture.id);
-    if (it != entries_.end() && !it->second.usedFrameBefore) Release(texture);
 }
 
 void SdlTextureCache::Lost() {

@@ -46,8 +46,7 @@ public:
         bool opaque = false;             // every alpha is 255
         bool uniform = false;            // every pixel is `color`
         std::uint32_t color = 0;         // RGBA bytes in memory order, when uniform
-        int lastUsedFrame = -2;          // of `texture`
-        bool usedFrameBefore = false;    // `texture` was used in the frame before its last use
+        int lastUsedFrame = 0;           // of `texture`
         // How far from the centre its visible pixels reach, as a fraction of the half width and
         // half height (an ellipse; 1 touches the edges' middles, sqrt 2 the corners); below 0
         // until Reach asks.
@@ -72,10 +71,6 @@ public:
     // A software renderer's SDL texture of `texture`, let go now (a quad was made ready from it, which
     // is drawn instead); made again if SDL draws from it once more. A GPU renderer keeps its own.
     void Release(const Texture2D& texture);
-    // Release, unless SDL drew from it in the frame before too (a picture that changes size or tint
-    // every frame keeps its SDL texture while it does): an opening that draws many pictures through
-    // SDL once holds one of them at a time.
-    void ReleaseUnlessDrawnBefore(const Texture2D& texture);
     // The renderer lost its textures (its device was reset): each is made again on its next use.
     void Lost();
     void DropUnused();
