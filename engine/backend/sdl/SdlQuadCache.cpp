@@ -50,6 +50,7 @@ SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SdlTex
     SDL_Texture* uploaded = textures.Get(texture);
     if (!uploaded) return nullptr;
     entry.texture = Make(uploaded, source, size, rgba, plain ? plainFormat_ : format_);
+    if (entry.texture) textures.Release(*texture);  // the ready quad is drawn from now on
     if (pixels && !ahead) *pixels = PixelsOf(entry, size);
     return entry.texture;
 }

@@ -160,6 +160,13 @@ const CoverMap* SdlTextureCache::Cover(const Entry& entry) {
     return &*entry.cover;
 }
 
+void SdlTextureCache::Release(const Texture2D& texture) {
+    const auto it = entries_.find(texture.id);
+    if (!software_ || it == entries_.end() || !it->second.texture) return;
+    SDL_DestroyTexture(it->second.texture);
+    it->second.texture = nullptr;
+}
+
 void SdlTextureCache::Lost() {
     for (auto& [id, entry] : entries_)
         if (entry.texture) {

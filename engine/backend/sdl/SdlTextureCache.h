@@ -68,6 +68,9 @@ public:
     static float Reach(const Entry& entry);
     // Entry::cover, made on first asking; null when the pixels are gone.
     static const CoverMap* Cover(const Entry& entry);
+    // A software renderer's SDL texture of `texture`, let go now (a quad was made ready from it, which
+    // is drawn instead); made again if SDL draws from it once more. A GPU renderer keeps its own.
+    void Release(const Texture2D& texture);
     // The renderer lost its textures (its device was reset): each is made again on its next use.
     void Lost();
     void DropUnused();
