@@ -54,7 +54,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
     cli.add_flag("--fullscreen", options.fullscreen, "Full screen window");
     cli.add_option("--draw-cap", options.drawCap,
                    "Draw in software at most at this size WxH, scaled up to the window or the screenshot "
-                   "(default 1920x1080 in a window, none headless; 0x0: none)")
+                   "(default 1920x1080 in a desktop window, none headless or in the browser; 0x0: none)")
         ->check(kSize);
     cli.add_option("--data-dir", options.dataDir,
                    "Folder for stored data (default: $XDG_DATA_HOME/kidsgame)")

@@ -59,6 +59,10 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     if (options.width > 0) window.width = options.width;
     if (options.height > 0) window.height = options.height;
     window.fullscreen = options.fullscreen;
+#if defined(__EMSCRIPTEN__)
+    // The page's canvas, its touches and the automation all speak canvas pixels: drawn at that size.
+    window.drawingCap = glm::ivec2(0);
+#endif
     if (!options.drawCap.empty()) window.drawingCap = ParseSize(options.drawCap).value_or(window.drawingCap);
 #if defined(__EMSCRIPTEN__)
     // In the browser the page's automation may drive the pointer at any time.

@@ -403,7 +403,11 @@ void SdlDrawListRenderer::MarkHidden(const std::vector<const DrawCommand*>& show
         const SdlTextureCache::Entry* facts = textures_.Find(quad->texture->id);
         const CoverMap* cover = facts && facts->drawable ? SdlTextureCache::Cover(*facts) : nullptr;
         if (!cover) continue;
-        const auto [src, du, dv] = TexelsOf(*quad);
+        // Plain names, not a structured binding: the lambdas below capture them (the browser's clang
+        // cannot capture a binding).
+        const auto texels = TexelsOf(*quad);
+        const glm::vec4 src = texels.source;
+        const glm::vec2 du = texels.along, dv = texels.down;
         const auto& c = quad->corners;
         const float uu = glm::dot(du, du), vv = glm::dot(dv, dv);
         if (uu < 1e-6f || vv < 1e-6f || std::abs(glm::dot(du, dv)) > 1e-3f * std::sqrt(uu * vv)) continue;
