@@ -10,6 +10,9 @@ struct AppOptions {
     int width = 0;  // 0: the backend's default (a 1280x720 window, a 1920x1080 virtual screen)
     int height = 0;
     bool fullscreen = false;
+    // The largest screen drawn in software ("WxH", the window's shape kept, scaled up to it); "0x0":
+    // none. Empty: 1920x1080 in a window, none headless.
+    std::string drawCap;
     std::string dataDir;  // empty: the usual persistent folder
     bool fresh = false;   // empty the data folder before starting
     std::optional<std::uint32_t> seed;

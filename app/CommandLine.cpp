@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 #include "engine/core/Application.h"
@@ -20,11 +22,26 @@ const CLI::Validator kNotAnOption(
     },
     "VALUE");
 
+const CLI::Validator kSize(
+    [](const std::string& value) -> std::string {
+        return ParseSize(value) ? std::string() : "\"" + value + "\" is not a size WxH (0x0 for none)";
+    },
+    "WxH");
+
 const CLI::Validator kNotEmpty(
     [](const std::string& value) -> std::string { return value.empty() ? "the value is empty" : std::string(); },
     "NONEMPTY");
 
 }  // namespace
+
+std::optional<glm::ivec2> ParseSize(const std::string& text) {
+    int w = -1, h = -1;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 0 || h < 0 ||
+        w > 16384 || h > 16384 || (w == 0) != (h == 0))
+        return std::nullopt;
+    return glm::ivec2(w, h);
+}
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
     CLI::App cli{"快乐学习园: a learning game for small children"};
@@ -35,6 +52,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
     cli.add_option("--height", options.height, "Window or virtual screen height in pixels")
         ->check(CLI::Range(1, 16384));
     cli.add_flag("--fullscreen", options.fullscreen, "Full screen window");
+    cli.add_option("--draw-cap", options.drawCap,
+                   "Draw in software at most at this size WxH, scaled up to the window or the screenshot "
+                   "(default 1920x1080 in a desktop window, none headless or in the browser; 0x0: none)")
+        ->check(kSize);
     cli.add_option("--data-dir", options.dataDir,
                    "Folder for stored data (default: $XDG_DATA_HOME/kidsgame)")
         ->check(kNotEmpty)

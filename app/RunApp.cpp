@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/automation/SceneDump.h"
 #include "app/automation/ScriptRunner.h"
@@ -42,6 +43,8 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     if (options.headless) {
         auto p = std::make_unique<engine::HeadlessPlatform>(options.width > 0 ? options.width : 1920,
                                                             options.height > 0 ? options.height : 1080);
+        // Headless pictures keep their asked size and are drawn at it unless a cap is asked for.
+        if (!options.drawCap.empty()) p->SetDrawingCap(ParseSize(options.drawCap).value_or(glm::ivec2(0)));
         engine::HeadlessPlatform* raw = p.get();
         ScriptInput input{[raw](bool held, glm::vec2 at) { raw->SetPointer(held, at); },
                           [raw] { raw->PressBack(); },
@@ -56,6 +59,11 @@ std::optional<Backend> MakeBackend(const AppOptions& options) {
     if (options.width > 0) window.width = options.width;
     if (options.height > 0) window.height = options.height;
     window.fullscreen = options.fullscreen;
+#if defined(__EMSCRIPTEN__)
+    // The page's canvas, its touches and the automation all speak canvas pixels: drawn at that size.
+    window.drawingCap = glm::ivec2(0);
+#endif
+    if (!options.drawCap.empty()) window.drawingCap = ParseSize(options.drawCap).value_or(window.drawingCap);
 #if defined(__EMSCRIPTEN__)
     // In the browser the page's automation may drive the pointer at any time.
     auto web = engine::WebPlatform::Open(window);
@@ -168,10 +176,10 @@ std::optional<int> AppRun::Start(const AppOptions& options, const SceneSetup& se
     DataFolder::Mark(s.dataFolder);
 
     // Made before the backend, so that what `ahead` starts belongs to it while the window opens;
-    // the display connected before that starts any thread (a failure is reported by the window).
+    // the display connected before that starts any thread.
     s.runtime = std::make_unique<engine::Runtime>();
     engine::Runtime& runtime = *s.runtime;
-    if (!options.headless) engine::SdlPlatform::ConnectDisplay();
+    if (!options.headless && !engine::SdlPlatform::ConnectDisplay()) return 1;
     if (ahead) ahead(options);
     s.backend = MakeBackend(options);
     if (!s.backend) return 1;

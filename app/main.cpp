@@ -9,6 +9,9 @@
 #if defined(__EMSCRIPTEN__)
 #include "app/web/RunWebApp.h"
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -24,6 +27,12 @@ int Run(const AppOptions& options, const SceneSetup& setup, const SceneSetup& ah
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Decoded pictures are large buffers that come and go with the windows: each is mapped on its
+    // own and given back to the system when freed, instead of left in the heap, where freed room
+    // stays counted and the next pictures do not always fit (the memory then grows run after run).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     AppOptions options;
     if (auto exit = ParseCommandLine(argc, argv, options)) {
 #if defined(__EMSCRIPTEN__)

@@ -13,7 +13,7 @@ PACKAGES=(
   libssl-dev zlib1g-dev libcli11-dev libstb-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   librsvg2-bin fonts-wqy-microhei imagemagick
-  xvfb xauth xdotool curl python3 nginx-light
+  xvfb xauth xdotool x11-utils curl python3 nginx-light
   vorbis-tools espeak-ng sox
   chromium
   emscripten node-acorn fonttools dpkg-dev

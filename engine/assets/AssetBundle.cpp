@@ -63,6 +63,7 @@ bool KnownType(std::string_view type) {
 void EmptyData(Asset& asset) {
     if (auto* texture = dynamic_cast<Texture2D*>(&asset)) {
         texture->pixels.clear();
+        texture->encoded.clear();
         texture->width = texture->height = 0;
     } else if (auto* clip = dynamic_cast<AudioClip*>(&asset)) {
         clip->samples.clear();
@@ -242,7 +243,8 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, AssetT
         return nullptr;
     }
     const auto cached = cache_.find({key, type});
-    if (cached != cache_.end()) return cached->second;
+    if (cached != cache_.end())
+        if (auto asset = cached->second.lock()) return asset;
     auto asset = Decode(key, entry->second, type);
     if (asset) cache_[{key, type}] = asset;
     return asset;
@@ -260,7 +262,8 @@ std::shared_ptr<AssetLoadRequest> AssetBundle::LoadAssetAsync(std::string_view a
     request->type_ = type;
     const bool picture = type == AssetType::Sprite || type == AssetType::Texture;
     const auto entry = entries_.find(request->name_);
-    const bool cached = cache_.count({request->name_, AssetType::Texture}) > 0;
+    const auto held = cache_.find({request->name_, AssetType::Texture});
+    const bool cached = held != cache_.end() && !held->second.expired();
     if (!picture || cached || !archive_ || entry == entries_.end() || !Fits(entry->second.type, type)) {
         request->asset_ = LoadAsset(request->name_, type);  // at once, with its usual logs
         request->finished_ = true;
@@ -296,7 +299,9 @@ bool AssetLoadRequest::IsDone() {
     if (!bundle || !bundle->isLoaded() || !decoded_) return true;
     decoded_->name = name_;
     decoded_->origin = bundle->name() + ":" + name_;
-    bundle->cache_.try_emplace({name_, AssetType::Texture}, std::move(decoded_));
+    // Held here until the asset asked for (the picture, or its sprite) holds it.
+    const std::shared_ptr<Texture2D> decoded = std::move(decoded_);
+    if (auto& cached = bundle->cache_[{name_, AssetType::Texture}]; cached.expired()) cached = decoded;
     asset_ = bundle->LoadAsset(name_, type_);
     return true;
 }
@@ -356,7 +361,8 @@ AssetResolver& AssetBundle::ResolverFor() {
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     if (!archive_) return;
     if (unloadAllLoadedObjects)
-        for (auto& [key, asset] : cache_) EmptyData(*asset);
+        for (auto& [key, weak] : cache_)
+            if (const auto asset = weak.lock()) EmptyData(*asset);
     cache_.clear();
     archive_.reset();
     auto& loaded = Loaded();

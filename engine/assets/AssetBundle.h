@@ -3,7 +3,7 @@
 // templates can resolve sprites against every bundle in memory.
 //
 //   auto bundle = engine::AssetBundle::LoadFromFile(path);          // null + error on bad bytes
-//   auto circle = bundle->Load<engine::Sprite>("circle");           // same object on every call
+//   auto circle = bundle->Load<engine::Sprite>("circle");           // same object while it is held
 //   auto window = bundle->Load<engine::Template>("uimain");
 //   bundle->Unload(false);                                          // `circle` stays usable
 //
@@ -136,7 +136,9 @@ private:
     std::string name_;
     std::unique_ptr<ZipArchive> archive_;
     std::map<std::string, BundleEntry> entries_;
-    std::map<std::pair<std::string, AssetType>, std::shared_ptr<Asset>> cache_;
+    // What was taken out, while anything holds it: a closed window's pictures leave memory with the
+    // last holder, even while the bundle stays loaded (a later load decodes them again).
+    std::map<std::pair<std::string, AssetType>, std::weak_ptr<Asset>> cache_;
     std::shared_ptr<AssetResolver> resolver_;
 };
 

@@ -76,10 +76,28 @@ public:
     }
 };
 
+// Pictures and templates (which hold pictures) are kept only while something else holds them, so
+// that a closed window's pictures leave memory (a later load reads them again); a picture decoded
+// ahead is held until it is first taken. Everything else is kept for the run.
+bool KeptWhileHeld(const Asset* asset) {
+    return dynamic_cast<const Texture2D*>(asset) || dynamic_cast<const Sprite*>(asset) ||
+           dynamic_cast<const Template*>(asset);
+}
+
+struct Cached {
+    std::shared_ptr<Asset> kept;
+    std::weak_ptr<Asset> held;
+    Cached& operator=(std::shared_ptr<Asset> asset) {
+        held = asset;
+        kept = KeptWhileHeld(asset.get()) ? nullptr : std::move(asset);
+        return *this;
+    }
+};
+
 struct State {
     std::string explicitRoot;  // SetRoot; empty: Application::dataPath() + "/Resources"
     std::string root;          // the folder the cache was filled from
-    std::map<std::pair<std::string, AssetType>, std::shared_ptr<Asset>> cache;
+    std::map<std::pair<std::string, AssetType>, Cached> cache;
     // Pictures being decoded by DecodeAhead, by lower-case path: the job and where it puts the
     // picture (the job owns all it touches, so a cleared entry needs no wait).
     struct Ahead {
@@ -230,7 +248,9 @@ void BuiltinResources::DecodeAhead(const std::vector<std::string>& paths) {
     auto& state = Resources();
     for (const std::string& path : paths) {
         const std::string key = Lower(path);
-        if (state.cache.count({key, AssetType::Texture}) || state.ahead.count(key)) continue;
+        if (const auto it = state.cache.find({key, AssetType::Texture});
+            (it != state.cache.end() && !it->second.held.expired()) || state.ahead.count(key))
+            continue;
         const auto file = FindFile(path, AssetType::Texture);
         if (!file) continue;
         auto texture = std::make_shared<std::shared_ptr<Texture2D>>();
@@ -253,7 +273,9 @@ std::vector<std::shared_ptr<Texture2D>> BuiltinResources::DecodedAhead() {
             continue;
         }
         if (auto texture = *it->second.texture) {
-            state.cache[{it->first, AssetType::Texture}] = texture;
+            Cached& cached = state.cache[{it->first, AssetType::Texture}];
+            cached = texture;
+            cached.kept = texture;  // until first taken
             done.push_back(std::move(texture));
         }
         it = state.ahead.erase(it);
@@ -270,8 +292,11 @@ std::shared_ptr<Asset> BuiltinResources::LoadAsset(std::string_view path, AssetT
     const std::string key = Lower(path);  // "Tables/Words" and "tables/words" are one asset
     Root();                               // a moved data folder empties the cache
     auto& cache = Resources().cache;
-    const auto cached = cache.find({key, type});
-    if (cached != cache.end()) return cached->second;
+    if (const auto cached = cache.find({key, type}); cached != cache.end())
+        if (auto asset = cached->second.held.lock()) {
+            if (KeptWhileHeld(asset.get())) cached->second.kept.reset();  // taken: its taker holds it now
+            return asset;
+        }
     if (auto ahead = Resources().ahead.find(key);
         ahead != Resources().ahead.end() && type == AssetType::Texture) {
         ahead->second.job->Wait();

@@ -1,5 +1,11 @@
 #include "engine/assets/ZipArchive.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 #include <zip.h>
 
 #include "engine/core/Log.h"
@@ -91,7 +97,37 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::vector<std::uint8_t> bytes, st
         }
         self->entries_[name] = Entry{static_cast<std::uint64_t>(i), st.size};
     }
+    self->ReadFromFile();
     return self;
+}
+
+bool ZipArchive::ReadFromFile() {
+    struct stat info {};
+    if (origin_.empty() || stat(origin_.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) != bytes_.size())
+        return false;
+    // The directory of members lies at the end of an archive (with its sizes and checksums, which
+    // every read checks): a file whose end matches is the archive the bytes hold.
+    const std::size_t tail = std::min<std::size_t>(bytes_.size(), 64 * 1024);
+    std::vector<std::uint8_t> end(tail);
+    std::FILE* f = std::fopen(origin_.c_str(), "rb");
+    if (!f) return false;
+    const bool same = std::fseek(f, static_cast<long>(bytes_.size() - tail), SEEK_SET) == 0 &&
+                      std::fread(end.data(), 1, tail, f) == tail &&
+                      std::memcmp(end.data(), bytes_.data() + bytes_.size() - tail, tail) == 0;
+    std::fclose(f);
+    if (!same) return false;
+    int code = 0;
+    zip* fromFile = zip_open(origin_.c_str(), ZIP_RDONLY, &code);
+    if (!fromFile) return false;
+    if (zip_get_num_entries(fromFile, 0) != zip_get_num_entries(archive_, 0)) {
+        zip_discard(fromFile);
+        return false;
+    }
+    zip_discard(archive_);
+    archive_ = fromFile;
+    std::vector<std::uint8_t>().swap(bytes_);
+    return true;
 }
 
 bool ZipArchive::Has(std::string_view member) const {

@@ -1,4 +1,7 @@
 // ZipArchive: a zip archive read from bytes in memory, checked before anything is read from it.
+// When `origin` is the file the bytes came from (the same size and the same directory of members
+// at its end), the archive reads its members from that file from then on and lets the bytes go: a
+// loaded bundle then costs memory only for what is taken out of it.
 //
 //   auto zip = engine::ZipArchive::Open(std::move(bytes), "ui/pic/shap.ab");
 //   if (zip && zip->Has("bundle.json")) auto json = zip->Read("bundle.json");
@@ -37,7 +40,8 @@ public:
     // The member's bytes; nullopt and an error log when it is missing or its data is corrupt.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> Read(std::string_view member) const;
     const std::string& origin() const { return origin_; }
-    std::size_t encodedSize() const { return bytes_.size(); }
+    // Whether the members are read from the file `origin` (the bytes let go).
+    bool readsFromFile() const { return bytes_.empty(); }
 
 private:
     struct Entry {
@@ -45,6 +49,9 @@ private:
         std::uint64_t size = 0;
     };
     ZipArchive(std::vector<std::uint8_t> bytes, std::string origin);
+    // Reads from `origin` instead of the bytes when it is the same archive; false, touching nothing,
+    // when it is not (or is no file).
+    bool ReadFromFile();
 
     std::vector<std::uint8_t> bytes_;  // libzip reads from this buffer while the archive is open
     std::string origin_;

@@ -29,6 +29,9 @@ public:
 };
 
 // RGBA8 pixels, rows from the top. Backends upload lazily and key their caches by `id`.
+// A picture decoded from a file keeps the file's bytes (`encoded`, a fraction of the pixels' size),
+// so that a backend holding its own copy of the pixels (a GPU texture) can let `pixels` go and
+// decode them again when it needs them (ReleasePixels, DecodeAgain).
 class Texture2D : public Asset {
 public:
     Texture2D();
@@ -36,11 +39,25 @@ public:
     Texture2D(int w, int h, const std::vector<std::uint8_t>& rgba);
     int width = 0;
     int height = 0;
-    PixelBytes pixels;  // width * height * 4
+    PixelBytes pixels;  // width * height * 4; empty while released
     std::uint64_t id = 0;              // unique for the run
+    // The bytes of each pixel in B, G, R, A order instead of R, G, B, A: put so (SwapRedAndBlue) by
+    // a software backend whose screen keeps that order, so that it draws straight from them.
+    bool bgra = false;
+    std::vector<std::uint8_t> encoded;  // the file decoded; empty for pictures made in memory
 
     // Decodes PNG (or any format stb_image reads); null and an error log on bad bytes.
     static std::shared_ptr<Texture2D> Decode(const std::uint8_t* data, std::size_t size, const std::string& name);
+    bool hasPixels() const {
+        return width > 0 && height > 0 &&
+               pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    }
+    // Lets the pixels go when they can be decoded again from `encoded`; false (keeping them) when not.
+    bool ReleasePixels();
+    // Makes `pixels` whole again after ReleasePixels (in RGBA order); false with an error log when the
+    // file does not decode to the picture's size.
+    bool DecodeAgain();
+    void SwapRedAndBlue();
 };
 
 // A region of a texture with a pivot. Pixel rectangle with the origin at the top left of the texture.

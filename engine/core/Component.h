@@ -97,6 +97,7 @@ private:
 template <typename Derived, typename Base = Component>
 class ClonableComponent : public Base {
 public:
+    using Base::Base;  // a base that takes settings (an axis, a kind) keeps its constructors
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

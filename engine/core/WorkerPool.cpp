@@ -31,6 +31,10 @@ struct Job::Shared {
     std::deque<std::shared_ptr<Job>> queue;
     std::vector<std::shared_ptr<Job>> toReport;  // finished, with a callback for the frame
     std::vector<std::weak_ptr<Job>> unfinished;  // submitted, pruned as Pump(true) finds them ended
+    // Since a Pump(true): jobs submitted wait here for the next Pump instead of going to a lane, so
+    // that none can finish early, within the frame that submitted it, on an idle machine.
+    bool holding = false;
+    std::deque<std::shared_ptr<Job>> held;
     bool stopping = false;
 
     static bool IsFinished(JobStatus status) {
@@ -45,8 +49,10 @@ struct Job::Shared {
     }
 
     void Unqueue(const Job& job) {
-        const auto it = std::find_if(queue.begin(), queue.end(), [&](const auto& q) { return q.get() == &job; });
-        if (it != queue.end()) queue.erase(it);
+        for (auto* from : {&queue, &held}) {
+            const auto it = std::find_if(from->begin(), from->end(), [&](const auto& q) { return q.get() == &job; });
+            if (it != from->end()) from->erase(it);
+        }
     }
 
     // Runs one slice of a job taken off the queue, without the lock; true when it must be queued
@@ -147,7 +153,7 @@ void Job::WaitForSlice() {
         claimed_ = true;
         const bool again = shared_->RunSlice(self, lock);
         claimed_ = false;
-        if (again) shared_->queue.push_front(self);
+        if (again) (shared_->holding ? shared_->held : shared_->queue).push_front(self);
         shared_->changed.notify_all();
         return;
     }
@@ -175,7 +181,12 @@ WorkerPool::~WorkerPool() {
             job->status_ = JobStatus::Cancelled;
             job->cancel_ = true;
         }
+        for (const auto& job : shared_->held) {
+            job->status_ = JobStatus::Cancelled;
+            job->cancel_ = true;
+        }
         shared_->queue.clear();
+        shared_->held.clear();
         shared_->toReport.clear();
         shared_->changed.notify_all();
     }
@@ -199,7 +210,7 @@ std::shared_ptr<Job> WorkerPool::Submit(Job::Work work, Job::Finished onFinished
         job->status_ = JobStatus::Cancelled;
         return job;
     }
-    shared_->queue.push_back(job);
+    (shared_->holding ? shared_->held : shared_->queue).push_back(job);
     if (shared_->unfinished.size() >= 256)  // a paced runtime never prunes it in Pump
         std::erase_if(shared_->unfinished, [](const std::weak_ptr<Job>& weak) {
             const std::shared_ptr<Job> held = weak.lock();
@@ -223,6 +234,13 @@ void WorkerPool::Lane() {
 }
 
 void WorkerPool::Pump(bool finishQueued) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->holding = finishQueued;
+        for (auto& job : shared_->held) shared_->queue.push_back(std::move(job));
+        shared_->held.clear();
+        shared_->changed.notify_all();
+    }
     if (finishQueued) {
         std::vector<std::shared_ptr<Job>> pending;
         {

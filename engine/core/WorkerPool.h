@@ -15,7 +15,8 @@
 // same jobs run in slices inside Pump(), for a few milliseconds a frame, and Wait() runs them on the
 // caller. The current runtime owns its pool (made on first use); destroying it cancels the queued
 // jobs and waits for the running slices. A runtime whose platform is not paced (headless, tests)
-// finishes every job by the frame after the one that submitted it: such a run repeats exactly.
+// finishes every job in the Pump of the frame after the one that submitted it, never sooner: such
+// a run repeats exactly.
 #pragma once
 
 #include <condition_variable>
@@ -101,7 +102,8 @@ public:
     std::shared_ptr<Job> Submit(Job::Work work, Job::Finished onFinished = {});
     // On the frame: runs slices when there are no lanes, then hands finished jobs to their callbacks.
     // With `finishQueued` (a frame that may wait: headless runs, tests) every job queued before the
-    // call ends first, so that a run's frames see the same results whatever the machine's speed.
+    // call ends first, and from then on a job submitted waits for the next Pump before it starts, so
+    // that a run's frames see the same results whatever the machine's speed.
     void Pump(bool finishQueued = false);
     int lanes() const { return static_cast<int>(lanes_.size()); }
 

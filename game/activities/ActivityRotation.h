@@ -25,6 +25,9 @@ public:
 
     // Closes the open activity and opens one not yet played in this cycle.
     virtual void OpenNextStudyModel() = 0;
+    // Draws now the activity that the next OpenNextStudyModel opens, and makes its opening ready
+    // while the current screen shows (the main screen does this when it opens).
+    virtual void PrepareNext() = 0;
     // The balloon reward; `onClose` runs once the reward window has closed.
     virtual void ShowFlyBalloon(std::function<void()> onClose) = 0;
     // Closes the open activity and opens the named one, which the child chose; the rotation goes

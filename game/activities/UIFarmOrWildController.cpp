@@ -17,10 +17,6 @@
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
 
-namespace {
-constexpr const char* kPicFolder = "UI/Pic/UIFarmOrWild/";
-}
-
 void UIFarmOrWildController::Open() {
     UIManager::Instance().OpenWindow("UIFarmOrWild", UIWindowType::Normal, UIWindowLayer::None);
 }
@@ -61,7 +57,7 @@ void UIFarmOrWildController::CreateAnimal() {
         myHelp::CloneAndSetParent(_Animal ? _Animal->gameObject() : nullptr, _AnimalSeat.Get());
     engine::Image* image = clone ? clone->GetComponent<engine::Image>() : nullptr;
     if (!image) return;
-    image->sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>(kPicFolder + row->Res2D);
+    image->sprite = ResourcesManager::Instance().LoadResource<engine::Sprite>(std::string(kPicFolder) + row->Res2D);
     _dragItem = std::make_shared<UIFarmOrWildData::ItemData>(row, image);
 }
 

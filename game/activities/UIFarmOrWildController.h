@@ -28,6 +28,9 @@ public:
     static constexpr float kFlySeconds = 0.2f;
     static constexpr float kLandedScale = 0.5f;
 
+    // Where the animals' pictures are: this folder + the row's Res2D.
+    static constexpr const char* kPicFolder = "UI/Pic/UIFarmOrWild/";
+
     static void Open();
 
     void PrivateAwake() override;

@@ -108,6 +108,12 @@ std::shared_ptr<engine::AudioClip> LoadVoice(const std::string& key) {
     return zh == key ? nullptr : LoadClip(folder + zh, false);
 }
 
+std::string AudioManager::VoiceFolder() {
+    std::string folder = "Audio/" + std::string(kVoiceFolder) + Strings::Instance().VoiceFolder();
+    folder.pop_back();  // the trailing "/"
+    return folder;
+}
+
 void AudioManager::PlayVoice(const std::string& key, const engine::Object* owner) {
     if (!VoiceOn() || !AudioSourceContainer) return;
     auto clip = LoadVoice(key);

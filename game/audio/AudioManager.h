@@ -50,6 +50,9 @@ public:
     // `owner` is gone by then. A key already waiting or speaking is not queued twice. A missing
     // clip logs a warning and plays nothing.
     void PlayVoice(const std::string& key, const engine::Object* owner = nullptr);
+    // The resource folder the current language's voice clips are in ("Audio/Voice", "Audio/Voice/en"):
+    // one bundle, which an activity's first frame would otherwise read whole.
+    static std::string VoiceFolder();
     // Says `key` at once for `holder` (the exit prompt's question): a game voice speaking is cut
     // and said again later. The queued voices wait while `holder` is shown, and the question stops
     // when it goes.

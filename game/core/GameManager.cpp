@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "activities/ActivityPictures.h"
 #include "activities/UIFlyBalloonController.h"
+#include "audio/AudioManager.h"
+#include "core/WindowAhead.h"
 #include "data/StorageManager.h"
 #include "data/StorageParentData.h"
 #include "data/StorageProgressData.h"
@@ -18,6 +21,7 @@
 #include "shell/UIRestController.h"
 #include "ui/UIManager.h"
 #include "ui/UIWindow.h"
+#include "ui/UiRoot.h"
 #include "util/LocalDate.h"
 
 const std::vector<std::string>& GameManager::ActivityWindows() {
@@ -28,6 +32,12 @@ const std::vector<std::string>& GameManager::ActivityWindows() {
 }
 
 GameManager::GameManager() : _listUiWindow(ActivityWindows()) {}
+
+GameManager::~GameManager() = default;
+
+void GameManager::OnDestroy() {
+    _ahead.reset();
+}
 
 void GameManager::Awake() {
     engine::Input::SetMultiTouchEnabled(true);
@@ -67,6 +77,7 @@ void GameManager::AllowMoreToday() {
 }
 
 void GameManager::ShowRest() {
+    _ahead.reset();
     if (_nowStudyModle) UIManager::Instance().CloseWindow(_nowStudyModle->WindowName(), true);
     _nowStudyModle = nullptr;
     UIRestController::Open();
@@ -95,15 +106,43 @@ void GameManager::OpenNextStudyModel() {
         return;
     }
     if (_nowStudyModle) UIManager::Instance().CloseWindow(_nowStudyModle->WindowName(), true);
-    if (_listTargetList.empty()) ResetRandomList();
-
-    const int position = engine::Random::Range(0, static_cast<int>(_listTargetList.size()));
-    const int index = _listTargetList[static_cast<std::size_t>(position)];
+    const int index = DrawNext();
+    _drawnIndex = -1;
+    const std::string& name = _listUiWindow[static_cast<std::size_t>(index)];
     engine::Log::Error("!!!!!!!!  ", index);
-    _nowStudyModle = UIManager::Instance().OpenWindow(_listUiWindow[static_cast<std::size_t>(index)],
-                                                      UIWindowType::Normal, UIWindowLayer::None, false, {});
-    _listTargetList.erase(_listTargetList.begin() + position);
-    Opened(_listUiWindow[static_cast<std::size_t>(index)]);
+    UseAheadFor(name);
+    _nowStudyModle = UIManager::Instance().OpenWindow(name, UIWindowType::Normal, UIWindowLayer::None, false, {});
+    _ahead.reset();
+    std::erase(_listTargetList, index);
+    Opened(name);
+}
+
+int GameManager::DrawNext() {
+    if (_drawnIndex >= 0) return _drawnIndex;
+    if (_listTargetList.empty()) ResetRandomList();
+    const int position = engine::Random::Range(0, static_cast<int>(_listTargetList.size()));
+    _drawnIndex = _listTargetList[static_cast<std::size_t>(position)];
+    return _drawnIndex;
+}
+
+void GameManager::PrepareNext() {
+    const std::string& name = _listUiWindow[static_cast<std::size_t>(DrawNext())];
+    const std::string templatePath = UiRoot::TemplatePathOf(name);
+    if (!_ahead || _ahead->TemplatePath() != templatePath)
+        _ahead = std::make_unique<WindowAhead>(templatePath, ActivityPictures::Of(name),
+                                               std::vector<std::string>{AudioManager::VoiceFolder()});
+}
+
+std::string GameManager::NextStudyModel() const {
+    return _drawnIndex >= 0 ? _listUiWindow[static_cast<std::size_t>(_drawnIndex)] : std::string();
+}
+
+void GameManager::UseAheadFor(const std::string& name) {
+    if (!_ahead) return;
+    if (_ahead->TemplatePath() == UiRoot::TemplatePathOf(name))
+        _ahead->Taken();
+    else
+        _ahead.reset();
 }
 
 bool GameManager::OpenStudyModel(std::string_view name) {
@@ -119,8 +158,12 @@ bool GameManager::OpenStudyModel(std::string_view name) {
     if (_nowStudyModle) UIManager::Instance().CloseWindow(_nowStudyModle->WindowName(), true);
     const int index = static_cast<int>(found - _listUiWindow.begin());
     std::erase(_listTargetList, index);
+    // The child's choice stands in for the drawn one, which the next hand-over draws afresh.
+    _drawnIndex = -1;
+    UseAheadFor(*found);
     _nowStudyModle =
         UIManager::Instance().OpenWindow(*found, UIWindowType::Normal, UIWindowLayer::None, false, {});
+    _ahead.reset();
     Opened(*found);
     return true;
 }
@@ -128,6 +171,8 @@ bool GameManager::OpenStudyModel(std::string_view name) {
 void GameManager::ShowFlyBalloon(std::function<void()> onClose) {
     if (auto progress = Progress(); progress && _nowStudyModle) progress->CountFinished(_nowStudyModle->WindowName());
     UIFlyBalloonController::Open(std::move(onClose));
+    // The next activity opens after the reward's ten seconds: they are spent making it ready.
+    PrepareNext();
 }
 
 void GameManager::FlyObj2D(engine::GameObject* Obj, glm::vec3 targetPos,

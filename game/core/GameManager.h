@@ -9,6 +9,11 @@
 //   GameHost::Instance().WaitForTime(this, [] { ActivityFinish::OpenNext(); },
 //                                     GameManager::TIME_WAIT_TO_OPEN_NEXT);    // the hand-over
 //
+// The activity a hand-over opens is drawn ahead of it, when the reward opens (and when the main screen
+// opens, for its start button), and its opening is made ready meanwhile (WindowAhead); when
+// something else comes instead (the child's own choice, the rest screen) what was made ready is let
+// go. A seeded run draws the same activities in the same order.
+//
 // A delayed step looks the module up when it runs (ActivityFinish::OpenNext) rather than keeping
 // a pointer to it.
 //
@@ -17,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +37,13 @@ namespace engine {
 class GameObject;
 }
 class UIWindow;
+class WindowAhead;
 
 class GameManager : public GameInterface, public ActivityRotation {
 public:
 
     GameManager();
+    ~GameManager() override;
 
     // Keeps multi-touch on: a palm resting on the screen must not freeze the other finger's
     // play; one finger per piece is the activities' own rule (FingerDrags).
@@ -44,12 +52,17 @@ public:
     // The back key opens the exit prompt; nothing else handles it.
     void Update() override;
     void FixedUpdate() override {}
-    void OnDestroy() override {}
+    void OnDestroy() override;
 
     // Closes the open activity (destroying it) and opens one not yet played in this cycle. A
     // second call within the same frame (a go-on button and a timed hand-over together) is
     // ignored, so one hand-over opens one activity.
     void OpenNextStudyModel() override;
+    void PrepareNext() override;
+    // The activity the next OpenNextStudyModel opens when it was drawn ahead, else empty.
+    std::string NextStudyModel() const;
+    // What is being made ready ahead for the next opening, or null.
+    const WindowAhead* Ahead() const { return _ahead.get(); }
     // Closes the open activity and opens the named one (it then counts as played in this cycle);
     // false, with an error, for a name that is not an activity.
     bool OpenStudyModel(std::string_view name) override;
@@ -73,6 +86,11 @@ public:
 
 private:
     void ResetRandomList();
+    // The drawn index of the next activity, drawing it now when it is not drawn yet.
+    int DrawNext();
+    // What was made ready ahead for another window than `name` is let go; for `name` it stays
+    // where its opening finds it.
+    void UseAheadFor(const std::string& name);
     // Instead of an activity: closes the one open and shows the rest screen.
     void ShowRest();
     void Opened(const std::string& name);
@@ -82,6 +100,8 @@ private:
     std::vector<std::string> _listUiWindow;
     std::vector<int> _listTargetList;
     engine::Ref<UIWindow> _nowStudyModle;
+    int _drawnIndex = -1;  // into _listUiWindow, still in _listTargetList; -1 when not drawn
+    std::unique_ptr<WindowAhead> _ahead;
     std::int64_t _lastOpenFrame = -1;
     std::string _allowedDay;
 };

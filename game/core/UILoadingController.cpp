@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "audio/AudioManager.h"
 #include "host/GameHost.h"
 #include "core/GameManager.h"
 #include "core/StartupUpdate.h"
+#include "core/WindowAhead.h"
 #include "data/GameTables.h"
 #include "data/StorageCommonData.h"
 #include "data/StorageGuideData.h"
@@ -33,7 +31,6 @@
 #include "engine/core/WeakCall.h"
 #include "engine/core/WriteFileAtomically.h"
 #include "engine/net/WebRequest.h"
-#include "engine/render/DrawListBuilder.h"
 #include "engine/template/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -61,10 +58,6 @@ constexpr const char* kMainWindow = "UI/Remote/Prefabs/UIMain/UIMain";
 constexpr const char* kMainMusic = "Audio/MainBgm";
 // Frames of the loading second after which the music is loaded even while pictures still decode.
 constexpr int kMusicLatestFrame = 40;
-// The time a frame of the loading window's second gives to making the next windows' drawing ready,
-// and how often a piece of it is asked for before it is left to the window's own first frame.
-constexpr std::chrono::microseconds kPrepareBudget{2000};
-constexpr int kPrepareTries = 3;
 
 // The bundle that holds `key` (a lower-case asset path), loaded now and given back later as any
 // load's bundles are; what is taken from it meanwhile stays usable.
@@ -73,21 +66,6 @@ std::shared_ptr<engine::AssetBundle> LoadBundleHolding(const std::string& key) {
     auto bundle = ResourcesManager::Instance().LoadBundle(key.substr(0, key.rfind('/')) + ".ab", bundles, 0);
     GameHost::Instance().StartRoutine(ResourcesManager::UnloadAssetbundle(bundles));
     return bundle;
-}
-
-// The sprite paths a template names ("sprite" members and "sprites" lists), in any object.
-void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
-    if (node.is_object()) {
-        for (const auto& [key, value] : node.items()) {
-            if (key == "sprite" && value.is_string()) out.push_back(value.get<std::string>());
-            if (key == "sprites" && value.is_array())
-                for (const auto& item : value)
-                    if (item.is_string()) out.push_back(item.get<std::string>());
-            CollectSprites(value, out);
-        }
-    } else if (node.is_array()) {
-        for (const auto& item : node) CollectSprites(item, out);
-    }
 }
 
 std::string Lower(std::string text) {
@@ -117,9 +95,7 @@ void UILoadingController::Open() {
 void UILoadingController::DecodeLookAhead() {
     const auto look = engine::BuiltinResources::Load<engine::TextAsset>(TemplatePath);
     if (!look) return;  // Open reports it
-    std::vector<std::string> sprites;
-    CollectSprites(nlohmann::json::parse(look->text, nullptr, false), sprites);
-    engine::BuiltinResources::DecodeAhead(sprites);
+    engine::BuiltinResources::DecodeAhead(WindowAhead::SpritesOf(look->text));
 }
 
 void UILoadingController::PrepareLookForWindow() {
@@ -353,7 +329,7 @@ engine::Routine UILoadingController::PreloadMainScreen() {
         if (!windowBundle) continue;  // the window's own load will log what is wrong
         if (const auto text =
                 windowBundle->Load<engine::TextAsset>(windowPath.substr(windowPath.rfind('/') + 1)))
-            CollectSprites(nlohmann::json::parse(text->text, nullptr, false), sprites);
+            for (std::string& sprite : WindowAhead::SpritesOf(text->text)) sprites.push_back(std::move(sprite));
         co_await engine::NextFrame{};
     }
     std::sort(sprites.begin(), sprites.end());
@@ -411,45 +387,8 @@ engine::Routine UILoadingController::PrepareDrawingOf(std::string templatePath) 
     engine::Runtime* runtime = engine::Runtime::Current();
     // Only a window draws (and the drawing of a headless screenshot stays as it was).
     if (!runtime || !runtime->platform().Paced()) co_return;
-    co_await engine::NextFrame{};
-    const auto look = ResourcesManager::Instance().LoadResource<engine::Template>(templatePath);
-    const engine::DrawList without = engine::BuildDrawList();
-    engine::GameObject* copy =
-        look ? myHelp::CloneAndSetParent(&look->Root(), UiRoot::Instance().mRoot.Get()) : nullptr;
-    if (!copy) co_return;
-    // Laid out and listed for a moment, then gone before the frame is drawn.
-    engine::DrawList list = engine::BuildDrawList();
-    copy->SetActive(false);
-    engine::GameObject::Destroy(copy);
-    // The copy's own pictures and texts, a few milliseconds of them a frame, so that no frame of
-    // the second pays for all, and at least one a frame; a piece that is not ready yet is asked for
-    // again the next frame (a picture is made ready by one call and read back by the next).
-    struct Piece {
-        engine::DrawList one;
-        int tries = 0;
-    };
-    std::vector<Piece> pieces;
-    for (engine::DrawCommand& command : list.commands) {
-        if (std::find(without.commands.begin(), without.commands.end(), command) != without.commands.end())
-            continue;
-        pieces.push_back({{list.width, list.height, list.clearColor, {std::move(command)}}});
-    }
-    while (!pieces.empty()) {
-        co_await engine::NextFrame{};
-        if (!engine::Runtime::Current()) co_return;
-        engine::Platform& platform = engine::Runtime::Current()->platform();
-        const auto start = std::chrono::steady_clock::now();
-        std::vector<Piece> later;
-        bool first = true;
-        for (Piece& piece : pieces) {
-            if (!std::exchange(first, false) && std::chrono::steady_clock::now() - start >= kPrepareBudget) {
-                later.push_back(std::move(piece));
-            } else if (!platform.PrepareDrawing(piece.one) && ++piece.tries < kPrepareTries) {
-                later.push_back(std::move(piece));
-            }
-        }
-        pieces = std::move(later);
-    }
+    co_await WindowAhead::PrepareDrawing(ResourcesManager::Instance().LoadResource<engine::Template>(templatePath),
+                                         false);
 }
 
 void UILoadingController::FinishPreload() {

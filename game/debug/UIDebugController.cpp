@@ -12,7 +12,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "ui/CustomLayoutVertical.h"
+#include "ui/CustomLayout.h"
 #include "util/myHelp.h"
 
 namespace {

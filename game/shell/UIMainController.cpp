@@ -36,6 +36,8 @@ void UIMainController::Pick(const std::string& activity) {
 
 void UIMainController::OnOpenWindow(const UIWindowArgs&) {
     AudioManager::Instance().PlayMusic("MainBgm");
+    // The start button's activity is made ready while the child looks at the screen.
+    if (ActivityRotation* rotation = ActivityRotation::Running()) rotation->PrepareNext();
 }
 
 void UIMainController::BtnStart_Click() {

@@ -1,4 +1,5 @@
-// UIMainController: the main screen "UIMain". Opening it starts the background music; "BtnStart"
+// UIMainController: the main screen "UIMain". Opening it starts the background music and has the
+// rotation make the start button's activity ready (ActivityRotation::PrepareNext); "BtnStart"
 // begins the activity rotation and removes the screen, "BtnSet" opens the settings screen. The
 // seven pictures under "Picker" (each named after its activity's window) open that activity: the
 // child's own choice, after whose reward the rotation goes on.

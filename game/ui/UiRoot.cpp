@@ -21,13 +21,17 @@ std::string UiRoot::ControllerClassName(std::string_view windowName) {
     return std::string(last) + "Controller";
 }
 
+std::string UiRoot::TemplatePathOf(std::string_view windowName) {
+    const std::string name(windowName);
+    return "UI/Remote/Prefabs/" + name + "/" + name;
+}
+
 UIWindow* UiRoot::CreateWindow(std::string_view windowName, UIWindowType, UIWindowLayer, bool isSDKUI) {
     RegisterScreenComponents();
     const std::string name(windowName);
     std::shared_ptr<engine::Template> windowTemplate =
         isSDKUI ? engine::BuiltinResources::Load<engine::Template>("Prefabs/UI/" + name)
-                : ResourcesManager::Instance().LoadResource<engine::Template>(
-                      "UI/Remote/Prefabs/" + name + "/" + name, false, true);
+                : ResourcesManager::Instance().LoadResource<engine::Template>(TemplatePathOf(name), false, true);
     if (!windowTemplate) return nullptr;
 
     engine::GameObject* clone = myHelp::CloneAndSetParent(&windowTemplate->Root(), mRoot.Get());

@@ -41,6 +41,8 @@ public:
     // Screen pixels per unit of mRoot's rectangle, per axis; (1, 1) when there is no root.
     glm::vec2 GetScreenCanvasScale() const;
 
+    // The resource path of a window's template: "Sub/UIFoo" gives "UI/Remote/Prefabs/Sub/UIFoo/Sub/UIFoo".
+    static std::string TemplatePathOf(std::string_view windowName);
     // "Sub/UIFoo" gives "UIFooController".
     static std::string ControllerClassName(std::string_view windowName);
 

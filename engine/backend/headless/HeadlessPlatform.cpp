@@ -1,7 +1,10 @@
 #include "engine/backend/headless/HeadlessPlatform.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
+#include "engine/backend/sdl/SdlScaledPresent.h"
 #include "engine/backend/sdl/SdlSoftwareCanvas.h"
 #include "engine/render/DrawListBuilder.h"
 #include "engine/render/PngFile.h"
@@ -9,7 +12,7 @@
 namespace engine {
 
 HeadlessPlatform::HeadlessPlatform(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)) {}
+    : asked_(std::max(1, width), std::max(1, height)), width_(asked_.x), height_(asked_.y) {}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 
@@ -36,8 +39,28 @@ void HeadlessPlatform::SetPointer(bool held, glm::vec2 screenPosition) {
 }
 
 void HeadlessPlatform::Resize(int width, int height) {
-    width_ = std::max(1, width);
-    height_ = std::max(1, height);
+    asked_ = {std::max(1, width), std::max(1, height)};
+    const glm::ivec2 drawn = CappedDrawingSize(asked_, cap_);
+    width_ = drawn.x;
+    height_ = drawn.y;
+}
+
+void HeadlessPlatform::SetDrawingCap(glm::ivec2 cap) {
+    cap_ = cap;
+    Resize(asked_.x, asked_.y);
+}
+
+RgbaImage HeadlessPlatform::Scaled(RgbaImage drawn) const {
+    if (drawn.empty() || (drawn.width == asked_.x && drawn.height == asked_.y)) return drawn;
+    SdlScaledPresent scale;
+    scale.SetSizes({drawn.width, drawn.height}, asked_);
+    std::vector<std::uint32_t> from(drawn.pixels.size() / 4),
+        to(static_cast<std::size_t>(asked_.x) * asked_.y);
+    std::memcpy(from.data(), drawn.pixels.data(), drawn.pixels.size());
+    scale.Scale(from.data(), drawn.width, to.data(), asked_.x, {0, 0, asked_.x, asked_.y});
+    RgbaImage shown{asked_.x, asked_.y, std::vector<std::uint8_t>(to.size() * 4)};
+    std::memcpy(shown.pixels.data(), to.data(), shown.pixels.size());
+    return shown;
 }
 
 RgbaImage HeadlessPlatform::RenderFrame() {
@@ -45,7 +68,7 @@ RgbaImage HeadlessPlatform::RenderFrame() {
     DrawList list = BuildDrawList();
     list.width = width_;
     list.height = height_;
-    return canvas_->Render(list);
+    return Scaled(canvas_->Render(list));
 }
 
 RgbaImage HeadlessPlatform::RenderReferenceFrame() {
@@ -54,7 +77,7 @@ RgbaImage HeadlessPlatform::RenderReferenceFrame() {
     DrawList list = BuildDrawList();
     list.width = width_;
     list.height = height_;
-    return reference.Render(list);
+    return Scaled(reference.Render(list));
 }
 
 bool HeadlessPlatform::SaveScreenshot(const std::string& path) {

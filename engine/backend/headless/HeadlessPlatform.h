@@ -40,7 +40,12 @@ public:
     void SetFinger(int finger, bool held, glm::vec2 screenPosition) { fingers_.Set(finger, held, screenPosition); }
     void PressBack() { ++backPresses_; }
     void Resize(int width, int height);
+    // A virtual screen larger than `cap` is laid out and drawn at its own shape within the cap
+    // (CappedDrawingSize; pointer positions are in those pixels), and its pictures scaled up to
+    // the screen's size, as a window drawn in software is; {0, 0} (the default): no cap.
+    void SetDrawingCap(glm::ivec2 cap);
     void RequestQuit() { quit_ = true; }
+    // The screen the game lays out for (under a cap, smaller than the pictures).
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -54,6 +59,10 @@ public:
     void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
 
 private:
+    // Drawn at width_ x height_, scaled up to the asked size.
+    RgbaImage Scaled(RgbaImage drawn) const;
+    glm::ivec2 asked_;
+    glm::ivec2 cap_{0, 0};
     int width_;
     int height_;
     bool held_ = false;

@@ -73,6 +73,12 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
         Mix_FreeChunk(it->second.chunk);  // a dead clip whose address was reused
         chunks_.erase(it);
     }
+    // The chunks of clips gone since (none plays: a playing voice holds its clip) go with them.
+    std::erase_if(chunks_, [](auto& entry) {
+        if (!entry.second.clip.expired()) return false;
+        Mix_FreeChunk(entry.second.chunk);
+        return true;
+    });
     CachedChunk cached;
     cached.clip = clip;
     if (!clip->encoded.empty()) {

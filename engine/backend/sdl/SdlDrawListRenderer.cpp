@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlDrawListRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -95,19 +96,42 @@ std::uint32_t ScreenFormat(SDL_Renderer* renderer, std::uint32_t format) {
     return window ? SDL_GetWindowPixelFormat(window) : format;
 }
 
+std::uint32_t QuadFormat(std::uint32_t format) {
+    return format != 0 ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32);
+}
+
+// The byte order a software renderer's own loops read pictures in: that of its ready quads, when a
+// picture's bytes can be put so (the loops read a pixel as 32 bits with the alpha on top).
+std::uint32_t PictureOrder(SDL_Renderer* renderer, std::uint32_t format) {
+    const std::uint32_t f = QuadFormat(format);
+    const bool fits = std::endian::native == std::endian::little &&
+                      (f == static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32) ||
+                       f == static_cast<std::uint32_t>(SDL_PIXELFORMAT_BGRA32));
+    return IsSoftware(renderer) && fits ? f : 0;
+}
+
 }  // namespace
 
 SdlDrawListRenderer::SdlDrawListRenderer(SDL_Renderer* renderer, std::uint32_t format, SDL_Surface* surface)
     : renderer_(renderer),
       surface_(surface),
-      textures_(renderer),
+      textures_(renderer, IsSoftware(renderer), PictureOrder(renderer, format)),
       texts_(renderer, LoadDefaultFont()),
-      quads_(renderer, format != 0 ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32),
-             IsSoftware(renderer) ? ScreenFormat(renderer, format) : 0),
+      quads_(renderer, QuadFormat(format), IsSoftware(renderer) ? ScreenFormat(renderer, format) : 0),
       software_(IsSoftware(renderer)) {}
 
 SdlDrawListRenderer::~SdlDrawListRenderer() {
     if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
+}
+
+void SdlDrawListRenderer::TexturesLost() {
+    textures_.Lost();
+    texts_.Clear();
+    quads_.Clear();
+    if (turnBuffer_) SDL_DestroyTexture(turnBuffer_);
+    turnBuffer_ = nullptr;
+    turnBufferSize_ = {0, 0};
+    drawn_ = false;
 }
 
 void SdlDrawListRenderer::Clear(const DrawList& list) {
@@ -151,7 +175,7 @@ bool SdlDrawListRenderer::PrepareDrawing(const DrawList& list) {
     for (const DrawCommand& command : list.commands) {
         if (const auto* quad = std::get_if<QuadCommand>(&command)) {
             if (quad->tint.a <= 0.0f) continue;
-            if ((reference_ || !DrawAsCopy(*quad)) && quad->texture) textures_.Get(quad->texture);
+            if ((reference_ || !DrawAsCopy(*quad)) && quad->texture) textures_.Note(quad->texture);
         } else if (const auto* text = std::get_if<TextCommand>(&command); text && text->color.a > 0.0f) {
             texts_.Get(*text);
         }
@@ -241,6 +265,26 @@ std::vector<Area> AreasOf(const SdlDamageCells& cells) {
 
 }  // namespace
 
+namespace {
+
+// The texels a textured quad shows (x, y, width, height) and the screen step of one texel along
+// and down them; texel (x, y) lies at the quad's top-left corner.
+struct Texels {
+    glm::vec4 source;
+    glm::vec2 along, down;
+};
+Texels TexelsOf(const QuadCommand& quad) {
+    const Texture2D& t = *quad.texture;
+    const glm::vec4 src =
+        quad.source.z > 0 && quad.source.w > 0
+            ? quad.source
+            : glm::vec4(0.0f, 0.0f, static_cast<float>(t.width), static_cast<float>(t.height));
+    const auto& c = quad.corners;  // bottom left, top left, top right, bottom right
+    return {src, (c[2] - c[1]) / src.z, (c[0] - c[1]) / src.w};
+}
+
+}  // namespace
+
 void SdlDrawListRenderer::MarkChanged(const DrawCommand& command) {
     const Area a = AreaOf(BoundsOf(command));
     if (a.empty()) return;
@@ -259,12 +303,8 @@ void SdlDrawListRenderer::MarkChanged(const DrawCommand& command) {
     // Each cell of the picture that holds a visible pixel, two texels and two screen pixels
     // wider for smooth scaling and rounding, lands within the box of its four corners.
     const Texture2D& t = *quad->texture;
-    const glm::vec4 src =
-        quad->source.z > 0 && quad->source.w > 0
-            ? quad->source
-            : glm::vec4(0.0f, 0.0f, static_cast<float>(t.width), static_cast<float>(t.height));
-    const auto& c = quad->corners;  // texel (src.x, src.y) is at c[1], the top left
-    const glm::vec2 du = (c[2] - c[1]) / src.z, dv = (c[0] - c[1]) / src.w;
+    const auto [src, du, dv] = TexelsOf(*quad);
+    const auto& c = quad->corners;
     constexpr int kCell = 1 << CoverMap::kShift;
     const float h = static_cast<float>(height_);
     for (int row = 0; row < cover->height; ++row) {
@@ -337,13 +377,86 @@ bool SdlDrawListRenderer::Hides(const DrawCommand& command, const Area& a) {
     if (!quad || quad->clip || ToByte(quad->tint.a) != 255) return false;
     if (quad->texture) {
         const SdlTextureCache::Entry* facts = textures_.Find(quad->texture->id);
-        if (!facts || !facts->texture || !facts->opaque) return false;
+        if (!facts || !facts->opaque) return false;
     }
     const auto placement = PlacementOf(*quad, static_cast<float>(height_));
     if (!placement || !placement->axisAligned) return false;
     // The pixels an axis-aligned copy or fill covers.
     const SDL_Rect r = PixelRect(*placement);
     return r.x <= a.x && r.y <= a.y && r.x + r.w >= a.x + a.w && r.y + r.h >= a.y + a.h;
+}
+
+void SdlDrawListRenderer::MarkHidden(const std::vector<const DrawCommand*>& shown,
+                                     const std::vector<Area>& where, const std::vector<Area>& areas) {
+    hidden_.clear();
+    constexpr int kShift = SdlDamageCells::kShift, kCell = SdlDamageCells::kCell;
+    const int columns = (width_ + kCell - 1) >> kShift, rows = (height_ + kCell - 1) >> kShift;
+    const float h = static_cast<float>(height_);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        // Only turned pictures: an unturned opaque one is not cleared under when it comes first
+        // (Hides), and working the cells out costs more than the few it would hide elsewhere.
+        const auto* quad = std::get_if<QuadCommand>(shown[i]);
+        if (!quad || !quad->texture || quad->clip || ToByte(quad->tint.a) != 255 || where[i].empty())
+            continue;
+        const auto placement = PlacementOf(*quad, h);
+        if (!placement || placement->axisAligned) continue;
+        const SdlTextureCache::Entry* facts = textures_.Find(quad->texture->id);
+        const CoverMap* cover = facts && facts->drawable ? SdlTextureCache::Cover(*facts) : nullptr;
+        if (!cover) continue;
+        // Plain names, not a structured binding: the lambdas below capture them (the browser's clang
+        // cannot capture a binding).
+        const auto texels = TexelsOf(*quad);
+        const glm::vec4 src = texels.source;
+        const glm::vec2 du = texels.along, dv = texels.down;
+        const auto& c = quad->corners;
+        const float uu = glm::dot(du, du), vv = glm::dot(dv, dv);
+        if (uu < 1e-6f || vv < 1e-6f || std::abs(glm::dot(du, dv)) > 1e-3f * std::sqrt(uu * vv)) continue;
+        // A texel more than a screen pixel spans (nearest sampling of the ready copy) and two more
+        // (its smooth scaling) around each pixel centre must all be opaque.
+        const float slack = 2.0f + std::max(1.0f, 1.0f / std::sqrt(std::min(uu, vv)));
+        auto opaque = [&](float u0, float v0, float u1, float v1) {
+            u0 -= slack, v0 -= slack, u1 += slack, v1 += slack;
+            if (u0 < src.x || v0 < src.y || u1 >= src.x + src.z || v1 >= src.y + src.w) return false;
+            for (int r = static_cast<int>(v0) >> CoverMap::kShift;
+                 r <= static_cast<int>(v1) >> CoverMap::kShift; ++r)
+                for (int k = static_cast<int>(u0) >> CoverMap::kShift;
+                     k <= static_cast<int>(u1) >> CoverMap::kShift; ++k) {
+                    const std::uint8_t cell = cover->cells[static_cast<std::size_t>(r * cover->width + k)];
+                    if (!(cell & CoverMap::kSome) || (cell & CoverMap::kNotAll)) return false;
+                }
+            return true;
+        };
+        for (const Area& a : areas) {
+            if (!Meets(where[i], a)) continue;
+            const int x0 = std::max(a.x, where[i].x), x1 = std::min(a.x + a.w, where[i].x + where[i].w);
+            const int y0 = std::max(a.y, where[i].y), y1 = std::min(a.y + a.h, where[i].y + where[i].h);
+            for (int row = y0 >> kShift; row <= (y1 - 1) >> kShift; ++row)
+                for (int column = x0 >> kShift; column <= (x1 - 1) >> kShift; ++column) {
+                    // The texels under the centres of the cell's corner pixels bound those under all.
+                    const float px0 = static_cast<float>(column << kShift) + 0.5f,
+                                px1 = static_cast<float>(std::min(width_, (column + 1) << kShift)) - 0.5f;
+                    const float py0 = static_cast<float>(row << kShift) + 0.5f,
+                                py1 = static_cast<float>(std::min(height_, (row + 1) << kShift)) - 0.5f;
+                    auto texel = [&](float px, float py) {
+                        const glm::vec2 d = glm::vec2(px, h - py) - c[1];
+                        return glm::vec2(src.x + glm::dot(d, du) / uu, src.y + glm::dot(d, dv) / vv);
+                    };
+                    // Most cells of a picture are not opaque: its centre's texel tells at once.
+                    const glm::vec2 middle = texel(0.5f * (px0 + px1), 0.5f * (py0 + py1));
+                    if (!opaque(middle.x, middle.y, middle.x, middle.y)) continue;
+                    float u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
+                    for (float px : {px0, px1})
+                        for (float py : {py0, py1}) {
+                            const glm::vec2 t = texel(px, py);
+                            u0 = std::min(u0, t.x), u1 = std::max(u1, t.x), v0 = std::min(v0, t.y),
+                            v1 = std::max(v1, t.y);
+                        }
+                    if (!opaque(u0, v0, u1, v1)) continue;
+                    if (hidden_.empty()) hidden_.assign(static_cast<std::size_t>(columns) * rows, -1);
+                    hidden_[static_cast<std::size_t>(row) * columns + column] = static_cast<int>(i);
+                }
+        }
+    }
 }
 
 bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
@@ -376,6 +489,8 @@ bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
     std::vector<Area> where;
     where.reserve(shown.size());
     for (const DrawCommand* command : shown) where.push_back(AreaOf(BoundsOf(*command)));
+    MarkHidden(shown, where, areas);
+    drawing_ = -1;  // the clear colour lies under every command
     const SDL_Color clear = ToColor(list.clearColor);
     for (const Area& a : areas) {
         std::size_t first = 0;
@@ -397,9 +512,11 @@ bool SdlDrawListRenderer::DrawDamaged(const DrawList& list) {
         for (const Area& a : areas)
             if (Meets(where[i], a)) {
                 damage_ = a;
+                drawing_ = static_cast<int>(i);
                 std::visit([this](const auto& c) { Draw(c); }, *shown[i]);
             }
     damage_.reset();
+    hidden_.clear();
     pending_.Add(changed_);
     return true;
 }
@@ -449,18 +566,16 @@ void SdlDrawListRenderer::Draw(const QuadCommand& quad) {
 bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     const auto placement = PlacementOf(quad, static_cast<float>(height_));
     if (!placement) return false;
-    SDL_Texture* texture = nullptr;
     const SdlTextureCache::Entry* facts = nullptr;
     if (quad.texture) {
-        texture = textures_.Get(quad.texture);
-        if (!texture) return true;  // not drawable; logged once by the texture cache
-        facts = textures_.Find(quad.texture->id);
+        facts = textures_.Note(quad.texture);
+        if (!facts) return true;  // not drawable; logged once by the texture cache
     }
     // One colour (a plain quad, or a picture whose pixels are all alike) is a filled rectangle.
-    if (!texture || (facts && facts->uniform)) {
+    if (!facts || facts->uniform) {
         if (!placement->axisAligned) return false;
         glm::vec4 color = quad.tint;
-        if (texture) {
+        if (facts) {
             const auto* texel = reinterpret_cast<const std::uint8_t*>(&facts->color);
             color *= glm::vec4(texel[0], texel[1], texel[2], texel[3]) / 255.0f;
         }
@@ -484,13 +599,14 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
         placement->axisAligned ? glm::ivec2(pixels.w, pixels.h) : glm::ivec2(glm::round(placement->size));
     const SdlQuadCache::ReadyPixels* readyPixels = nullptr;
     const bool opaque = facts && facts->opaque && tint.a == 255;
+    if (software_ && DrawDecoded(quad, *facts, source, size, rgba)) return true;
     const bool turnHere = software_ && !placement->axisAligned;
     // SDL blends every pixel, clear or opaque; an unturned picture with clear parts is blended here,
     // and an opaque one shown at its own size copied row by row (faster than SDL's blit).
     const bool blendHere = software_ && placement->axisAligned && !placement->mirrored &&
                            (!opaque || SdlQuadCache::CopiedDirectly(*quad.texture, source, size, rgba));
     SDL_Texture* ready =
-        quads_.Get(quad.texture, texture, source, size, rgba, turnHere || blendHere ? &readyPixels : nullptr,
+        quads_.Get(quad.texture, textures_, source, size, rgba, turnHere || blendHere ? &readyPixels : nullptr,
                    opaque && placement->axisAligned, ahead_);
     if (ahead_) {
         aheadUnfinished_ = aheadUnfinished_ || (ready && (turnHere || blendHere) && !readyPixels);
@@ -498,11 +614,17 @@ bool SdlDrawListRenderer::DrawAsCopy(const QuadCommand& quad) {
     }
     SetClip(quad.clip);  // after Get: making a ready quad resets the clip
     if (ready && readyPixels && turnHere &&
-        DrawTurned(*readyPixels, size, placement->centre, placement->degrees, placement->mirrored))
+        DrawTurned(readyPixels->pixels, readyPixels->cover, size, placement->centre, placement->degrees,
+                   placement->mirrored))
         return true;
-    if (ready && readyPixels && blendHere && DrawBlended(*readyPixels, size, pixels, opaque)) return true;
+    if (ready && readyPixels && blendHere &&
+        DrawBlended(opaque ? ScreenToCopyOnto() : ScreenToBlendOnto(), readyPixels->pixels,
+                    opaque ? nullptr : &readyPixels->cover,
+                    size.x, {0, 0}, pixels))
+        return true;
     const SDL_RendererFlip flip = placement->mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    SDL_Texture* drawn = ready ? ready : texture;
+    SDL_Texture* drawn = ready ? ready : textures_.Get(quad.texture);
+    if (!drawn) return true;
     SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!ready) {
         SDL_SetTextureAlphaMod(drawn, tint.a);
@@ -552,53 +674,92 @@ SDL_Surface* SdlDrawListRenderer::ScreenToCopyOnto() {
                : nullptr;
 }
 
-namespace {
-
-// Calls draw(pixels, pitch in pixels, cut) with the screen's pixels of `at` cut to the screen and
-// the renderer's clip, once what SDL was asked to draw before lies under them; false when the
-// screen cannot be locked.
-template <typename Draw>
-bool DrawOnScreen(SDL_Renderer* renderer, SDL_Surface* screen, const SDL_Rect& at, Draw draw) {
+template <typename Paint>
+bool SdlDrawListRenderer::DrawOnScreen(SDL_Surface* screen, const SDL_Rect& at, Paint draw) {
     SDL_Rect clip{}, cut{};
-    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_RenderGetClipRect(renderer_, &clip);
     const SDL_Rect whole{0, 0, screen->w, screen->h};
     if (!SDL_IntersectRect(&at, &whole, &cut)) return true;
     if (!SDL_RectEmpty(&clip) && !SDL_IntersectRect(&cut, &clip, &cut)) return true;
-    SDL_RenderFlush(renderer);
+    SDL_RenderFlush(renderer_);
     if (SDL_LockSurface(screen) != 0) return false;
     const int pitch = screen->pitch / 4;
-    draw(static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(cut.y) * pitch + cut.x,
-         pitch, cut);
+    auto* pixels = static_cast<std::uint32_t*>(screen->pixels);
+    auto part = [&](int x0, int y0, int x1, int y1) {
+        draw(pixels + static_cast<std::ptrdiff_t>(y0) * pitch + x0, pitch,
+             SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    };
+    if (hidden_.empty() || screen->w != width_ || screen->h != height_) {
+        part(cut.x, cut.y, cut.x + cut.w, cut.y + cut.h);
+    } else {
+        // Row of cells by row of cells, the runs of cells no later picture covers.
+        constexpr int kShift = SdlDamageCells::kShift;
+        const int columns = (width_ + SdlDamageCells::kCell - 1) >> kShift;
+        for (int y = cut.y; y < cut.y + cut.h;) {
+            const int row = y >> kShift, y1 = std::min(cut.y + cut.h, (row + 1) << kShift);
+            const int* cells = hidden_.data() + static_cast<std::ptrdiff_t>(row) * columns;
+            for (int x = cut.x; x < cut.x + cut.w;) {
+                auto shown = [&](int px) { return cells[px >> kShift] <= drawing_; };
+                const bool drawn = shown(x);
+                int end = std::min(cut.x + cut.w, ((x >> kShift) + 1) << kShift);
+                while (end < cut.x + cut.w && shown(end) == drawn)
+                    end = std::min(cut.x + cut.w, ((end >> kShift) + 1) << kShift);
+                if (drawn) part(x, y, end, y1);
+                x = end;
+            }
+            y = y1;
+        }
+    }
     SDL_UnlockSurface(screen);
     return true;
 }
-
-}  // namespace
 
 bool SdlDrawListRenderer::FillOnto(const SDL_Rect& r, const SDL_Color& color) {
     SDL_Surface* screen = software_ ? Screen() : nullptr;
     if (!screen || screen->format->BytesPerPixel != 4) return false;
     const std::uint32_t pixel = SDL_MapRGBA(screen->format, color.r, color.g, color.b, color.a);
-    return DrawOnScreen(renderer_, screen, r, [pixel](std::uint32_t* out, int pitch, const SDL_Rect& cut) {
+    return DrawOnScreen(screen, r, [pixel](std::uint32_t* out, int pitch, const SDL_Rect& cut) {
         for (int y = 0; y < cut.h; ++y)
             std::fill_n(out + static_cast<std::ptrdiff_t>(y) * pitch, cut.w, pixel);
     });
 }
 
-bool SdlDrawListRenderer::DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size,
-                                      const SDL_Rect& at, bool copied) {
-    SDL_Surface* screen = copied ? ScreenToCopyOnto() : ScreenToBlendOnto();
+bool SdlDrawListRenderer::DrawDecoded(const QuadCommand& quad, const SdlTextureCache::Entry& facts,
+                                      glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba) {
+    const auto placement = PlacementOf(quad, static_cast<float>(height_));
+    const Texture2D& t = *quad.texture;
+    const bool whole = source == glm::ivec4(0, 0, t.width, t.height);
+    // Turned, it is turned whole (the loops take no part of a picture); unturned, not mirrored.
+    if (!placement || rgba != 0xffffffffu || size != glm::ivec2(source.z, source.w) || !t.hasPixels() ||
+        SdlTextureCache::FormatOf(t) != quads_.format() || source.x < 0 || source.y < 0 ||
+        source.x + source.z > t.width || source.y + source.w > t.height ||
+        (placement->axisAligned ? placement->mirrored : !whole))
+        return false;
+    // What is clear is skipped through the cover map; an opaque picture turned has clear corners.
+    const bool blended = !facts.opaque || !placement->axisAligned;
+    const CoverMap* cover = blended ? SdlTextureCache::Cover(facts) : nullptr;
+    if (blended && !cover) return false;
+    if (ahead_) return true;
+    SetClip(quad.clip);
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(t.pixels.data());
+    if (!placement->axisAligned)
+        return DrawTurned(pixels, *cover, size, placement->centre, placement->degrees, placement->mirrored);
+    return DrawBlended(ScreenToBlendOnto(), pixels, cover, t.width, {source.x, source.y}, PixelRect(*placement));
+}
+
+bool SdlDrawListRenderer::DrawBlended(SDL_Surface* screen, const std::uint32_t* source, const CoverMap* cover,
+                                      int width, glm::ivec2 origin, const SDL_Rect& at) {
     if (!screen) return false;
-    return DrawOnScreen(renderer_, screen, at, [&](std::uint32_t* out, int pitch, const SDL_Rect& cut) {
-        if (copied)
-            CopyOnto(ready.pixels, size.x, {cut.x - at.x, cut.y - at.y}, {cut.w, cut.h}, out, pitch);
+    return DrawOnScreen(screen, at, [&](std::uint32_t* out, int pitch, const SDL_Rect& cut) {
+        const glm::ivec2 from{origin.x + cut.x - at.x, origin.y + cut.y - at.y};
+        if (!cover)
+            CopyOnto(source, width, from, {cut.w, cut.h}, out, pitch);
         else
-            BlendOnto(ready.pixels, ready.cover, size.x, {cut.x - at.x, cut.y - at.y}, {cut.w, cut.h}, out,
-                      pitch);
+            BlendOnto(source, *cover, width, from, {cut.w, cut.h}, out, pitch);
     });
 }
 
-bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size,
+bool SdlDrawListRenderer::DrawTurned(const std::uint32_t* pixels, const CoverMap& cover, glm::ivec2 size,
                                      glm::vec2 centre, double degrees, bool mirrored) {
     TurnedBox box = TurnedBoxOf(centre, glm::vec2(size), degrees, {width_, height_});
     // Turned only where it may be drawn: each pixel is turned on its own, so a part of the box
@@ -623,7 +784,7 @@ bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm
         const int pitch = screen->pitch / 4;
         auto* at =
             static_cast<std::uint32_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x;
-        TurnOnto(ready.pixels, ready.cover, size.x, size.y, degrees, mirrored, centre, box, at, pitch);
+        TurnOnto(pixels, cover, size.x, size.y, degrees, mirrored, centre, box, at, pitch);
         SDL_UnlockSurface(screen);
         return true;
     }
@@ -645,7 +806,7 @@ bool SdlDrawListRenderer::DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm
     void* out = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(turnBuffer_, &area, &out, &pitch) != 0) return false;
-    const auto runs = TurnNearest(ready.pixels, size.x, size.y, degrees, mirrored, centre, box,
+    const auto runs = TurnNearest(pixels, size.x, size.y, degrees, mirrored, centre, box,
                                   static_cast<std::uint32_t*>(out), pitch / 4);
     SDL_UnlockTexture(turnBuffer_);
     // Copied in bands cut to what the picture covers: the corners of the box are transparent,

@@ -14,7 +14,8 @@
 // With a software renderer two more savings: what it draws into keeps the last frame, so a frame
 // redraws only the areas that changed (the 16x16-pixel cells a command that differs from the last
 // list reached or reaches: an unturned picture's cells that hold a visible pixel, anything else
-// its bounds; in a few rectangles, with what lies under and over them, cut to those rectangles),
+// its bounds; in a few rectangles, with what lies under and over them, cut to those rectangles,
+// leaving out beneath a turned picture the cells it paints opaque),
 // and TakeDamage() tells a window which areas to push; a turned picture is turned by SdlTurnedCopy
 // straight onto the screen's pixels (or, where their layout differs, into a buffer that is then
 // copied), which is several times cheaper than SDL's own turn, and an unturned one with clear parts
@@ -58,10 +59,12 @@ public:
     SdlDrawListRenderer& operator=(const SdlDrawListRenderer&) = delete;
 
     void Render(const DrawList& list);
-    // Uploads a picture ahead of the frame that first draws it.
+    // Notes a picture (a GPU renderer uploads it) ahead of the frame that first draws it.
     void Prepare(const std::shared_ptr<Texture2D>& texture) {
-        if (texture) textures_.Get(texture);
+        if (texture) textures_.Note(texture);
     }
+    // The renderer's textures were lost (its device reset): they are made again as they are drawn.
+    void TexturesLost();
 
     // Makes ready what drawing `list` needs, ahead of the frame that first draws it: its pictures
     // uploaded, its texts rendered, its quads kept ready at the size and tint they are drawn with,
@@ -126,13 +129,29 @@ private:
     Sameness SameOnScreen(const DrawCommand& a, const DrawCommand& b) const;
     // The command puts an opaque pixel on every pixel of `a` (so clearing it first is no use).
     bool Hides(const DrawCommand& command, const Area& a);
-    // Draws a ready picture turned; false when SDL cannot give the buffer.
-    bool DrawTurned(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, glm::vec2 centre, double degrees,
-                    bool mirrored);
-    // Blends a ready picture unturned onto the screen at `at`, or copies it when `copied` (opaque,
-    // in the screen's format); false when it cannot.
-    bool DrawBlended(const SdlQuadCache::ReadyPixels& ready, glm::ivec2 size, const SDL_Rect& at,
-                     bool copied = false);
+    // Draws pixels (`size`, rows packed, with their cover map) turned; false when SDL cannot give
+    // the buffer.
+    bool DrawTurned(const std::uint32_t* pixels, const CoverMap& cover, glm::ivec2 size, glm::vec2 centre,
+                    double degrees, bool mirrored);
+    // A picture shown at its own size untinted, drawn (software renderer) straight from its decoded
+    // pixels, turned, blended or copied: no second copy of it is made. False when it is not such a
+    // quad or its pixels are not in the order the loops read. While ahead_, only notes its cover.
+    bool DrawDecoded(const QuadCommand& quad, const SdlTextureCache::Entry& facts, glm::ivec4 source,
+                     glm::ivec2 size, std::uint32_t rgba);
+    // Blends pixels (`width` a row, from `origin`) unturned onto `screen` at `at`, skipping what
+    // `cover` says is clear, or copies them without a cover (opaque, in the screen's layout); false
+    // when there is no screen to draw onto.
+    bool DrawBlended(SDL_Surface* screen, const std::uint32_t* source, const CoverMap* cover, int width,
+                     glm::ivec2 origin, const SDL_Rect& at);
+    // Marks in hidden_ the cells of `areas` every pixel of which a picture paints opaque, with the
+    // last such picture: what lies under it there is not drawn (`where`: each command's area).
+    void MarkHidden(const std::vector<const DrawCommand*>& shown, const std::vector<Area>& where,
+                    const std::vector<Area>& areas);
+    // Calls draw(pixels, pitch in pixels, cut) with the screen's pixels of `at` cut to the screen
+    // and the clip, once what SDL was asked to draw before lies under them, in pieces that leave
+    // out the cells a later picture hides; false when the screen cannot be locked.
+    template <typename Paint>
+    bool DrawOnScreen(SDL_Surface* screen, const SDL_Rect& at, Paint draw);
     // Fills `r` (cut to the clip) on the screen's pixels with an opaque colour; false when it cannot.
     // SDL's fill writes past the cache, so the pictures blended there next read it back from memory.
     bool FillOnto(const SDL_Rect& r, const SDL_Color& color);
@@ -162,6 +181,10 @@ private:
     SdlDamageCells pending_;      // drawn and not yet taken
     // The commands of this list left on screen as last_ has them (Sameness::kLooksSame).
     std::vector<std::size_t> kept_;
+    // While damage is drawn: for each screen cell the last command that paints it opaque (-1: none;
+    // empty: no cell), and the command being drawn (-1: the clear colour).
+    std::vector<int> hidden_;
+    int drawing_ = -1;
     SDL_Texture* turnBuffer_ = nullptr;
     glm::ivec2 turnBufferSize_{0, 0};
     std::vector<SDL_Vertex> vertices_;  // reused from command to command

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 
 #include <algorithm>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,7 +16,20 @@ namespace engine {
 
 bool SdlPlatform::ConnectDisplay() {
     constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-    return SDL_WasInit(kSystems) == kSystems || SDL_InitSubSystem(kSystems) == 0;
+    if (SDL_WasInit(kSystems) == kSystems) return true;
+    if (SDL_InitSubSystem(kSystems) != 0) {
+        Log::Error("No display for the window (", SDL_GetError(), ")");
+        return false;
+    }
+    // Unless asked for one by name, SDL goes on from a display it cannot reach to a driver that
+    // shows nothing (offscreen, dummy): the game would run on in a window that nobody can see.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((asked && *asked) || (driver != "offscreen" && driver != "dummy")) return true;
+    SDL_QuitSubSystem(kSystems);
+    Log::Error("No display for the window (none could be reached; SDL's \"", driver,
+               "\" driver shows no window)");
+    return false;
 }
 
 bool SdlPlatform::ShowMessage(const std::string& title, const std::string& text) {
@@ -26,10 +40,7 @@ bool SdlPlatform::ShowMessage(const std::string& title, const std::string& text)
 }
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) {
-    if (!ConnectDisplay()) {
-        Log::Error("No display for the window (", SDL_GetError(), ")");
-        return nullptr;
-    }
+    if (!ConnectDisplay()) return nullptr;
     // Touch is read from finger events; mouse events SDL makes from touches would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -37,6 +48,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) 
     // emulates through OpenGL, which on a software OpenGL costs most of a core by itself.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    p->cap_ = options.drawingCap;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -45,6 +57,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) 
         Log::Error("The window cannot be opened (", SDL_GetError(), ")");
         return nullptr;
     }
+#if !defined(__EMSCRIPTEN__)
+    // Software by default: it redraws and pushes only what changed, where SDL's OpenGL redraws the
+    // whole window each frame (measured through llvmpipe on two cores: 16-20 ms of CPU a moving
+    // frame at 1920x1080, 40-58 ms at 2560x1600, against 0.3-2 ms); SDL_RENDER_DRIVER chooses another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+#endif
     p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!p->renderer_) {
         Log::Warning("No GPU renderer (", SDL_GetError(), "): drawing in software");
@@ -69,7 +87,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlWindowOptions& options) 
     // Kept-ready pictures need an alpha channel, which a window's own format often lacks; SDL copies
     // ARGB8888 fastest onto the usual XRGB window surfaces.
     p->drawer_ = std::make_unique<SdlDrawListRenderer>(p->renderer_, SDL_PIXELFORMAT_ARGB8888);
-    SDL_GetRendererOutputSize(p->renderer_, &p->outputSize_.x, &p->outputSize_.y);
+    p->UpdateSizes();
     if (p->software_) {
         // A new window's first drawing and present cost several ms of one-time work (the first touch
         // of its framebuffer, the display server's first copy): paid here on the still blank window,
@@ -88,13 +106,29 @@ SdlPlatform::~SdlPlatform() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlPlatform::UpdateSizes() {
+    SDL_GetRendererOutputSize(renderer_, &outputSize_.x, &outputSize_.y);
+    drawSize_ = software_ ? CappedDrawingSize(outputSize_, cap_) : outputSize_;
+    if (drawSize_ == outputSize_) {
+        canvas_.reset();
+        return;
+    }
+    if (canvas_) return;  // it takes a new size with the next list
+    // Kept-ready pictures need an alpha channel; its layout is the window's usual XRGB, so scaling
+    // writes the window's pixels as they come.
+    canvas_ = std::make_unique<SdlSoftwareCanvas>(drawSize_.x, drawSize_.y, SDL_PIXELFORMAT_ARGB8888);
+    // What the window's own drawer kept ready is for a size no longer drawn.
+    drawer_ = std::make_unique<SdlDrawListRenderer>(renderer_, SDL_PIXELFORMAT_ARGB8888);
+    pushWhole_ = true;
+}
+
 glm::vec2 SdlPlatform::WindowToScreen(float x, float y) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    // High-DPI windows have more pixels than window units.
-    float sx = static_cast<float>(outputSize_.x) / static_cast<float>(std::max(w, 1));
-    float sy = static_cast<float>(outputSize_.y) / static_cast<float>(std::max(h, 1));
-    return {x * sx, static_cast<float>(outputSize_.y) - y * sy};
+    // High-DPI windows have more pixels than window units, a capped drawing fewer.
+    float sx = static_cast<float>(drawSize_.x) / static_cast<float>(std::max(w, 1));
+    float sy = static_cast<float>(drawSize_.y) / static_cast<float>(std::max(h, 1));
+    return {x * sx, static_cast<float>(drawSize_.y) - y * sy};
 }
 
 bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, Changed& changed) {
@@ -115,6 +149,13 @@ bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, Changed& chang
             // window's surface is a new one.
             shown_.reset();
             drawer_->Forget();
+            pushWhole_ = true;
+            return true;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The pictures' textures are made (decoded) again as they are drawn.
+            shown_.reset();
+            drawer_->TexturesLost();
             return true;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
@@ -133,8 +174,8 @@ bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, Changed& chang
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             // Finger coordinates are 0..1 of the window, y down.
-            glm::vec2 at{e.tfinger.x * static_cast<float>(outputSize_.x),
-                         (1.0f - e.tfinger.y) * static_cast<float>(outputSize_.y)};
+            glm::vec2 at{e.tfinger.x * static_cast<float>(drawSize_.x),
+                         (1.0f - e.tfinger.y) * static_cast<float>(drawSize_.y)};
             if (e.type == SDL_FINGERDOWN && !fingerDown_) {
                 if (!setHeld(true, at)) return false;
                 fingerDown_ = true;
@@ -157,8 +198,8 @@ bool SdlPlatform::Apply(const SDL_Event& e, InputSnapshot& input, Changed& chang
 }
 
 bool SdlPlatform::ApplyFinger(const SDL_Event& e, Changed& changed) {
-    const glm::vec2 at{e.tfinger.x * static_cast<float>(outputSize_.x),
-                       (1.0f - e.tfinger.y) * static_cast<float>(outputSize_.y)};
+    const glm::vec2 at{e.tfinger.x * static_cast<float>(drawSize_.x),
+                       (1.0f - e.tfinger.y) * static_cast<float>(drawSize_.y)};
     auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const OtherFinger& f) {
         return f.touch == e.tfinger.fingerId && f.sample.held;
     });
@@ -189,7 +230,7 @@ bool SdlPlatform::ApplyFinger(const SDL_Event& e, Changed& changed) {
 void SdlPlatform::Poll(InputSnapshot& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) pending_.push_back(e);
-    SDL_GetRendererOutputSize(renderer_, &outputSize_.x, &outputSize_.y);
+    UpdateSizes();
     input.backPresses = 0;
     input.quitRequested = false;
     // Lifted fingers were reported once; their ids are free again.
@@ -201,22 +242,30 @@ void SdlPlatform::Poll(InputSnapshot& input) {
     input.pointerPosition = pointer_;
     input.fingers.clear();
     for (const OtherFinger& f : fingers_) input.fingers.push_back(f.sample);
-    input.screenWidth = outputSize_.x;
-    input.screenHeight = outputSize_.y;
+    input.screenWidth = drawSize_.x;
+    input.screenHeight = drawSize_.y;
 }
 
 void SdlPlatform::Resize(int width, int height) {
     SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
-    SDL_GetRendererOutputSize(renderer_, &outputSize_.x, &outputSize_.y);
+    UpdateSizes();
     shown_.reset();
     drawer_->Forget();
+    pushWhole_ = true;
 }
 
 DrawList SdlPlatform::CurrentList() const {
     DrawList list = BuildDrawList();
-    list.width = outputSize_.x;
-    list.height = outputSize_.y;
+    list.width = drawSize_.x;
+    list.height = drawSize_.y;
     return list;
+}
+
+void SdlPlatform::Draw(const DrawList& list) {
+    if (canvas_)
+        (void)canvas_->Draw(list);  // a canvas that cannot be made is logged; the window shows what it had
+    else
+        drawer_->Render(list);
 }
 
 void SdlPlatform::Present(Runtime&) {
@@ -226,7 +275,7 @@ void SdlPlatform::Present(Runtime&) {
         ++unchanged_;
         return;
     }
-    drawer_->Render(list);
+    Draw(list);
     if (!screenshotPath_.empty()) {
         (void)WritePng(ReadBackBuffer(), screenshotPath_);  // a failure is logged; the frame goes on
         screenshotPath_.clear();
@@ -238,6 +287,13 @@ void SdlPlatform::Present(Runtime&) {
 }
 
 void SdlPlatform::Push() {
+    if (canvas_) {
+        if (!PushScaled()) {
+            Log::Warning("The window cannot be updated (", SDL_GetError(), "): the next frame is shown whole");
+            pushWhole_ = true;
+        }
+        return;
+    }
     if (!software_) {
         SDL_RenderPresent(renderer_);
         return;
@@ -254,16 +310,52 @@ void SdlPlatform::Push() {
     drawer_->Forget();
 }
 
+bool SdlPlatform::PushScaled() {
+    SDL_Surface* drawn = canvas_->surface();
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    std::vector<glm::ivec4> areas = canvas_->TakeDamage();
+    if (!drawn || !screen) return false;
+    if (pushWhole_) areas = {{0, 0, drawn->w, drawn->h}};
+    pushWhole_ = false;
+    if (areas.empty()) return true;
+    std::vector<SDL_Rect> rects;
+    const SDL_PixelFormat& f = *screen->format;
+    if (f.BytesPerPixel != 4 || f.Rmask != 0x00ff0000u || f.Gmask != 0x0000ff00u || f.Bmask != 0x000000ffu) {
+        // A window of another layout: SDL converts and scales (nearest) the whole picture.
+        if (SDL_BlitScaled(drawn, nullptr, screen, nullptr) != 0) return false;
+        return SDL_UpdateWindowSurface(window_) == 0;
+    }
+    scale_.SetSizes({drawn->w, drawn->h}, {screen->w, screen->h});
+    if (SDL_LockSurface(drawn) != 0) return false;
+    if (SDL_LockSurface(screen) != 0) {
+        SDL_UnlockSurface(drawn);
+        return false;
+    }
+    for (const glm::ivec4& a : areas) {
+        const glm::ivec4 at = scale_.AreaOf(a);
+        if (at.z <= 0 || at.w <= 0) continue;
+        scale_.Scale(static_cast<const std::uint32_t*>(drawn->pixels), drawn->pitch / 4,
+                     static_cast<std::uint32_t*>(screen->pixels), screen->pitch / 4, at);
+        rects.push_back({at.x, at.y, at.z, at.w});
+    }
+    SDL_UnlockSurface(screen);
+    SDL_UnlockSurface(drawn);
+    return rects.empty() || SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+}
+
 void SdlPlatform::Prepare(const std::shared_ptr<Texture2D>& texture) {
-    drawer_->Prepare(texture);
+    if (canvas_)
+        canvas_->Prepare(texture);
+    else
+        drawer_->Prepare(texture);
 }
 
 bool SdlPlatform::PrepareDrawing(const DrawList& list) {
-    return drawer_->PrepareDrawing(list);
+    return canvas_ ? canvas_->PrepareDrawing(list) : drawer_->PrepareDrawing(list);
 }
 
 RgbaImage SdlPlatform::RenderFrame() {
-    drawer_->Render(CurrentList());
+    Draw(CurrentList());
     shown_.reset();  // the back buffer now differs from what was presented
     return ReadBackBuffer();
 }
@@ -275,12 +367,29 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
 RgbaImage SdlPlatform::ReadBackBuffer() const {
     RgbaImage image{outputSize_.x, outputSize_.y, {}};
     if (image.empty()) return {};
+    if (canvas_) return ScaledFrame();
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
                              image.width * 4) != 0) {
         Log::Error("The frame cannot be read back (", SDL_GetError(), ")");
         return {};
     }
+    return image;
+}
+
+RgbaImage SdlPlatform::ScaledFrame() const {
+    SDL_Surface* drawn = canvas_->surface();
+    if (!drawn || SDL_LockSurface(drawn) != 0) return {};
+    SdlScaledPresent scale;
+    scale.SetSizes({drawn->w, drawn->h}, outputSize_);
+    std::vector<std::uint32_t> shown(static_cast<std::size_t>(outputSize_.x) * outputSize_.y);
+    scale.Scale(static_cast<const std::uint32_t*>(drawn->pixels), drawn->pitch / 4, shown.data(), outputSize_.x,
+                {0, 0, outputSize_.x, outputSize_.y});
+    SDL_UnlockSurface(drawn);
+    RgbaImage image{outputSize_.x, outputSize_.y, std::vector<std::uint8_t>(shown.size() * 4)};
+    // Read as the window's XRGB: every pixel opaque, as a window's read-back is.
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGB888, shown.data(), image.width * 4,
+                      SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4);
     return image;
 }
 

@@ -1,8 +1,13 @@
-// SdlPlatform: the desktop backend: a resizable window (or full screen) with a GPU renderer
-// (software when there is none), mouse and first touch as the primary pointer (finger 0), every
+// SdlPlatform: the desktop backend: a resizable window (or full screen) drawn with SDL's software
+// renderer (SDL_RENDER_DRIVER=opengl or another picks a GPU one, software again when it cannot be
+// made; the browser lets SDL choose), mouse and first touch as the primary pointer (finger 0), every
 // further touch as a finger of its own, Escape and the
 // Android back key as the back key, window close as quit. A frame whose draw list equals the
 // one last shown is neither drawn nor presented again (the window keeps showing it).
+// Drawn in software, a window larger than the drawing cap (1920x1080) is drawn at the largest size
+// of its own shape within the cap and scaled up once as it is shown, only where it changed: the game
+// lays out, draws and keeps ready copies for that smaller screen, and its pointer positions are in
+// that screen's pixels. Above the cap the cost of software drawing grows faster than the pixels.
 //
 //   auto platform = engine::SdlPlatform::Open({.width = 1280, .height = 720});
 //   if (!platform) return 1;                 // no display: logged
@@ -20,6 +25,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/backend/sdl/SdlScaledPresent.h"
+#include "engine/backend/sdl/SdlSoftwareCanvas.h"
 #include "engine/core/Platform.h"
 #include "engine/core/DrawList.h"
 #include "engine/render/RgbaImage.h"
@@ -39,6 +46,9 @@ struct SdlWindowOptions {
     std::string title = "快乐学习园";
     // SDL's own high-DPI window (more pixels than window units); the browser sizes its canvas itself.
     bool highDpi = true;
+    // Drawn in software, at most this size (the window's shape kept) and scaled up to the window;
+    // {0, 0}: at the window's own size.
+    glm::ivec2 drawingCap{1920, 1080};
 };
 
 class SdlPlatform : public Platform {
@@ -48,8 +58,9 @@ public:
 
     // Connects to the display (SDL's video and events) ahead of Open, before other threads start:
     // connecting may fork a helper process (the desktop's D-Bus message bus), and a process forked
-    // while another thread is inside the allocator can stop there. False when there is no display;
-    // Open, which connects itself where this was not called, then reports it.
+    // while another thread is inside the allocator can stop there. False, with an error log, when
+    // no display can be reached: a driver that shows no window (offscreen, dummy) counts only when
+    // SDL_VIDEODRIVER names it. Open connects itself where this was not called.
     static bool ConnectDisplay();
     // A message box of its own (no game window needed), waiting until it is closed; false when
     // no display can show it.
@@ -79,6 +90,10 @@ public:
     // RenderFrame() into a PNG file; false and an error log when it cannot be written.
     [[nodiscard]] bool SaveScreenshot(const std::string& path);
     bool softwareRenderer() const { return software_; }
+    SDL_Window* window() const { return window_; }
+    // The screen the game lays out and draws for: the window's pixels, or fewer under the cap.
+    glm::ivec2 drawingSize() const { return drawSize_; }
+
     // Sets the window's size in window units (the browser's canvas box); a high-DPI window has more
     // pixels. The next frame is drawn whole.
     void Resize(int width, int height);
@@ -96,8 +111,16 @@ private:
     glm::vec2 WindowToScreen(float x, float y) const;
     DrawList CurrentList() const;
     RgbaImage ReadBackBuffer() const;
+    // The canvas scaled whole to the window's size, as the window shows it.
+    RgbaImage ScaledFrame() const;
     // Shows what was drawn: a present, or with the software renderer the drawn areas pushed.
     void Push();
+    // The drawn areas scaled up onto the window's surface and pushed; false when it cannot.
+    bool PushScaled();
+    // Reads the window's size and sets the drawing size, with a canvas of its own when it is smaller.
+    void UpdateSizes();
+    // Where the frame is drawn: the window's own drawer, or the canvas below the cap.
+    void Draw(const DrawList& list);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -117,6 +140,11 @@ private:
     };
     std::vector<OtherFinger> fingers_;
     glm::ivec2 outputSize_{0};
+    glm::ivec2 drawSize_{0};
+    glm::ivec2 cap_{0};
+    std::unique_ptr<SdlSoftwareCanvas> canvas_;  // drawn smaller than the window, then scaled
+    SdlScaledPresent scale_;
+    bool pushWhole_ = false;  // the window's surface lost what it showed: the canvas is scaled whole
     std::chrono::steady_clock::time_point lastFrame_{};
     std::chrono::steady_clock::time_point beat_{};  // when the next paced frame starts
     bool presentedWithVsync_ = false;

@@ -24,10 +24,10 @@ SdlQuadCache::~SdlQuadCache() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
-SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded,
+SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SdlTextureCache& textures,
                                glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba,
                                const ReadyPixels** pixels, bool plain, bool ahead) {
-    if (!texture || !uploaded || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
+    if (!texture || size.x <= 0 || size.y <= 0 || size.x > kMaxSide || size.y > kMaxSide)
         return nullptr;
     // A plain quad's pixels come only from its source, never read back (a full-screen read-back
     // costs more than a frame).
@@ -47,7 +47,10 @@ SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Te
         *pixels = entry.ready.pixels ? &entry.ready : nullptr;
         return entry.texture;
     }
+    SDL_Texture* uploaded = textures.Get(texture);
+    if (!uploaded) return nullptr;
     entry.texture = Make(uploaded, source, size, rgba, plain ? plainFormat_ : format_);
+    if (entry.texture) textures.Release(*texture);  // the ready quad is drawn from now on
     if (pixels && !ahead) *pixels = PixelsOf(entry, size);
     return entry.texture;
 }
@@ -55,9 +58,7 @@ SDL_Texture* SdlQuadCache::Get(const std::shared_ptr<Texture2D>& texture, SDL_Te
 bool SdlQuadCache::CopiedDirectly(const Texture2D& texture, glm::ivec4 source, glm::ivec2 size,
                                   std::uint32_t rgba) {
     return rgba == 0xffffffffu && size.x == source.z && size.y == source.w && source.x >= 0 && source.y >= 0 &&
-           source.x + source.z <= texture.width && source.y + source.w <= texture.height &&
-           texture.pixels.size() ==
-               static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+           source.x + source.z <= texture.width && source.y + source.w <= texture.height && texture.hasPixels();
 }
 
 SDL_Texture* SdlQuadCache::MakeDirect(const Texture2D& texture, glm::ivec4 source, ReadyPixels& ready) {
@@ -73,7 +74,7 @@ SDL_Texture* SdlQuadCache::MakeDirect(const Texture2D& texture, glm::ivec4 sourc
     const std::uint8_t* from = texture.pixels.data() + (static_cast<std::size_t>(source.y) * texture.width +
                                                         static_cast<std::size_t>(source.x)) *
                                                            4;
-    const bool ok = SDL_ConvertPixels(source.z, source.w, SDL_PIXELFORMAT_RGBA32, from, texture.width * 4,
+    const bool ok = SDL_ConvertPixels(source.z, source.w, SdlTextureCache::FormatOf(texture), from, texture.width * 4,
                                       plainFormat_, pixels, pitch) == 0;
     SDL_UnlockTexture(made);
     if (!ok) {
@@ -91,12 +92,7 @@ const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2
     if (entry.ready.pixels) return &entry.ready;
     if (entry.failed) return nullptr;
     entry.failed = true;  // until it works: asked once
-    std::vector<std::uint32_t> read(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, entry.texture);
-    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format_, read.data(), size.x * 4) == 0;
-    SDL_SetRenderTarget(renderer_, previous);
-    if (!ok) return nullptr;
+    // Read straight into the streaming texture that replaces it: no third copy on the way.
     SDL_Texture* streaming =
         SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
     void* pixels = nullptr;
@@ -105,8 +101,15 @@ const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2
         if (streaming) SDL_DestroyTexture(streaming);
         return nullptr;
     }
-    std::memcpy(pixels, read.data(), read.size() * 4);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, entry.texture);
+    const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format_, pixels, pitch) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
     SDL_UnlockTexture(streaming);
+    if (!ok) {
+        SDL_DestroyTexture(streaming);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(streaming, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(streaming, SDL_ScaleModeLinear);
     SDL_DestroyTexture(entry.texture);
@@ -114,7 +117,7 @@ const SdlQuadCache::ReadyPixels* SdlQuadCache::PixelsOf(Entry& entry, glm::ivec2
     entry.failed = false;
     // Alpha in the top byte is what the coarse map reads (the cache's formats are ARGB or RGBA
     // in memory order, both so).
-    entry.ready.cover = CoverOf(read.data(), size.x, size.y);
+    entry.ready.cover = CoverOf(static_cast<const std::uint32_t*>(pixels), size.x, size.y);
     entry.ready.pixels = static_cast<const std::uint32_t*>(pixels);
     return &entry.ready;
 }
@@ -145,6 +148,12 @@ SDL_Texture* SdlQuadCache::Make(SDL_Texture* uploaded, glm::ivec4 source, glm::i
     SDL_SetTextureAlphaMod(uploaded, 255);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     return made;
+}
+
+void SdlQuadCache::Clear() {
+    for (auto& [key, entry] : entries_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entries_.clear();
 }
 
 void SdlQuadCache::EndFrame() {

@@ -7,10 +7,11 @@
 // Entries unused for a while or whose texture is gone are freed, as the text cache does. A ready
 // quad's pixels can be asked for, with a coarse map of where they are visible, for drawing it
 // without SDL (turned, or blended skipping what is clear): the quad is then read back once into a
-// streaming texture, whose pixels a software renderer keeps in memory as they are.
+// streaming texture, whose pixels a software renderer keeps in memory as they are. The picture's
+// SDL texture is asked of the texture cache only when a quad is made ready from it.
 //
 //   SdlQuadCache quads(renderer, SDL_PIXELFORMAT_ARGB8888);
-//   if (SDL_Texture* t = quads.Get(texture, sdlTexture, source, {w, h}, rgba)) SDL_RenderCopy(...);
+//   if (SDL_Texture* t = quads.Get(texture, textureCache, source, {w, h}, rgba)) SDL_RenderCopy(...);
 //   quads.EndFrame();
 #pragma once
 
@@ -24,6 +25,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/backend/sdl/SdlTextureCache.h"
 #include "engine/backend/sdl/SdlTurnedCopy.h"
 
 struct SDL_Renderer;
@@ -56,13 +58,15 @@ public:
     // (CopiedDirectly), made straight from the source's pixels. `ahead`: made ready now, though not
     // asked for before (ahead of the frame that first draws it); its pixels are then read back at
     // the next call, so that no one call pays for both.
-    SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture, SDL_Texture* uploaded, glm::ivec4 source,
+    SDL_Texture* Get(const std::shared_ptr<Texture2D>& texture, SdlTextureCache& textures, glm::ivec4 source,
                      glm::ivec2 size, std::uint32_t rgba, const ReadyPixels** pixels = nullptr,
                      bool plain = false, bool ahead = false);
     // Whether an opaque quad of `source` shown at `size` tinted by `rgba` is made ready with its
     // pixels by converting the source's own (the same size, untinted): no drawing and no read-back.
     static bool CopiedDirectly(const Texture2D& texture, glm::ivec4 source, glm::ivec2 size, std::uint32_t rgba);
     void EndFrame();
+    // Frees every ready quad (the renderer lost its textures): each is made again when asked.
+    void Clear();
     std::size_t size() const { return entries_.size(); }
     std::uint32_t format() const { return format_; }
     std::uint32_t plainFormat() const { return plainFormat_; }

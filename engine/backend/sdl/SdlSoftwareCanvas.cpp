@@ -21,7 +21,8 @@ struct SdlSoftwareCanvas::Target {
     }
 };
 
-SdlSoftwareCanvas::SdlSoftwareCanvas(int width, int height) {
+SdlSoftwareCanvas::SdlSoftwareCanvas(int width, int height, std::uint32_t format)
+    : format_(format != 0 ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32)) {
     Resize(width, height);
 }
 
@@ -30,13 +31,13 @@ SdlSoftwareCanvas::~SdlSoftwareCanvas() = default;
 void SdlSoftwareCanvas::Resize(int width, int height) {
     target_.reset();
     auto t = std::make_unique<Target>();
-    t->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    t->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format_);
     if (t->surface) t->renderer = SDL_CreateSoftwareRenderer(t->surface);
     if (!t->renderer) {
         Log::Error("Offscreen canvas ", width, "x", height, " cannot be made (", SDL_GetError(), ")");
         return;
     }
-    t->drawer = std::make_unique<SdlDrawListRenderer>(t->renderer, SDL_PIXELFORMAT_RGBA32, t->surface);
+    t->drawer = std::make_unique<SdlDrawListRenderer>(t->renderer, format_, t->surface);
     t->drawer->SetReferenceDrawing(reference_);
     target_ = std::move(t);
 }
@@ -66,13 +67,26 @@ void SdlSoftwareCanvas::Forget() {
     if (target_) target_->drawer->Forget();
 }
 
-RgbaImage SdlSoftwareCanvas::Render(const DrawList& list) {
-    if (list.width <= 0 || list.height <= 0) return {};
+SDL_Surface* SdlSoftwareCanvas::surface() const {
+    return target_ ? target_->surface : nullptr;
+}
+
+void SdlSoftwareCanvas::Prepare(const std::shared_ptr<Texture2D>& texture) {
+    if (target_) target_->drawer->Prepare(texture);
+}
+
+bool SdlSoftwareCanvas::Draw(const DrawList& list) {
+    if (list.width <= 0 || list.height <= 0) return false;
     if (!target_ || target_->surface->w != list.width || target_->surface->h != list.height)
         Resize(list.width, list.height);
-    if (!target_) return {};
+    if (!target_) return false;
     target_->drawer->Render(list);
     SDL_RenderFlush(target_->renderer);
+    return true;
+}
+
+RgbaImage SdlSoftwareCanvas::Render(const DrawList& list) {
+    if (!Draw(list)) return {};
 
     SDL_Surface* s = target_->surface;
     RgbaImage image{s->w, s->h, std::vector<std::uint8_t>(static_cast<std::size_t>(s->w) * s->h * 4)};

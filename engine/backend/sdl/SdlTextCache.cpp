@@ -140,6 +140,12 @@ const SdlTextCache::Rendered* SdlTextCache::Get(const TextCommand& text) {
     return &r;
 }
 
+void SdlTextCache::Clear() {
+    for (auto& [key, entry] : entries_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entries_.clear();
+}
+
 void SdlTextCache::EndFrame() {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {

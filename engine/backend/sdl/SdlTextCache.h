@@ -40,6 +40,8 @@ public:
     // Null for an empty text, without a font, or when SDL_ttf fails (logged once per text).
     const Rendered* Get(const TextCommand& text);
     void EndFrame();
+    // Frees every rendered text (the renderer lost its textures): each is rendered again when asked.
+    void Clear();
     std::size_t size() const { return entries_.size(); }
 
 private:

@@ -10,7 +10,8 @@
 // Names after the seconds keep only those windows (`bench_window 5 UIMatchColor`), for a profile;
 // `--shots DIR` writes each window's last frame, as the window drew it, to DIR/NAME.png;
 // `--width W --height H` opens the window (and the baseline's) at another size than 1920x1080
-// (the display must be as large: `-screen 0 2560x1600x24`).
+// (the display must be as large: `-screen 0 2560x1600x24`); `--draw-cap WxH` sets the software
+// drawing cap (0x0: drawn at the window's size).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -60,18 +61,21 @@ struct Measure {
     }
 };
 
-int RunGame(double seconds, Size size, const std::vector<std::string>& only, const std::string& shots) {
+int RunGame(double seconds, Size size, const std::vector<std::string>& only, const std::string& shots,
+            glm::ivec2 cap) {
     ActivityStage stage;
     if (!stage.ready()) {
         std::fprintf(stderr, "the built content is missing: build the `content` target first\n");
         return 1;
     }
-    auto window = engine::SdlPlatform::Open({.width = size.width, .height = size.height, .title = "bench_window"});
+    auto window = engine::SdlPlatform::Open(
+        {.width = size.width, .height = size.height, .title = "bench_window", .drawingCap = cap});
     if (!window) return 1;
-    std::printf("renderer: %s, %dx%d\n", window->softwareRenderer() ? "software" : "as SDL chose", size.width,
-                size.height);
-    // The stage's screen is the window's, so that the windows are laid out at its size.
-    stage.host().SetScreenSize(size.width, size.height);
+    const glm::ivec2 drawn = window->drawingSize();
+    std::printf("renderer: %s, %dx%d drawn at %dx%d\n", window->softwareRenderer() ? "software" : "as SDL chose",
+                size.width, size.height, drawn.x, drawn.y);
+    // The stage's screen is the one the window draws, so that the windows are laid out at its size.
+    stage.host().SetScreenSize(drawn.x, drawn.y);
     engine::Runtime& runtime = stage.runtime();
     engine::InputSnapshot ignored;
     for (const std::string& name : ActivityStage::Windows()) {
@@ -160,9 +164,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> only;
     std::string shots;
     Size size;
+    glm::ivec2 cap = engine::SdlWindowOptions{}.drawingCap;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--baseline") == 0) {
             baseline = true;
+        } else if (std::strcmp(argv[i], "--draw-cap") == 0 && i + 1 < argc) {
+            std::sscanf(argv[++i], "%dx%d", &cap.x, &cap.y);
         } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
             shots = argv[++i];
         } else if (std::strcmp(argv[i], "--width") == 0 && i + 1 < argc) {
@@ -180,5 +187,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--width and --height take a positive number of pixels\n");
         return 2;
     }
-    return baseline ? RunBaseline(seconds, size) : RunGame(seconds, size, only, shots);
+    return baseline ? RunBaseline(seconds, size) : RunGame(seconds, size, only, shots, cap);
 }

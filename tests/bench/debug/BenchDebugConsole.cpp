@@ -19,7 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Toggle.h"
-#include "ui/CustomLayoutVertical.h"
+#include "ui/CustomLayout.h"
 #include "ui/UIManager.h"
 
 namespace {

@@ -96,8 +96,11 @@ def browser_side(root, work, runs):
 
 
 def start_xvfb():
+    # -noreset: a server that starts over when its last client leaves drops the connections still
+    # in their handshake.
     proc = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
-                             "-nolisten", "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                             "-nolisten", "tcp", "-noreset"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     number = proc.stdout.readline().strip()
     if not number.isdigit():
         proc.kill()

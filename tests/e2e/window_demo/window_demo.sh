@@ -29,16 +29,16 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*"
-    echo "--- kidsgame log"
+    echo "--- kidsgame log ($( [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null && echo "pid $app_pid runs" || echo "not running"))"
     cat "$work/app.log" 2>/dev/null
+    [ -n "$xvfb_pid" ] && xvfb_report "$work"
     exit 1
 }
 
 source "$(dirname "$0")/../xvfb.sh"
 start_xvfb $width $height "$work" || fail "no Xvfb display could be started: $(cat "$work/xvfb.log")"
 
-# Only X: without it a display the game cannot reach sends SDL on to a video driver that shows
-# nothing there (an offscreen window), and the search below would wait for it in vain.
+# Only X, the display made above (left to choose, SDL would try Wayland first where it finds one).
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$app" --demo --width $width --height $height --data-dir "$work/data" --fresh >"$work/app.log" 2>&1 &
 app_pid=$!
 

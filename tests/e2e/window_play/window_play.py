@@ -246,8 +246,11 @@ def stop_xvfb(proc):
 
 def start_one_xvfb(work):
     log = open(os.path.join(work, "xvfb.log"), "a")
+    # -noreset: a server that starts over when its last client leaves drops the connections still
+    # in their handshake (the game's, as the probe below leaves).
     proc = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
-                             "-nolisten", "tcp"], stdout=subprocess.PIPE, stderr=log, text=True)
+                             "-nolisten", "tcp", "-noreset"],
+                            stdout=subprocess.PIPE, stderr=log, text=True)
     number = proc.stdout.readline().strip()
     if number.isdigit():
         env = dict(os.environ, DISPLAY=":" + number)

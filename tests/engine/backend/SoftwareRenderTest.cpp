@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include "engine/backend/sdl/SdlDrawListRenderer.h"
 #include "engine/backend/sdl/SdlSoftwareCanvas.h"
 #include "engine/core/DrawList.h"
 
@@ -143,31 +146,107 @@ TEST_F(SoftwareRenderTest, AListPreparedAheadDrawsAtOnceAsItsLaterFramesDo) {
     EXPECT_TRUE(got.pixels == want.pixels);
 }
 
-// An opaque picture shown at its own size is kept ready from its own pixels, converted to the
-// screen's format, and copied row by row: exactly what SDL's copy of the picture gives.
-TEST_F(SoftwareRenderTest, AnOpaquePictureAtItsOwnSizeIsCopiedPixelForPixel) {
+// A picture shown at its own size untinted is drawn straight from its decoded pixels, an opaque
+// one copied row by row, one with clear parts blended: exactly its pixels, and no copy of it kept.
+TEST_F(SoftwareRenderTest, APictureAtItsOwnSizeIsDrawnFromItsOwnPixels) {
     constexpr int kPw = 37, kPh = 23;
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < kPh; ++y)
         for (int x = 0; x < kPw; ++x)
             rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
                                      static_cast<std::uint8_t>(x * y), 255});
-    auto texture = std::make_shared<Texture2D>(kPw, kPh, std::move(rgba));
+    auto texture = std::make_shared<Texture2D>(kPw, kPh, rgba);
     QuadCommand picture = QuadCommand::Filled({101, 57, kPw, kPh}, {1, 1, 1, 1});
     picture.texture = texture;
     // And a part of it (a source rectangle) at its own size elsewhere.
     QuadCommand part = picture;
     part.corners = QuadCommand::Filled({250, 200, 20, 10}, {1, 1, 1, 1}).corners;
     part.source = {5, 3, 20, 10};
-    list.commands = {QuadCommand::Filled({0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1}), picture, part};
+    // A 2x2 picture with a clear, a half and an opaque pixel over the background.
+    auto clear = std::make_shared<Texture2D>(
+        2, 2,
+        std::vector<std::uint8_t>{200, 200, 200, 0, 200, 200, 200, 128, 200, 200, 200, 255, 9, 9, 9, 255});
+    QuadCommand blended = QuadCommand::Filled({20, 20, 2, 2}, {1, 1, 1, 1});
+    blended.texture = clear;
+    list.commands = {QuadCommand::Filled({0, 0, kW, kH}, {0.2f, 0.3f, 0.4f, 1}), picture, part, blended};
 
-    const RgbaImage first = Render();  // SDL's own copy: not kept ready yet
-    canvas.Forget();
-    const RgbaImage ready = Render();
-    EXPECT_EQ(canvas.quadsKeptReady(), 2u);
-    ASSERT_EQ(ready.width, first.width);
-    EXPECT_TRUE(ready.pixels == first.pixels);
-    EXPECT_EQ(At(ready, 101 + 3, 57 + 22 - 1), glm::ivec4(21, 11, 3, 255));
+    for (int frame = 0; frame < 2; ++frame) {
+        canvas.Forget();
+        const RgbaImage got = Render();
+        EXPECT_EQ(canvas.quadsKeptReady(), 0u);
+        for (int y = 0; y < kPh; ++y)
+            for (int x = 0; x < kPw; ++x) {
+                const std::uint8_t* want = &rgba[static_cast<std::size_t>(y * kPw + x) * 4];
+                ASSERT_EQ(got.At(101 + x, kH - 57 - kPh + y), glm::u8vec4(want[0], want[1], want[2], 255))
+                    << x << "," << y;
+            }
+        EXPECT_EQ(got.At(250, kH - 200 - 10), got.At(101 + 5, kH - 57 - kPh + 3));
+        // Top row of the 2x2: the clear pixel leaves the background, the half one mixes with it.
+        EXPECT_TRUE(ColorIs(got, {20, 21}, {51, 77, 102, 255}, 0));
+        EXPECT_TRUE(ColorIs(got, {21, 21}, {126, 138, 151, 255}, 1));
+        EXPECT_TRUE(ColorIs(got, {20, 20}, {200, 200, 200, 255}, 0));
+    }
+    // The pictures' own bytes are what is drawn from: still as they were decoded.
+    EXPECT_TRUE(std::equal(texture->pixels.begin(), texture->pixels.end(), rgba.begin(), rgba.end()));
+}
+
+// A window's screen keeps its bytes in B, G, R, A order: its renderer puts the pictures' bytes so
+// once and draws from them, and draws what the canvas (R, G, B, A) draws. Neither keeps an SDL
+// texture of a picture once its frames are drawn.
+TEST(SoftwareRenderOrder, AScreenInAnotherByteOrderDrawsTheSamePixelsAndKeepsNoSecondCopy) {
+    auto picture = [] {
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 30; ++x)
+                rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 6),
+                                         static_cast<std::uint8_t>(x * y),
+                                         static_cast<std::uint8_t>(x < 5    ? 0
+                                                                   : x < 10 ? 100
+                                                                            : 255)});
+        return std::make_shared<Texture2D>(30, 40, rgba);
+    };
+    auto listOf = [](const std::shared_ptr<Texture2D>& t) {
+        DrawList list{kW, kH, {0.1f, 0.5f, 0.3f, 1}, {}};
+        QuadCommand own = QuadCommand::Filled({40, 40, 30, 40}, {1, 1, 1, 1});
+        QuadCommand turned = QuadCommand::Rotated({200, 150}, {30, 40}, 33, {1, 1, 1, 1});
+        QuadCommand scaled = QuadCommand::Filled({250, 30, 75, 100}, {1, 0.5f, 1, 0.8f});
+        for (QuadCommand* q : {&own, &turned, &scaled}) {
+            q->texture = t;
+            list.commands.push_back(*q);
+        }
+        return list;
+    };
+    const auto forCanvas = picture(), forWindow = picture();
+    SdlSoftwareCanvas canvas(kW, kH);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(screen);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_TRUE(renderer);
+    {
+        SdlDrawListRenderer window(renderer, SDL_PIXELFORMAT_ARGB8888, screen);
+        RgbaImage want;
+        for (int frame = 0; frame < 5; ++frame) {
+            canvas.Forget();
+            window.Forget();
+            want = canvas.Render(listOf(forCanvas));
+            window.Render(listOf(forWindow));
+        }
+        EXPECT_TRUE(forWindow->bgra);
+        EXPECT_FALSE(forCanvas->bgra);
+        EXPECT_EQ(window.textures().uploaded(), 0u);
+        EXPECT_EQ(window.quads().size(), 1u);  // the scaled, tinted one only
+        RgbaImage got{kW, kH, std::vector<std::uint8_t>(static_cast<std::size_t>(kW) * kH * 4)};
+        ASSERT_EQ(SDL_ConvertPixels(kW, kH, SDL_PIXELFORMAT_ARGB8888, screen->pixels, screen->pitch,
+                                    SDL_PIXELFORMAT_RGBA32, got.pixels.data(), kW * 4),
+                  0);
+        ASSERT_EQ(want.width, kW);
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differing += glm::ivec3(got.At(x, y)) != glm::ivec3(want.At(x, y));
+        EXPECT_EQ(differing, 0);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
 }
 
 TEST_F(SoftwareRenderTest, AQuadWhoseSizeChangesEveryFrameIsNotKeptReady) {
@@ -456,6 +535,54 @@ TEST_F(SoftwareRenderTest, ASwayThatMovesNoVisiblePixelHalfAPixelRedrawsNothing)
         EXPECT_GT(pushed, 0) << f.degrees;
         EXPECT_TRUE(got.pixels == fresh.pixels) << f.degrees;
         before = got;
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(SoftwareRenderTest, WhatATurningOpaquePictureHidesIsLeftOutAndTheFrameStaysRight) {
+    // A wheel, opaque inside a clear rim, turns over an opaque background picture and a square
+    // that moves and changes under it and out from under it: the cells the wheel paints opaque
+    // are not drawn beneath it, and every frame shows what a frame drawn afresh shows. (The
+    // screen's alpha there keeps what it had: only the colours are shown.)
+    std::vector<std::uint8_t> ground;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ground.insert(ground.end(),
+                          {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90, 255});
+    auto background = std::make_shared<Texture2D>(kW, kH, std::move(ground));
+    // Opaque on whole 16x16 cells of its pixels, with a sharp edge, clear around them.
+    std::vector<std::uint8_t> square;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const bool in = x >= 16 && x < 112 && y >= 16 && y < 112;
+            square.insert(square.end(),
+                          {static_cast<std::uint8_t>(x * 2), 200, static_cast<std::uint8_t>(y * 2),
+                           static_cast<std::uint8_t>(in ? 255 : 0)});
+        }
+    auto wheel = std::make_shared<Texture2D>(128, 128, std::move(square));
+    SdlSoftwareCanvas full(kW, kH);
+    auto rgb = [](const RgbaImage& image) {
+        std::vector<std::uint8_t> colours;
+        for (std::size_t i = 0; i < image.pixels.size(); ++i)
+            if (i % 4 != 3) colours.push_back(image.pixels[i]);
+        return colours;
+    };
+    for (int n = 0; n < 8; ++n) {
+        QuadCommand ground = QuadCommand::Filled({0, 0, kW, kH}, {1, 1, 1, 1});
+        ground.texture = background;
+        list.commands = {ground,
+                         QuadCommand::Filled({90.0f + static_cast<float>(n) * 25.0f, 60, 70, 70},
+                                             {1, 0.2f * static_cast<float>(n % 4), 0, 0.7f}),
+                         QuadCommand::Rotated({200, 150}, {150, 150}, static_cast<float>(n) * 7.0f + 3.0f,
+                                              {1, 1, 1, 1}, wheel)};
+        const RgbaImage got = Render();
+        full.Forget();
+        EXPECT_TRUE(rgb(got) == rgb(full.Render(list))) << "frame " << n;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -177,6 +178,34 @@ TEST(WorkerPoolTest, PumpThatFinishesQueuedJobsEndsAndReportsEveryOne) {
         pool.Pump(true);
         for (const auto& job : jobs) EXPECT_EQ(job->status(), JobStatus::Succeeded) << lanes;
         EXPECT_EQ(reported, 6) << lanes;
+    }
+}
+
+// Nor does a job end sooner on an idle machine: once a frame has waited, what the next submits
+// starts only at the following Pump (or on a caller that waits for it), so a result is never seen
+// one frame early.
+TEST(WorkerPoolTest, AfterAWaitingPumpAJobStartsOnlyAtTheNextPump) {
+    for (int lanes : LaneCounts()) {
+        WorkerPool pool(lanes);
+        pool.Pump(true);
+        std::atomic<int> ran = 0;
+        auto held = pool.Submit([&](std::string&) {
+            ++ran;
+            return Slice::Done;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(ran, 0) << lanes;
+        EXPECT_EQ(held->status(), JobStatus::Queued) << lanes;
+        pool.Pump(true);
+        EXPECT_EQ(held->status(), JobStatus::Succeeded) << lanes;
+
+        auto waited = pool.Submit([&](std::string&) {
+            ++ran;
+            return Slice::Done;
+        });
+        waited->Wait();  // runs on the caller
+        EXPECT_EQ(waited->status(), JobStatus::Succeeded) << lanes;
+        EXPECT_EQ(ran, 2) << lanes;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/assets/AssetLoadRequest.h"
 #include "engine/assets/BuiltinResources.h"
 #include "engine/assets/LoadedBundles.h"
+#include "engine/assets/ZipArchive.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -124,6 +125,55 @@ TEST_F(AssetBundleTest, UnloadKeepsTakenAssetsAndTheBundleLoadsAgain) {
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh, sprite);
     EXPECT_NE(fresh->texture->id, sprite->texture->id);
+}
+
+// A bundle keeps what was taken out only while someone holds it: a closed window's pictures leave
+// memory though the bundle stays loaded, and the next load decodes the picture again.
+TEST_F(AssetBundleTest, APictureNobodyHoldsIsDecodedAgainAndOneHeldIsTheSame) {
+    auto bundle = engine::AssetBundle::LoadFromMemory(ShapeBundle());
+    ASSERT_TRUE(bundle);
+    auto held = bundle->Load<engine::Sprite>("circle");
+    ASSERT_TRUE(held);
+    const std::uint64_t heldId = held->texture->id;
+    EXPECT_EQ(bundle->Load<engine::Sprite>("circle"), held);
+    std::weak_ptr<engine::Texture2D> gone = held->texture;
+    held.reset();
+    EXPECT_TRUE(gone.expired());
+    auto again = bundle->Load<engine::Sprite>("circle");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->texture->id, heldId);
+    EXPECT_EQ(again->texture->pixels.size(), 16u * 8u * 4u);
+}
+
+// A bundle read from a file reads its members from that file and lets the bytes go; bytes that are
+// not that file's (or come from no file) stay in memory. Either way the members read alike.
+TEST_F(AssetBundleTest, AnArchiveFromAFileReadsItsMembersFromTheFile) {
+    TempDir dir;
+    const Bytes bytes = ShapeBundle();
+    const auto path = dir.Write("shap.ab", bytes);
+    Bytes other = bytes;
+    other[other.size() - 30] ^= 0x5a;  // the same size, another directory of members
+    const auto changed = dir.Write("changed.ab", other);
+    struct Case {
+        std::string origin;
+        bool fromFile;
+    };
+    for (const Case& c : {Case{path.string(), true}, Case{changed.string(), false}, Case{"memory", false},
+                          Case{dir.path().string(), false}}) {
+        SCOPED_TRACE(c.origin);
+        auto zip = engine::ZipArchive::Open(bytes, c.origin);
+        ASSERT_TRUE(zip);
+        EXPECT_EQ(zip->readsFromFile(), c.fromFile);
+        const auto words = zip->Read("words.xml");
+        ASSERT_TRUE(words);
+        EXPECT_EQ(std::string(words->begin(), words->end()), "<words><w>cat</w></words>");
+        const auto png = zip->Read("circle.png");
+        ASSERT_TRUE(png);
+        EXPECT_EQ(*png, MakePng(16, 8));
+    }
+    auto bundle = engine::AssetBundle::LoadFromFile(path.string());
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->Load<engine::Sprite>("circle")->Size(), glm::vec2(16, 8));
 }
 
 TEST_F(AssetBundleTest, BackgroundLoadPutsThePictureInTheCacheAndGivesNothingToAnUnloadedBundle) {

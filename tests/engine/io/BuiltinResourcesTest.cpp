@@ -139,3 +139,33 @@ TEST_F(BuiltinResourcesTest, AnotherRootDropsWhatWasDecodedAhead) {
     EXPECT_EQ(big->width, 2);
     EXPECT_TRUE(engine::BuiltinResources::DecodedAhead().empty());
 }
+
+// A closed window's built-in pictures and template leave memory with their last holder (a later
+// load reads them again); a picture decoded ahead waits until it is first taken; other assets stay.
+TEST_F(BuiltinResourcesTest, PicturesAndTemplatesStayWhileHeldAndOneDecodedAheadUntilTaken) {
+    dir.Write("UI/Loading/loading_bg.png", MakePng(6, 3, 0x336699ff));
+    engine::BuiltinResources::DecodeAhead({"UI/Loading/loading_bg"});
+    std::weak_ptr<engine::Texture2D> ahead;
+    for (int tries = 0; tries < 2000 && ahead.expired(); ++tries) {
+        engine::WorkerPool::Current().Pump();
+        if (const auto done = engine::BuiltinResources::DecodedAhead(); !done.empty()) ahead = done.front();
+        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(ahead.expired());  // nobody else holds it, yet it waits to be taken
+    auto taken = engine::BuiltinResources::Load<engine::Texture2D>("UI/Loading/loading_bg");
+    EXPECT_EQ(taken, ahead.lock());
+    taken.reset();
+    EXPECT_TRUE(ahead.expired());
+
+    auto window = engine::BuiltinResources::Load<engine::Template>("Prefabs/UI/UILoading");
+    ASSERT_TRUE(window);
+    std::weak_ptr<engine::Texture2D> picture = engine::BuiltinResources::Load<engine::Texture2D>("ui_bg_black");
+    std::weak_ptr<engine::Template> closed = window;
+    window.reset();
+    EXPECT_TRUE(closed.expired());
+    EXPECT_TRUE(picture.expired());
+    EXPECT_TRUE(engine::BuiltinResources::Load<engine::Template>("Prefabs/UI/UILoading"));
+
+    std::weak_ptr<engine::TextAsset> settings = engine::BuiltinResources::Load<engine::TextAsset>("Settings/GameSetting");
+    EXPECT_FALSE(settings.expired());
+}

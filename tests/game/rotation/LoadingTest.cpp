@@ -363,7 +363,10 @@ TEST_F(LoadingTest, InAWindowTheLoadingSecondMakesTheNextWindowsDrawingReady) {
             return std::find(prepared.begin(), prepared.end(), what) != prepared.end();
         };
         EXPECT_EQ(has("温馨提示"), !consented);
-        EXPECT_EQ(has("panel"), !consented);
+        // The open main screen then has its start button's activity made ready, which may show a panel too.
+        if (!consented) {
+            EXPECT_TRUE(has("panel"));
+        }
         EXPECT_TRUE(has("btn_start"));
         int popups = 0, mains = 0;
         for (const auto& child : host_.Find("Canvas/UIClone")->children()) {

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/AssetResolver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/testing/Host.h"
-#include "ui/CustomLayoutHorizontal.h"
-#include "ui/CustomLayoutVertical.h"
+#include "ui/CustomLayout.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ protected:
 
     CustomLayoutVertical* MakeVertical() {
         return MakeList<CustomLayoutVertical>({400.0f, 300.0f}, {0.5f, 1.0f}, [](CustomLayoutVertical& l) {
-            l.ItemHeight = 50.0f;
+            l.ItemSize = 50.0f;
             l.ItemSpace = 10.0f;
-            l.TopSpace = 5.0f;
-            l.BottomSpace = 5.0f;
+            l.StartSpace = 5.0f;
+            l.EndSpace = 5.0f;
         });
     }
 
@@ -181,10 +182,10 @@ TEST_F(CustomLayoutTest, VerticalShowPlaceByOrderStyle) {
 TEST_F(CustomLayoutTest, HorizontalListDiffersOnlyInItsAxisRules) {
     auto* list =
         MakeList<CustomLayoutHorizontal>({500.0f, 200.0f}, {0.0f, 0.5f}, [](CustomLayoutHorizontal& l) {
-            l.ItemWidth = 80.0f;
+            l.ItemSize = 80.0f;
             l.ItemSpace = 20.0f;
-            l.LeftSpace = 10.0f;
-            l.RightSpace = 30.0f;
+            l.StartSpace = 10.0f;
+            l.EndSpace = 30.0f;
         });
     EXPECT_EQ(list->CountCanShow(), 6);  // ceil(500 / 100 + 1)
     for (int id : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) list->AddItem(id);
@@ -206,6 +207,36 @@ TEST_F(CustomLayoutTest, HorizontalListDiffersOnlyInItsAxisRules) {
     EXPECT_FLOAT_EQ(content_->transform().localPosition().x, 100.0f * (10 - 3 - 2.5f));
     FixedStep();
     EXPECT_EQ(list->ShowIndices().front(), 0);  // a positive x shows from the first entry
+}
+
+// A template names the settings after the list's axis, and each list takes only the names of its own.
+TEST(CustomLayoutSettings, EachListReadsTheNamesOfItsAxis) {
+    struct Case {
+        const char* key;
+        float CustomLayout::*field;
+        bool down;
+        bool across;
+    };
+    const Case cases[] = {
+        {"ItemHeight", &CustomLayout::ItemSize, true, false},
+        {"TopSpace", &CustomLayout::StartSpace, true, false},
+        {"BottomSpace", &CustomLayout::EndSpace, true, false},
+        {"ItemWidth", &CustomLayout::ItemSize, false, true},
+        {"LeftSpace", &CustomLayout::StartSpace, false, true},
+        {"RightSpace", &CustomLayout::EndSpace, false, true},
+        {"ItemSpace", &CustomLayout::ItemSpace, true, true},
+    };
+    engine::NullAssetResolver assets;
+    const nlohmann::json value = 37.0f;
+    for (const Case& c : cases) {
+        CustomLayoutVertical down;
+        CustomLayoutHorizontal across;
+        const float before = down.*c.field;
+        EXPECT_EQ(down.ReadProperty(c.key, value, assets), c.down) << c.key;
+        EXPECT_EQ(across.ReadProperty(c.key, value, assets), c.across) << c.key;
+        EXPECT_EQ(down.*c.field, c.down ? 37.0f : before) << c.key;
+        EXPECT_EQ(across.*c.field, c.across ? 37.0f : before) << c.key;
+    }
 }
 
 }  // namespace
