@@ -7,8 +7,8 @@ Runs, for each run, size and build in turn (builds alternating),
     bench_window --width W --height H SECONDS
     bench_window --width W --height H --baseline SECONDS
 
-in a window under Xvfb (`-screen 0 WxHx24`, SDL_RENDER_DRIVER=software unless --renderer says
-otherwise) on cores 0 and 1 behind their lock, each invocation on its own. It prints, per size, the
+one right after the other in one hold of cores 0 and 1 (behind their lock), each in a window under
+its own Xvfb (`-screen 0 WxHx24`, SDL_RENDER_DRIVER=software unless --renderer says otherwise). It prints, per size, the
 CPU a frame of each window (its process's CPU over its measured seconds, divided by the frames) and
 its ratio to the baseline's of the same build and run; then, per build, the CPU a frame at each
 size as a ratio to 1920x1080's, beside the ratio of the pixel counts.
@@ -24,24 +24,29 @@ import sys
 
 import windowrun
 
-LINE = re.compile(r"^(\S+(?: \S+)?)\s+([0-9.]+) fps\s+CPU\s+([0-9.]+)% of one core\s+\((\d+) frames in ([0-9.]+) s",
-                  re.M)
+LINE = re.compile(r"^(\S+(?: \S+)?)\s+([0-9.]+) fps\s+CPU\s+([0-9.]+)% of one core\s+\((\d+) frames in ([0-9.]+) s"
+                  r"(?:, ([0-9.]+) ms CPU a frame)?", re.M)
 REFERENCE = (1920, 1080)
 
 
-def measure(program, size, seconds, baseline, renderer):
-    """{window: (fps, ms of CPU a frame)}."""
-    cmd = windowrun.in_window([program, "--width", str(size[0]), "--height", str(size[1])]
-                              + (["--baseline"] if baseline else []) + [str(seconds)], size)
+def measure(program, size, seconds, renderer):
+    """The game's windows and the baseline, one after the other in one hold of the cores:
+    ({window: (fps, ms of CPU a frame)}, {"one picture": ...})."""
+    common = [program, "--width", str(size[0]), "--height", str(size[1])]
+    cmd = windowrun.in_windows([common + [str(seconds)], common + ["--baseline", str(seconds)]], size)
     run = subprocess.run(cmd, env=windowrun.window_env(renderer), capture_output=True, text=True, errors="replace")
     if run.returncode != 0:
         sys.exit(f"FAIL: {' '.join(cmd)} exited with {run.returncode}\n{run.stdout}{run.stderr[-2000:]}")
-    result = {}
-    for name, fps, cpu, frames, wall in LINE.findall(run.stdout):
-        result[name] = (float(fps), float(cpu) / 100.0 * float(wall) / int(frames) * 1000.0)
-    print(f"# {' '.join(cmd[-6:])}: " + ", ".join(f"{n} {v[1]:.2f} ms {v[0]:.1f} fps" for n, v in result.items()),
+    game, base = {}, {}
+    for name, fps, cpu, frames, wall, per_frame in LINE.findall(run.stdout):
+        ms = float(per_frame) if per_frame else float(cpu) / 100.0 * float(wall) / int(frames) * 1000.0
+        (base if name == "one picture" else game)[name] = (float(fps), ms)
+    if "one picture" not in base or not game:
+        sys.exit(f"FAIL: no figures from {' '.join(cmd)}\n{run.stdout}")
+    print(f"# {program} {windowrun.size_name(size)}: "
+          + ", ".join(f"{n} {v[1]:.3f} ms {v[0]:.1f} fps" for n, v in {**game, **base}.items()),
           file=sys.stderr, flush=True)
-    return result
+    return game, base
 
 
 def main():
@@ -56,9 +61,7 @@ def main():
     for _ in range(args.runs):
         for size in sizes:
             for label, program in builds:
-                game = measure(program, size, args.seconds, False, args.renderer)
-                base = measure(program, size, args.seconds, True, args.renderer)
-                results.setdefault((label, size), []).append((game, base))
+                results.setdefault((label, size), []).append(measure(program, size, args.seconds, args.renderer))
     labels = [label for label, _ in builds]
     for size in sizes:
         runs = {label: results[(label, size)] for label in labels}
@@ -74,7 +77,7 @@ def main():
                 for game, base in runs[label]:
                     fps, ms = (base if name == "one picture" else game).get(name, (0.0, 0.0))
                     ratio = "" if name == "one picture" else f" ({ms / base['one picture'][1]:.2f})"
-                    parts.append(f"{ms:.2f}{ratio}" + (f" {fps:.0f} fps" if fps < 59.0 else ""))
+                    parts.append(f"{ms:.3f}{ratio}" + (f" {fps:.0f} fps" if fps < 59.0 else ""))
                 cells.append(", ".join(parts))
             print(f"| {name} | " + " | ".join(cells) + " |")
     if REFERENCE not in sizes or len(sizes) < 2:
@@ -94,7 +97,7 @@ def main():
 
         for name in windows:
             base_ms = median_ms(REFERENCE, name)
-            cells = [f"{median_ms(s, name):.2f} ({median_ms(s, name) / base_ms:.2f})" for s in sizes]
+            cells = [f"{median_ms(s, name):.3f} ({median_ms(s, name) / base_ms:.2f})" for s in sizes]
             print(f"| {name} | " + " | ".join(cells) + " |")
 
 

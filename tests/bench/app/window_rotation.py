@@ -109,7 +109,7 @@ def cell(s):
 def tables(out):
     """One table a size: a row a screen, a column a build, each run's worst (p99) over/frames."""
     found = {}
-    for path in sorted(glob.glob(os.path.join(out, "*.frames"))):
+    for path in sorted(glob.glob(os.path.join(out, "*.frames")), key=os.path.getmtime):  # builds as run
         m = RUN_NAME.search(path)
         if m:
             found.setdefault(m.group("size"), {}).setdefault(m.group("label"), []).append(analyse_run(path))

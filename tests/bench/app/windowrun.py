@@ -8,6 +8,7 @@ pair), and the builds to compare given as LABEL=PROGRAM.
 import argparse
 import os
 import re
+import shlex
 
 # The measuring cores are shared: one measurement at a time holds this lock.
 CORES_LOCK = "/tmp/kidsgame-cores01.lock"
@@ -63,10 +64,19 @@ def pinned(cmd, cores=MEASURING_CORES):
     return prefix + cmd
 
 
+def xvfb(cmd, size):
+    """The command under its own Xvfb screen of `size`."""
+    return ["xvfb-run", "-a", "-s", f"-screen 0 {size[0]}x{size[1]}x24"] + cmd
+
+
 def in_window(cmd, size, cores=MEASURING_CORES):
-    """The command under its own Xvfb screen of `size`, the display server on the same cores."""
-    screen = f"-screen 0 {size[0]}x{size[1]}x24"
-    return pinned(["xvfb-run", "-a", "-s", screen] + cmd, cores)
+    """The command in a window on the cores, the display server on the same cores."""
+    return pinned(xvfb(cmd, size), cores)
+
+
+def in_windows(cmds, size, cores=MEASURING_CORES):
+    """Several commands one after the other, each under its own Xvfb screen, in one hold of the cores."""
+    return pinned(["sh", "-c", " && ".join(shlex.join(xvfb(cmd, size)) for cmd in cmds)], cores)
 
 
 def window_env(renderer):
