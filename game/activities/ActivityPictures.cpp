@@ -7,6 +7,7 @@
 #include "activities/UIAnimalShapController.h"
 #include "activities/UIDuckController.h"
 #include "activities/UIFarmOrWildController.h"
+#include "activities/UIListenAndLookforController.h"
 #include "activities/UIMatchColorController.h"
 #include "activities/UISelectShapController.h"
 #include "activities/UISelectShapSeaController.h"
@@ -29,8 +30,9 @@ void SeatPictures(const SeatActivityTable<Row>& table, std::vector<std::string>&
 
 }  // namespace
 
-std::vector<std::string> ActivityPictures::Of(std::string_view window) {
-    std::vector<std::string> out;
+ActivityPictures::Ahead ActivityPictures::Of(std::string_view window) {
+    Ahead ahead;
+    std::vector<std::string>& out = ahead.paths;
     if (window == UISelectShapController::kTable.window) SeatPictures(UISelectShapController::kTable, out);
     if (window == UISelectShapSeaController::kTable.window) SeatPictures(UISelectShapSeaController::kTable, out);
     if (window == UIAnimalShapController::kTable.window) SeatPictures(UIAnimalShapController::kTable, out);
@@ -39,7 +41,8 @@ std::vector<std::string> ActivityPictures::Of(std::string_view window) {
     if (window == "UIFarmOrWild")
         if (auto table = TableManager::Instance().GetTable<TableFarmOrWild>())
             for (const auto& row : *table) out.push_back(std::string(UIFarmOrWildController::kPicFolder) + row->Res2D);
+    if (window == "UIListenAndLookfor") ahead.draw = UIListenAndLookforController::DrawRoundAhead(out);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+    return ahead;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "activities/ActivityFinish.h"
 #include "activities/ActivityGrid.h"
@@ -17,6 +18,34 @@
 #include "ui/UIManager.h"
 #include "util/myHelp.h"
 #include "data/Strings.h"
+
+struct UIListenAndLookforController::Round {
+    std::shared_ptr<const TableAnimal> key;
+    std::vector<std::shared_ptr<const TableAnimal>> six;
+};
+
+namespace {
+
+// The round drawn ahead, until the window opens with it or its holder lets it go.
+std::weak_ptr<const void>& PendingRound() {
+    static std::weak_ptr<const void> round;
+    return round;
+}
+
+}  // namespace
+
+std::shared_ptr<const void> UIListenAndLookforController::DrawRoundAhead(std::vector<std::string>& pictures) {
+    auto round = std::make_shared<Round>();
+    round->six = DataManager::Instance().GetSixAnimalRandom(round->key);
+    if (!round->key) return nullptr;
+    for (const auto& row : round->six) pictures.push_back(PictureOf(*row));
+    PendingRound() = round;
+    return round;
+}
+
+std::string UIListenAndLookforController::PictureOf(const TableAnimal& row) {
+    return "UI/Pic/Animal/" + std::string(E_AnimalName(static_cast<E_Animal>(row.AnimalType))) + "/" + row.Res2D;
+}
 
 void UIListenAndLookforController::Open() {
     UIManager::Instance().OpenWindow("UIListenAndLookfor", UIWindowType::Normal, UIWindowLayer::None);
@@ -78,7 +107,12 @@ void UIListenAndLookforController::SayInstruction() {
 void UIListenAndLookforController::SetElement() {
     // At once, so the grid lays out only the new pictures.
     myHelp::ClearChildsImmediate(_GridObj.Get());
-    _listTableAnimal = DataManager::Instance().GetSixAnimalRandom(_keyTable);
+    if (const auto ahead = std::static_pointer_cast<const Round>(std::exchange(PendingRound(), {}).lock())) {
+        _keyTable = ahead->key;
+        _listTableAnimal = ahead->six;
+    } else {
+        _listTableAnimal = DataManager::Instance().GetSixAnimalRandom(_keyTable);
+    }
     if (!_keyTable) {
         engine::Log::Error("UIListenAndLookfor: no animal to look for (is TableAnimal loaded?)");
         return;
@@ -89,9 +123,6 @@ void UIListenAndLookforController::SetElement() {
 }
 
 void UIListenAndLookforController::CreateItem(const std::shared_ptr<const TableAnimal>& row) {
-    const std::string kind(E_AnimalName(static_cast<E_Animal>(row->AnimalType)));
-    const std::string sprite = "UI/Pic/Animal/" + kind + "/" + row->Res2D;
-
     engine::GameObject* clone = myHelp::CloneAndSetParent(_ObjElement.Get(), _GridObj.Get());
     if (!clone) return;
     if (auto* button = clone->GetComponent<engine::Button>())
@@ -99,7 +130,7 @@ void UIListenAndLookforController::CreateItem(const std::shared_ptr<const TableA
         button->onClick.AddListener([this, row, clone] { OnAnswer(*row, *clone); });
     else
         engine::Log::Error("UIListenAndLookfor: the picture template has no Button");
-    ActivityGrid::SetChildSprite(clone, "Element", sprite);
+    ActivityGrid::SetChildSprite(clone, "Element", PictureOf(*row));
 }
 
 void UIListenAndLookforController::OnAnswer(const TableAnimal& row, engine::GameObject& picture) {

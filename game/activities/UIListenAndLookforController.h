@@ -8,6 +8,11 @@
 //   UIListenAndLookforController::Open();   // the rotation opens "UIListenAndLookfor" by name too
 //
 // For the autoplay: _keyTable is the row to find, _listTableAnimal the six shown, in grid order.
+//
+//   auto round = UIListenAndLookforController::DrawRoundAhead(pictures);   // before it opens
+//
+// The first round can be drawn before the window opens, so that its six pictures are decoded
+// ahead; the window opens with it while `round` is held, and draws its own once it is let go.
 #pragma once
 
 #include <memory>
@@ -29,6 +34,9 @@ public:
     static constexpr const char* kRightAnswer = "对了，是";
 
     static void Open();
+    // Draws the round the window will open with and adds its six pictures' resource paths to
+    // `pictures`; the window takes it while the returned handle lives. Null without a round.
+    static std::shared_ptr<const void> DrawRoundAhead(std::vector<std::string>& pictures);
 
     void PrivateAwake() override;
     void Update() override;
@@ -58,5 +66,8 @@ protected:
     void OnOpenWindow(const UIWindowArgs& objs) override;
 
 private:
+    struct Round;
+    // The resource path of a row's picture.
+    static std::string PictureOf(const TableAnimal& row);
     void OnAnswer(const TableAnimal& row, engine::GameObject& picture);
 };

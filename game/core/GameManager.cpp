@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "activities/ActivityPictures.h"
 #include "activities/UIFlyBalloonController.h"
@@ -128,9 +129,12 @@ int GameManager::DrawNext() {
 void GameManager::PrepareNext() {
     const std::string& name = _listUiWindow[static_cast<std::size_t>(DrawNext())];
     const std::string templatePath = UiRoot::TemplatePathOf(name);
-    if (!_ahead || _ahead->TemplatePath() != templatePath)
-        _ahead = std::make_unique<WindowAhead>(templatePath, ActivityPictures::Of(name),
-                                               std::vector<std::string>{AudioManager::VoiceFolder()});
+    if (!_ahead || _ahead->TemplatePath() != templatePath) {
+        ActivityPictures::Ahead pictures = ActivityPictures::Of(name);
+        _ahead = std::make_unique<WindowAhead>(templatePath, std::move(pictures.paths),
+                                               std::vector<std::string>{AudioManager::VoiceFolder()},
+                                               std::move(pictures.draw));
+    }
 }
 
 std::string GameManager::NextStudyModel() const {

@@ -72,6 +72,7 @@ struct WindowAhead::State {
     std::string key;  // the resource cache's key of the template
     std::vector<std::string> extraPictures;
     std::vector<std::string> folders;
+    std::shared_ptr<const void> held;
     // Bundles this brought into the registry, to give back.
     std::vector<std::string> bundles;
     // What is held until the window opens or is let go.
@@ -84,8 +85,9 @@ struct WindowAhead::State {
 };
 
 WindowAhead::WindowAhead(std::string templatePath, std::vector<std::string> pictures,
-                         std::vector<std::string> folders)
+                         std::vector<std::string> folders, std::shared_ptr<const void> held)
     : _state(std::make_shared<State>()) {
+    _state->held = std::move(held);
     _state->templatePath = std::move(templatePath);
     _state->extraPictures = std::move(pictures);
     _state->folders = std::move(folders);

@@ -32,9 +32,10 @@ class Template;
 class WindowAhead {
 public:
     // `pictures`: resource paths of pictures the window shows beyond those its template names;
-    // `folders`: resource folders whose bundles it reads as it opens (its voices), brought in too.
+    // `folders`: resource folders whose bundles it reads as it opens (its voices), brought in too;
+    // `held`: what the window opens with, drawn ahead, kept as long as this is.
     explicit WindowAhead(std::string templatePath, std::vector<std::string> pictures = {},
-                         std::vector<std::string> folders = {});
+                         std::vector<std::string> folders = {}, std::shared_ptr<const void> held = {});
     ~WindowAhead();
     WindowAhead(const WindowAhead&) = delete;
     WindowAhead& operator=(const WindowAhead&) = delete;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "BuiltGameFixture.h"
+#include "activities/UIListenAndLookforController.h"
 #include "core/GameManager.h"
 #include "core/WindowAhead.h"
 #include "data/GameTables.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Random.h"
 #include "engine/testing/ScriptedPlatform.h"
 #include "engine/template/Template.h"
+#include "engine/ui/Image.h"
 #include "resources/FilePathTools.h"
 #include "resources/ResourcesManager.h"
 #include "shell/UIMainController.h"
@@ -112,6 +114,37 @@ TEST_F(AheadTest, TheActivityDrawnAheadIsTheOneThatOpensAndFindsItsOpeningReady)
     std::sort(cycle.begin(), cycle.end());
     EXPECT_EQ(std::unique(cycle.begin(), cycle.end()), cycle.end()) << "seven different ones in a cycle";
     EXPECT_EQ(host_.logs().Count(engine::LogLevel::Error, "Asset not found"), 0);
+}
+
+// Listen-and-look-for's first round is drawn with it, so the six pictures it opens with are
+// decoded and handed over ahead, not on its opening frame.
+TEST_F(AheadTest, ListenAndLookforOpensWithTheRoundWhosePicturesWereDecodedAhead) {
+    engine::Random::Seed(8);
+    MainScreenReady();
+    Tap("UIMain/BtnStart");
+    host_.Step();
+    for (int handOver = 0; handOver < 7 && Activity() != "UIListenAndLookfor"; ++handOver) {
+        games_->ShowFlyBalloon([] {});
+        host_.platform().prepared.clear();
+        host_.StepSeconds(10.6f);
+        games_->OpenNextStudyModel();
+        host_.Step();
+    }
+    ASSERT_EQ(Activity(), "UIListenAndLookfor") << "drawn within a cycle";
+    const auto* game = Controller<UIListenAndLookforController>("UIListenAndLookfor");
+    ASSERT_TRUE(game);
+    ASSERT_EQ(game->_listTableAnimal.size(), 6u);
+    const auto& prepared = host_.platform().prepared;
+    int shown = 0;
+    for (const auto& child : game->_GridObj->children()) {
+        const engine::GameObject* element = child->Find("Element");
+        const auto* image = element ? element->GetComponent<engine::Image>() : nullptr;
+        ASSERT_TRUE(image && image->sprite && image->sprite->texture);
+        EXPECT_NE(std::find(prepared.begin(), prepared.end(), image->sprite->texture->name), prepared.end())
+            << image->sprite->texture->name << " was decoded on the opening frame";
+        ++shown;
+    }
+    EXPECT_EQ(shown, 6);
 }
 
 // The child's own choice and the rest screen both come instead of the drawn activity: what was
