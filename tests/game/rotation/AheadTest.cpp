@@ -65,12 +65,18 @@ protected:
     }
     // The main screen open, its start button's activity made ready (at a window's pace, so its
     // first drawing is made ready too).
+    // The workers run at their own speed there, so it steps until that is done (a slow machine, a
+    // sanitizer build: up to 30 s) and then 40 frames more, as a window would.
     std::string MainScreenReady() {
         UIMainController::Open();
         host_.platform().paced = true;
-        for (int frame = 0; frame < 40; ++frame) {
+        auto ready = [this] {
+            return games_->Ahead() && games_->Ahead()->Loaded() && !host_.platform().preparedDrawing.empty();
+        };
+        for (int frame = 0, after = 0; frame < 7500 && after < 40; ++frame) {
             host_.Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            if (ready()) ++after;
         }
         host_.platform().paced = false;
         return games_->NextStudyModel();
